@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content.h"
+#include "platform/class_info.h"
+#include "platform/services.h"
+
+namespace engine {
+
+class SimulatedAdNetwork;
+
+// Sinks for what the engine reports. All are called on the main thread.
+class LogSink {
+public:
+    virtual void line(std::string_view text) = 0;
+
+protected:
+    ~LogSink() = default;
+};
+
+// One call per event, in the order events happen: "active PATH true",
+// "load NAME", "loaded NAME INDEX", "log TEXT", "speed V", "audio PATH play CLIP",
+// "ad show UNIT", "error TEXT"... `frame` is 0 before the first frame.
+class TraceSink {
+public:
+    virtual void event(std::uint64_t frame, std::string_view text) = 0;
+
+protected:
+    ~TraceSink() = default;
+};
+
+// Engine-reported errors (a missing reference, a refused scene name); the engine
+// goes on running after each.
+class ErrorSink {
+public:
+    virtual void error(std::string_view text) = 0;
+
+protected:
+    ~ErrorSink() = default;
+};
+
+struct ComponentRecord {
+    const platform::ClassInfo* cls = nullptr;
+    std::shared_ptr<platform::Component> component;
+};
+
+// The engine's scene node, as tools and the runner see it.
+class SceneObject;
+
+class Scene {
+public:
+    virtual const std::string& name() const = 0;
+    virtual int buildIndex() const = 0;
+    // Scene order: depth first.
+    virtual const std::vector<SceneObject*>& objects() const = 0;
+    // A path "Root/Child/Leaf", or a bare name that is unique in the scene.
+    virtual SceneObject* find(std::string_view pathOrName) const = 0;
+
+protected:
+    ~Scene() = default;
+};
+
+struct EngineOptions {
+    platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
+    double realStep = 1.0 / 60.0;  // headless frames; the front end passes measured steps
+};
+
+// The host platform's answer to the runtime-platform query.
+platform::RuntimePlatform hostPlatform();
+
+class Engine {
+public:
+    Engine(const Content& content, const platform::ClassRegistry& classes, EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads build index 0, or the named scene, at once (frame 0): objects created,
+    // scene values applied, creation hooks run. False, with an error reported, for
+    // a name not in the build list.
+    bool start(std::optional<std::string_view> sceneName = std::nullopt);
+
+    // One frame, in the order written down in engine.cpp.
+    void runFrame();
+    void runFrame(double realStep);
+
+    std::uint64_t frame() const;  // frames run so far
+    double realTime() const;
+    double gameTime() const;
+
+    Scene* activeScene();  // null before start
+    platform::Services& services();
+    SimulatedAdNetwork& adNetwork();
+
+    // User input, delivered at the next frame. The caller checks liveness first.
+    void queueClick(SceneObject& object);
+    void queueSlide(SceneObject& object, float value);
+
+    void addLogSink(LogSink& sink);
+    void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
+    void setErrorSink(ErrorSink* sink);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
