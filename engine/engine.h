@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class SimulatedAdNetwork;
 
 // Sinks for what the engine reports. All are called on the main thread.
@@ -105,6 +106,7 @@ public:
     void addLogSink(LogSink& sink);
     void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
     void setErrorSink(ErrorSink* sink);
+    void setAudioBackend(AudioBackend* backend);  // null: headless, the model keeps time alone
 
 private:
     struct Impl;
