@@ -33,7 +33,7 @@ struct FieldInfo {
     FieldKind kind;
     bool sceneSet;                           // false: run-time state, read-only for tools
     std::type_index refType = typeid(void);  // ComponentRef: the component type referenced
-    std::function<void*(Component&)> address;
+    std::function<void*(Component&)> address = nullptr;
 };
 
 struct HandlerInfo {

@@ -1,0 +1,12 @@
+#include "navigation/level_manager.h"
+
+#include "platform/services.h"
+
+void LevelManager::describe(platform::ClassBuilder<LevelManager>& b) {
+    b.field("gidilecekLevel", &LevelManager::gidilecekLevel);
+    b.handler("LevelGit", &LevelManager::LevelGit);
+}
+
+void LevelManager::LevelGit() {
+    services().scenes().loadScene(gidilecekLevel);
+}
