@@ -49,6 +49,7 @@ protected:
 struct ComponentRecord {
     const platform::ClassInfo* cls = nullptr;
     std::shared_ptr<platform::Component> component;
+    bool started = false;  // its start hook has run
 };
 
 // The engine's scene node, as tools and the runner see it.
@@ -67,13 +68,13 @@ protected:
     ~Scene() = default;
 };
 
-struct EngineOptions {
-    platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
-    double realStep = 1.0 / 60.0;  // headless frames; the front end passes measured steps
-};
-
 // The host platform's answer to the runtime-platform query.
 platform::RuntimePlatform hostPlatform();
+
+struct EngineOptions {
+    platform::RuntimePlatform platform = hostPlatform();
+    double realStep = 1.0 / 60.0;  // headless frames; the front end passes measured steps
+};
 
 class Engine {
 public:
@@ -87,7 +88,8 @@ public:
     // a name not in the build list.
     bool start(std::optional<std::string_view> sceneName = std::nullopt);
 
-    // One frame, in the order written down in engine.cpp.
+    // One frame, in the order written down in engine.cpp. runFrame() takes the fixed
+    // step of the options; a negative or NaN measured step counts as none.
     void runFrame();
     void runFrame(double realStep);
 
@@ -106,7 +108,9 @@ public:
     void addLogSink(LogSink& sink);
     void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
     void setErrorSink(ErrorSink* sink);
-    void setAudioBackend(AudioBackend* backend);  // null: headless, the model keeps time alone
+    // Null: headless, the model keeps time alone. The engine stops its players on the
+    // backend as it ends, so a backend outlives the engine or is unset first.
+    void setAudioBackend(AudioBackend* backend);
 
 private:
     struct Impl;

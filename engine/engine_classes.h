@@ -8,4 +8,8 @@ namespace engine {
 // Image, Sprite, Label.
 void registerEngineClasses(platform::ClassRegistry& registry);
 
+// False for the engine's own classes, whose frame hook does nothing (audio players
+// are advanced by the engine itself), so that the frame loop skips them.
+bool hasFrameHook(const platform::ClassInfo& cls);
+
 }  // namespace engine

@@ -18,8 +18,8 @@ public:
     const std::vector<SceneObject*>& children() const;
     // "Root/Child/Leaf", from the scene root.
     std::string path() const;
-    // This object and all its ancestors are active.
-    bool live() const;
+    // This object and all its ancestors are active; kept up to date as flags change.
+    bool live() const { return live_; }
     Scene& scene() const;
 
     const std::vector<ComponentRecord>& components() const;
@@ -31,7 +31,6 @@ public:
 
 private:
     friend struct SceneObjectAccess;
-    struct Links;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<ComponentRecord> components_;
@@ -40,6 +39,11 @@ private:
 };
 
 // A GameObject the game holds is always one of ours.
-inline SceneObject& asSceneObject(platform::GameObject& object) { return static_cast<SceneObject&>(object); }
+inline SceneObject& asSceneObject(platform::GameObject& object) {
+    return static_cast<SceneObject&>(object);
+}
+inline const SceneObject& asSceneObject(const platform::GameObject& object) {
+    return static_cast<const SceneObject&>(object);
+}
 
 }  // namespace engine

@@ -1,0 +1,195 @@
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/check.h"
+#include "app/frontend_entry.h"
+#include "app/game_classes.h"
+#include "app/inspect.h"
+#include "app/runner.h"
+#include "app/script.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#ifdef GARAGE_HAS_FRONTEND
+#include "frontend/window_presenter.h"
+#endif
+
+namespace {
+
+// Bad input of any kind: options, content, script, or a command that cannot be done.
+constexpr int statusBadInput = 2;
+
+const std::map<std::string, platform::RuntimePlatform> platformNames = {
+    {"android", platform::RuntimePlatform::Android},
+    {"iphone", platform::RuntimePlatform::IPhonePlayer},
+    {"desktop", platform::RuntimePlatform::Desktop},
+};
+
+struct Options {
+    std::string content = GARAGE_DEFAULT_CONTENT;
+    std::string script;
+    std::string scene;
+    std::optional<std::string> platform;
+    double step = 1.0 / 60.0;
+    bool trace = false;
+    bool window = false;
+};
+
+void addContentOption(CLI::App& command, Options& options) {
+    command.add_option("--content", options.content, "content folder to load instead of the shipped one")
+        ->capture_default_str();
+}
+
+void addPlatformOption(CLI::App& command, Options& options) {
+    command
+        .add_option("--platform", options.platform, "the platform the game believes it runs on (default: the host's)")
+        ->check(CLI::IsMember({"android", "iphone", "desktop"}));
+}
+
+platform::RuntimePlatform chosenPlatform(const Options& options) {
+    return options.platform ? platformNames.at(*options.platform) : engine::hostPlatform();
+}
+
+std::optional<std::string> readScript(const std::string& path) {
+    std::ostringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int run(const Options& options, const engine::Content& content, const platform::ClassRegistry& classes) {
+    const std::optional<std::string> source = readScript(options.script);
+    if (!source) {
+        std::cerr << "garage run: cannot read the script " << options.script << '\n';
+        return statusBadInput;
+    }
+    const app::ParsedScript parsed =
+        app::parseScript(*source, options.script == "-" ? "stdin" : options.script, classes);
+    if (!parsed.errors.empty()) {
+        for (const std::string& error : parsed.errors) std::cerr << error << '\n';
+        return statusBadInput;
+    }
+    app::RunOptions runOptions;
+    runOptions.platform = chosenPlatform(options);
+    runOptions.step = options.step;
+    runOptions.trace = options.trace;
+#ifdef GARAGE_HAS_FRONTEND
+    std::unique_ptr<frontend::WindowPresenter> window;
+    if (options.window) {
+        std::string problem;
+        window = frontend::WindowPresenter::open(problem);
+        if (window == nullptr) {
+            std::cerr << "garage run --window: " << problem << '\n';
+            return statusBadInput;
+        }
+        runOptions.presenter = window.get();
+    }
+#else
+    if (options.window) {
+        std::cerr << "garage run --window: this build has no window; configure it with -DGARAGE_FRONTEND=ON\n";
+        return statusBadInput;
+    }
+#endif
+    return static_cast<int>(app::runScript(parsed.script, content, classes, runOptions, std::cout, std::cerr));
+}
+
+int inspect(const Options& options, const engine::Content& content) {
+    if (std::optional<std::string> problem = app::inspectScene(content, options.scene, std::cout)) {
+        std::cerr << "garage inspect: " << *problem << '\n';
+        return statusBadInput;
+    }
+    return 0;
+}
+
+int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
+         [[maybe_unused]] const platform::ClassRegistry& classes) {
+#ifdef GARAGE_HAS_FRONTEND
+    return app::runWindow(content, classes, app::WindowOptions{chosenPlatform(options)});
+#else
+    std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
+    return statusBadInput;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    Options options;
+    CLI::App cli{"garage: a small driving game, in a window or headless"};
+    cli.require_subcommand(1);
+
+    CLI::App& runCommand = *cli.add_subcommand("run", "run a script headless and print what happens");
+    runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
+    addPlatformOption(runCommand, options);
+    runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
+    runCommand.add_flag("--window", options.window, "show the frames in a window, which also takes the screenshots");
+    runCommand.add_option("--step", options.step, "real seconds per frame")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double value = 0;
+                const bool good = CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0;
+                return good ? std::string() : "expected a number of seconds above 0, not " + text;
+            },
+            "SECONDS > 0"))
+        ->capture_default_str();
+    addContentOption(runCommand, options);
+
+    CLI::App& inspectCommand = *cli.add_subcommand("inspect", "print a scene's objects, components and fields");
+    inspectCommand.add_option("SCENE", options.scene, "a scene name of the build list")->required();
+    addContentOption(inspectCommand, options);
+
+    CLI::App& checkCommand = *cli.add_subcommand("check", "check every content file");
+    addContentOption(checkCommand, options);
+
+    CLI::App& playCommand = *cli.add_subcommand("play", "open the game in a window");
+    addPlatformOption(playCommand, options);
+    addContentOption(playCommand, options);
+
+    // CLI11 would call an unknown subcommand a missing one.
+    const auto isSubcommand = [&cli](const std::string& word) {
+        return !cli.get_subcommands([&word](CLI::App* command) { return command->check_name(word); }).empty();
+    };
+    if (argc > 1 && argv[1][0] != '-' && !isSubcommand(argv[1])) {
+        std::cerr << "unknown subcommand " << argv[1] << " (run, inspect, check, play)\n"
+                  << "Run with --help for more information.\n";
+        return statusBadInput;
+    }
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error) == 0 ? 0 : statusBadInput;
+    }
+
+    try {
+        const platform::ClassRegistry classes = app::allClasses();
+        std::unique_ptr<engine::Content> content;
+        try {
+            content = engine::Content::load(options.content, classes);
+        } catch (const engine::ContentError& error) {
+            std::cerr << error.what() << '\n';
+            return statusBadInput;
+        }
+        if (runCommand.parsed()) return run(options, *content, classes);
+        if (inspectCommand.parsed()) return inspect(options, *content);
+        if (playCommand.parsed()) return play(options, *content, classes);
+        app::printContentSummary(*content, std::cout);
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "garage: internal error: " << error.what() << '\n';
+        return statusBadInput;
+    }
+}

@@ -1,0 +1,309 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <ostream>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/ad_network.h"
+#include "engine/field_text.h"
+#include "engine/scene_object.h"
+#include "platform/audio.h"
+#include "platform/widgets.h"
+
+namespace app {
+
+namespace {
+
+std::string withQuotes(std::string_view text) {
+    return '"' + std::string(text) + '"';
+}
+
+// How a command ended; `message` says why when it did not go through.
+struct Outcome {
+    RunResult result = RunResult::Passed;
+    std::string message;
+};
+
+Outcome passed() {
+    return {};
+}
+Outcome cannot(std::string message) {
+    return {RunResult::CannotRun, std::move(message)};
+}
+Outcome failed(std::string_view expected, std::string_view found) {
+    return {RunResult::ExpectationFailed, "expected " + std::string(expected) + ", found " + std::string(found)};
+}
+Outcome check(bool held, std::string_view expected, std::string_view found) {
+    return held ? passed() : failed(expected, found);
+}
+
+// Frames of `step` that make up `seconds`; a whole number of frames within rounding
+// error of it is not rounded up to one more. Counts beyond the 64-bit range, which
+// would not fit the conversion, are cut to its end.
+std::uint64_t framesFor(double seconds, double step) {
+    const double exact = seconds / step;
+    constexpr double countLimit = 18446744073709549568.0;  // the largest double below 2^64
+    if (!(exact < countLimit)) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(std::ceil(exact - 1e-9 * std::max(1.0, exact)));
+}
+
+class Runner final : engine::LogSink, engine::TraceSink, engine::ErrorSink {
+public:
+    Runner(const engine::Content& content, const platform::ClassRegistry& classes, const RunOptions& options,
+           std::ostream& out, std::ostream& err)
+        : content_(content),
+          options_(options),
+          out_(out),
+          err_(err),
+          engine_(content, classes, {options.platform, options.step}) {
+        engine_.addLogSink(*this);
+        engine_.setErrorSink(this);
+        if (options.trace) engine_.setTraceSink(this);
+    }
+
+    RunResult run(const Script& script) {
+        for (const Command& command : script.commands) {
+            const Outcome outcome = std::visit([this](const auto& action) { return perform(action); }, command.action);
+            if (outcome.result == RunResult::Passed) continue;
+            out_.flush();
+            err_ << script.file << ':' << command.line << ": " << command.text << ": " << outcome.message << '\n';
+            return outcome.result;
+        }
+        return RunResult::Passed;
+    }
+
+private:
+    void line(std::string_view text) override {
+        if (!options_.trace) out_ << text << '\n';
+        unmatchedLog_.emplace_back(text);
+    }
+    void event(std::uint64_t frame, std::string_view text) override { out_ << frame << ' ' << text << '\n'; }
+    // With trace, errors are events of the trace and go out in their place.
+    void error(std::string_view text) override {
+        if (!options_.trace) err_ << text << '\n';
+    }
+
+    engine::Scene& scene() { return *engine_.activeScene(); }
+
+    void runFrames(std::uint64_t count) {
+        if (options_.presenter == nullptr) {
+            for (std::uint64_t i = 0; i < count; ++i) engine_.runFrame();
+            return;
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            engine_.runFrame();
+            options_.presenter->present(engine_);
+        }
+    }
+
+    // The component of a widget or player type on TARGET's object.
+    template <class Type>
+    Type* componentOn(const Target& target, std::string_view what, std::string& problem) {
+        const Found found = resolveTarget(scene(), target);
+        if (found.object == nullptr) {
+            problem = found.problem;
+            return nullptr;
+        }
+        const engine::ComponentRecord* record = found.object->findByType(typeid(Type));
+        Type* component = record == nullptr ? nullptr : dynamic_cast<Type*>(record->component.get());
+        if (component == nullptr) problem = found.object->path() + " has no " + std::string(what);
+        return component;
+    }
+
+    template <class Type, class Test>
+    Outcome onComponent(const Target& target, std::string_view what, Test test) {
+        std::string problem;
+        Type* component = componentOn<Type>(target, what, problem);
+        return component == nullptr ? cannot(problem) : test(*component);
+    }
+
+    // The object whose widget of type `widget` a user's input on TARGET reaches.
+    Found inputTarget(const Target& target, std::type_index widget, std::string_view widgetName) {
+        const Found found = resolveTarget(scene(), target);
+        return found.object == nullptr ? found : findWidgetObject(*found.object, widget, widgetName);
+    }
+
+    Outcome perform(const Start& start) {
+        if (start.scene && content_.buildIndexOf(*start.scene) < 0) {
+            std::string names;
+            for (const engine::BuildEntry& entry : content_.buildList())
+                names += (names.empty() ? "" : ", ") + entry.name;
+            return cannot("no scene named " + withQuotes(*start.scene) + " in the build list (" + names + ")");
+        }
+        if (content_.buildList().empty()) return cannot("the build list is empty");
+        if (!engine_.start(start.scene)) return cannot("the engine refused to start");
+        return passed();
+    }
+
+    Outcome perform(const Frames& frames) {
+        runFrames(frames.count);
+        return passed();
+    }
+
+    Outcome perform(const Seconds& seconds) {
+        runFrames(framesFor(seconds.seconds, options_.step));
+        return passed();
+    }
+
+    Outcome perform(const Click& click) {
+        const Found found = inputTarget(click.target, typeid(platform::Button), "button");
+        if (found.object == nullptr) return cannot(found.problem);
+        engine_.queueClick(*found.object);
+        return passed();
+    }
+
+    Outcome perform(const Slide& slide) {
+        const Found found = inputTarget(slide.target, typeid(platform::Slider), "slider");
+        if (found.object == nullptr) return cannot(found.problem);
+        engine_.queueSlide(*found.object, slide.value);
+        return passed();
+    }
+
+    Outcome perform(const AdInitFail& fail) {
+        engine_.adNetwork().failNextInitialize(fail.error, fail.message);
+        return passed();
+    }
+    Outcome perform(const AdLoadFail& fail) {
+        engine_.adNetwork().failNextLoad(fail.error, fail.message);
+        return passed();
+    }
+    Outcome perform(const AdShowFail& fail) {
+        engine_.adNetwork().failNextShow(fail.error, fail.message);
+        return passed();
+    }
+
+    Outcome perform(const AdAct& act) {
+        engine::SimulatedAdNetwork& network = engine_.adNetwork();
+        const std::string reason = act.action == AdAction::Skip    ? network.skip()
+                                   : act.action == AdAction::Click ? network.click()
+                                                                   : network.complete();
+        return reason.empty() ? passed() : cannot(reason);
+    }
+
+    // Headless runs have nothing to capture and skip it.
+    Outcome perform(const Screenshot& screenshot) {
+        if (options_.presenter == nullptr) return passed();
+        const std::string reason = options_.presenter->screenshot(screenshot.file);
+        return reason.empty() ? passed() : cannot(reason);
+    }
+
+    Outcome perform(const ExpectActive& expect) {
+        const Found found = resolveTarget(scene(), expect.target);
+        if (found.object == nullptr) return cannot(found.problem);
+        const bool active = found.object->activeSelf();
+        return check(active == expect.active, expect.active ? "active" : "inactive", active ? "active" : "inactive");
+    }
+
+    Outcome perform(const ExpectScene& expect) {
+        const std::string& name = scene().name();
+        return check(name == expect.name, "scene " + expect.name, "scene " + name);
+    }
+
+    Outcome perform(const ExpectValue& expect) {
+        const platform::GlobalInfo& value = *expect.value;
+        return check(engine::fieldEquals(value.kind, value.address, expect.expected), expect.expected,
+                     engine::fieldText(value.kind, value.address));
+    }
+
+    Outcome perform(const ExpectField& expect) {
+        const Found found = resolveTarget(scene(), expect.target);
+        if (found.object == nullptr) return cannot(found.problem);
+        const engine::ComponentRecord* record = found.object->findByClass(expect.cls->name);
+        if (record == nullptr) return cannot(found.object->path() + " has no " + expect.cls->name);
+        const platform::FieldInfo& field = *expect.field;
+        const void* value = field.address(*record->component);
+        return check(engine::fieldEquals(field.kind, value, expect.expected), expect.expected,
+                     engine::fieldText(field.kind, value));
+    }
+
+    Outcome perform(const ExpectSpeed& expect) {
+        const float speed = engine_.services().clock().timeScale();
+        return check(speed == expect.speed, "speed " + engine::floatText(expect.speed),
+                     "speed " + engine::floatText(speed));
+    }
+
+    // Lines up to the one the last `expect log` matched are dropped, so what is
+    // kept is exactly what later expectations may still match.
+    Outcome perform(const ExpectLog& expect) {
+        for (auto line = unmatchedLog_.begin(); line != unmatchedLog_.end(); ++line) {
+            if (*line != expect.text) continue;
+            unmatchedLog_.erase(unmatchedLog_.begin(), line + 1);
+            return passed();
+        }
+        return failed("the log line " + withQuotes(expect.text), unmatchedText());
+    }
+
+    Outcome perform(const ExpectNoLog&) { return check(unmatchedLog_.empty(), "nothing logged", unmatchedText()); }
+
+    Outcome perform(const ExpectPlaying& expect) {
+        return onComponent<platform::AudioSource>(expect.target, "audio player", [&](platform::AudioSource& player) {
+            const bool playing = player.isPlaying();
+            return check(playing == expect.playing, expect.playing ? "playing" : "not playing",
+                         playing ? "playing" : "not playing");
+        });
+    }
+
+    Outcome perform(const ExpectClip& expect) {
+        return onComponent<platform::AudioSource>(expect.target, "audio player", [&](platform::AudioSource& player) {
+            const std::string clip = engine::clipText(player.clip());
+            return check(clip == expect.clip, "clip " + expect.clip, "clip " + clip);
+        });
+    }
+
+    Outcome perform(const ExpectVolume& expect) {
+        return onComponent<platform::AudioSource>(expect.target, "audio player", [&](platform::AudioSource& player) {
+            const float volume = player.volume();
+            return check(volume == expect.volume, "volume " + engine::floatText(expect.volume),
+                         "volume " + engine::floatText(volume));
+        });
+    }
+
+    Outcome perform(const ExpectMuted& expect) {
+        return onComponent<platform::AudioSource>(expect.target, "audio player", [&](platform::AudioSource& player) {
+            const bool muted = player.mute();
+            return check(muted == expect.muted, expect.muted ? "muted" : "unmuted", muted ? "muted" : "unmuted");
+        });
+    }
+
+    Outcome perform(const ExpectColor& expect) {
+        return onComponent<platform::Image>(expect.target, "image", [&](platform::Image& image) {
+            const platform::Color color = image.color();
+            return check(color == expect.color, "color " + engine::colorText(expect.color),
+                         "color " + engine::colorText(color));
+        });
+    }
+
+    // What was logged after the last matched line, as a failure shows it.
+    std::string unmatchedText() const {
+        if (unmatchedLog_.empty()) return "nothing logged after the line the last expect log matched";
+        constexpr std::size_t shown = 5;
+        std::string text = std::to_string(unmatchedLog_.size()) + " line(s) after it: ";
+        for (std::size_t i = 0; i < unmatchedLog_.size() && i < shown; ++i)
+            text += (i == 0 ? "" : ", ") + withQuotes(unmatchedLog_[i]);
+        if (unmatchedLog_.size() > shown) text += ", ...";
+        return text;
+    }
+
+    const engine::Content& content_;
+    const RunOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    // Before the engine: it may still log while it winds its scene down.
+    std::deque<std::string> unmatchedLog_;
+    engine::Engine engine_;
+};
+
+}  // namespace
+
+RunResult runScript(const Script& script, const engine::Content& content, const platform::ClassRegistry& classes,
+                    const RunOptions& options, std::ostream& out, std::ostream& err) {
+    Runner runner(content, classes, options, out, err);
+    return runner.run(script);
+}
+
+}  // namespace app

@@ -1,0 +1,389 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "engine/field_text.h"
+
+namespace app {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string withQuotes(std::string_view text) {
+    return '"' + std::string(text) + '"';
+}
+
+// The words joined again, quoted where a word needs it, for messages.
+std::string commandText(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        if (!text.empty()) text += ' ';
+        if (!word.empty() && word.find_first_of(" \t\"#\\") == std::string::npos) {
+            text += word;
+            continue;
+        }
+        text += '"';
+        for (char c : word) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    return text;
+}
+
+template <class Errors>
+auto errorNamed(std::string_view name, const Errors& all) -> std::optional<typename Errors::value_type> {
+    for (auto error : all)
+        if (platform::errorName(error) == name) return error;
+    return std::nullopt;
+}
+
+template <class Errors>
+std::string errorNames(const Errors& all) {
+    std::string names;
+    for (auto error : all) names += (names.empty() ? "" : ", ") + std::string(platform::errorName(error));
+    return names;
+}
+
+constexpr std::array initErrors = {platform::InitializationError::InvalidGameId,
+                                   platform::InitializationError::NetworkUnavailable,
+                                   platform::InitializationError::Internal};
+constexpr std::array loadErrors = {platform::LoadError::NotInitialized, platform::LoadError::InvalidUnit,
+                                   platform::LoadError::NoFill, platform::LoadError::NetworkUnavailable,
+                                   platform::LoadError::Timeout};
+constexpr std::array showErrors = {platform::ShowError::NotInitialized, platform::ShowError::NotLoaded,
+                                   platform::ShowError::AlreadyShowing, platform::ShowError::Internal};
+
+constexpr std::string_view expectations =
+    "active, inactive, scene, value, field, speed, log, no-log, playing, not-playing, clip, volume, muted, unmuted, "
+    "color";
+
+// One line's words turned into an action; `problem` says what is wrong otherwise.
+class LineParser {
+public:
+    LineParser(const std::vector<std::string>& words, const platform::ClassRegistry& classes)
+        : words_(words), classes_(classes) {}
+
+    std::optional<Action> parse() {
+        const std::string& command = words_[0];
+        if (command == "start") return start();
+        if (command == "frames") return frames();
+        if (command == "seconds") return seconds();
+        if (command == "click") return click();
+        if (command == "slide") return slide();
+        if (command == "ad") return ad();
+        if (command == "screenshot") return screenshot();
+        if (command == "expect") return expect();
+        return fail("unknown command " + withQuotes(command) +
+                    " (start, frames, seconds, click, slide, ad, screenshot, expect)");
+    }
+
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::nullopt_t fail(std::string problem) {
+        problem_ = std::move(problem);
+        return std::nullopt;
+    }
+
+    // The words after the command (and after its kind, for ad and expect) must
+    // number exactly as `usage` shows.
+    bool arguments(std::size_t first, std::size_t count, std::string_view usage) {
+        if (words_.size() == first + count) return true;
+        problem_ = "usage: " + std::string(usage);
+        if (words_.size() > first + count) problem_ += "; quote an argument that has spaces";
+        return false;
+    }
+
+    std::optional<Target> target(const std::string& text) {
+        Target parsed;
+        if (std::optional<std::string> bad = parseTarget(text, classes_, parsed)) return fail("target: " + *bad);
+        return parsed;
+    }
+
+    std::optional<float> number(const std::string& text, std::string_view what) {
+        if (std::optional<float> value = engine::parseFloat(text)) return value;
+        return fail(std::string(what) + " " + withQuotes(text) + " is not a number");
+    }
+
+    std::optional<Action> start() {
+        if (words_.size() == 1) return Start{};
+        if (!arguments(1, 1, "start [SCENE]")) return std::nullopt;
+        return Start{words_[1]};
+    }
+
+    std::optional<Action> frames() {
+        if (!arguments(1, 1, "frames N")) return std::nullopt;
+        const std::string& text = words_[1];
+        std::uint64_t count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (error != std::errc() || end != text.data() + text.size())
+            return fail("frames: " + withQuotes(text) + " is not a count of frames");
+        return Frames{count};
+    }
+
+    std::optional<Action> seconds() {
+        if (!arguments(1, 1, "seconds S")) return std::nullopt;
+        const std::string& text = words_[1];
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+            return fail("seconds: " + withQuotes(text) + " is not a number of seconds, 0 or more");
+        return Seconds{value};
+    }
+
+    std::optional<Action> click() {
+        if (!arguments(1, 1, "click TARGET")) return std::nullopt;
+        std::optional<Target> on = target(words_[1]);
+        if (!on) return std::nullopt;
+        return Click{std::move(*on)};
+    }
+
+    std::optional<Action> slide() {
+        if (!arguments(1, 2, "slide TARGET VALUE")) return std::nullopt;
+        std::optional<Target> on = target(words_[1]);
+        if (!on) return std::nullopt;
+        std::optional<float> value = number(words_[2], "slide: the value");
+        if (!value) return std::nullopt;
+        return Slide{std::move(*on), *value};
+    }
+
+    std::optional<Action> ad() {
+        if (words_.size() < 2)
+            return fail("usage: ad init-fail|load-fail|show-fail ERROR [MESSAGE], or ad skip|click|complete");
+        const std::string& kind = words_[1];
+        if (kind == "skip" || kind == "click" || kind == "complete") {
+            if (!arguments(2, 0, "ad " + kind)) return std::nullopt;
+            return AdAct{kind == "skip" ? AdAction::Skip : kind == "click" ? AdAction::Click : AdAction::Complete};
+        }
+        if (kind == "init-fail") return adFailure<AdInitFail>(initErrors, "initialisation");
+        if (kind == "load-fail") return adFailure<AdLoadFail>(loadErrors, "load");
+        if (kind == "show-fail") return adFailure<AdShowFail>(showErrors, "show");
+        return fail("unknown ad command " + withQuotes(kind) +
+                    " (init-fail, load-fail, show-fail, skip, click, complete)");
+    }
+
+    template <class Failure, class Errors>
+    std::optional<Action> adFailure(const Errors& all, std::string_view what) {
+        // MESSAGE may be left out: the failure then comes with an empty message.
+        if (!arguments(2, words_.size() == 3 ? 1 : 2, "ad " + words_[1] + " ERROR [MESSAGE]")) return std::nullopt;
+        const auto error = errorNamed(words_[2], all);
+        if (!error)
+            return fail("unknown " + std::string(what) + " error " + withQuotes(words_[2]) + " (" + errorNames(all) +
+                        ")");
+        return Failure{*error, words_.size() == 4 ? words_[3] : std::string()};
+    }
+
+    std::optional<Action> screenshot() {
+        if (!arguments(1, 1, "screenshot FILE")) return std::nullopt;
+        return Screenshot{words_[1]};
+    }
+
+    std::optional<Action> expect() {
+        if (words_.size() < 2) return fail("usage: expect WHAT ..., WHAT one of " + std::string(expectations));
+        const std::string& kind = words_[1];
+        if (kind == "active" || kind == "inactive")
+            return targetOnly<ExpectActive>("expect " + kind + " TARGET", kind == "active");
+        if (kind == "playing" || kind == "not-playing")
+            return targetOnly<ExpectPlaying>("expect " + kind + " TARGET", kind == "playing");
+        if (kind == "muted" || kind == "unmuted")
+            return targetOnly<ExpectMuted>("expect " + kind + " TARGET", kind == "muted");
+        if (kind == "scene") {
+            if (!arguments(2, 1, "expect scene NAME")) return std::nullopt;
+            return ExpectScene{words_[2]};
+        }
+        if (kind == "value") return expectValue();
+        if (kind == "field") return expectField();
+        if (kind == "speed") {
+            if (!arguments(2, 1, "expect speed VALUE")) return std::nullopt;
+            std::optional<float> speed = number(words_[2], "expect speed:");
+            if (!speed) return std::nullopt;
+            return ExpectSpeed{*speed};
+        }
+        if (kind == "log") {
+            if (!arguments(2, 1, "expect log TEXT")) return std::nullopt;
+            return ExpectLog{words_[2]};
+        }
+        if (kind == "no-log") {
+            if (!arguments(2, 0, "expect no-log")) return std::nullopt;
+            return ExpectNoLog{};
+        }
+        if (kind == "clip") {
+            if (!arguments(2, 2, "expect clip TARGET NAME")) return std::nullopt;
+            std::optional<Target> on = target(words_[2]);
+            if (!on) return std::nullopt;
+            return ExpectClip{std::move(*on), words_[3]};
+        }
+        if (kind == "volume") {
+            if (!arguments(2, 2, "expect volume TARGET VALUE")) return std::nullopt;
+            std::optional<Target> on = target(words_[2]);
+            if (!on) return std::nullopt;
+            std::optional<float> volume = number(words_[3], "expect volume:");
+            if (!volume) return std::nullopt;
+            return ExpectVolume{std::move(*on), *volume};
+        }
+        if (kind == "color") return expectColor();
+        return fail("unknown expectation " + withQuotes(kind) + " (" + std::string(expectations) + ")");
+    }
+
+    template <class Expectation>
+    std::optional<Action> targetOnly(const std::string& usage, bool wanted) {
+        if (!arguments(2, 1, usage)) return std::nullopt;
+        std::optional<Target> on = target(words_[2]);
+        if (!on) return std::nullopt;
+        return Expectation{std::move(*on), wanted};
+    }
+
+    // "Class.field" split at its first dot, the class known.
+    std::optional<std::pair<const platform::ClassInfo*, std::string>> classAndName(const std::string& text) {
+        const std::size_t dot = text.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+            return fail(withQuotes(text) + " is not Class.field");
+        const std::string className = text.substr(0, dot);
+        const platform::ClassInfo* cls = classes_.find(className);
+        if (cls == nullptr) return fail("no class named " + withQuotes(className));
+        return std::pair{cls, text.substr(dot + 1)};
+    }
+
+    std::optional<std::string> expectedText(platform::FieldKind kind, const std::string& owner) {
+        const std::string& text = words_.back();
+        if (std::optional<std::string> bad = engine::expectedTextProblem(kind, text))
+            return fail(withQuotes(text) + " cannot be a value of " + owner + ": " + *bad);
+        return text;
+    }
+
+    std::optional<Action> expectValue() {
+        if (!arguments(2, 2, "expect value Class.field VALUE")) return std::nullopt;
+        auto named = classAndName(words_[2]);
+        if (!named) return std::nullopt;
+        const auto& [cls, name] = *named;
+        const platform::GlobalInfo* value = cls->global(name);
+        if (value == nullptr) return fail(cls->name + " has no process-wide value " + withQuotes(name));
+        std::optional<std::string> expected = expectedText(value->kind, words_[2]);
+        if (!expected) return std::nullopt;
+        return ExpectValue{cls, value, std::move(*expected)};
+    }
+
+    std::optional<Action> expectField() {
+        if (!arguments(2, 3, "expect field TARGET Class.field VALUE")) return std::nullopt;
+        std::optional<Target> on = target(words_[2]);
+        if (!on) return std::nullopt;
+        auto named = classAndName(words_[3]);
+        if (!named) return std::nullopt;
+        const auto& [cls, name] = *named;
+        const platform::FieldInfo* field = cls->field(name);
+        if (field == nullptr) {
+            if (cls->global(name) != nullptr)
+                return fail(words_[3] + " is a process-wide value: use expect value " + words_[3] + " VALUE");
+            return fail(cls->name + " has no field " + withQuotes(name));
+        }
+        std::optional<std::string> expected = expectedText(field->kind, words_[3]);
+        if (!expected) return std::nullopt;
+        return ExpectField{std::move(*on), cls, field, std::move(*expected)};
+    }
+
+    std::optional<Action> expectColor() {
+        if (!arguments(2, 5, "expect color TARGET R G B A")) return std::nullopt;
+        std::optional<Target> on = target(words_[2]);
+        if (!on) return std::nullopt;
+        const std::string channels = words_[3] + ' ' + words_[4] + ' ' + words_[5] + ' ' + words_[6];
+        const std::optional<platform::Color> color = engine::parseColor(channels);
+        if (!color) return fail("expect color: " + withQuotes(channels) + " is not four numbers R G B A");
+        return ExpectColor{std::move(*on), *color};
+    }
+
+    const std::vector<std::string>& words_;
+    const platform::ClassRegistry& classes_;
+    std::string problem_;
+};
+
+// Whether a command acts on a started app; the others may come before start.
+bool needsStart(const Action& action) {
+    return !std::holds_alternative<Start>(action) && !std::holds_alternative<AdInitFail>(action) &&
+           !std::holds_alternative<AdLoadFail>(action) && !std::holds_alternative<AdShowFail>(action) &&
+           !std::holds_alternative<ExpectValue>(action) && !std::holds_alternative<ExpectSpeed>(action) &&
+           !std::holds_alternative<ExpectLog>(action) && !std::holds_alternative<ExpectNoLog>(action);
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(std::string_view line, std::string& problem) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i == line.size() || line[i] == '#') return words;
+        std::string word;
+        bool inQuotes = false;
+        for (; i < line.size() && (inQuotes || !isBlank(line[i])); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                inQuotes = !inQuotes;
+            } else if (inQuotes && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                word += line[++i];
+            } else {
+                word += c;
+            }
+        }
+        if (inQuotes) {
+            problem = "a quote is not closed";
+            return {};
+        }
+        words.push_back(std::move(word));
+    }
+}
+
+ParsedScript parseScript(std::string_view source, std::string file, const platform::ClassRegistry& classes) {
+    ParsedScript parsed;
+    parsed.script.file = std::move(file);
+    const std::string& name = parsed.script.file;
+    int startedAt = 0;
+    int number = 0;
+    while (!source.empty()) {
+        ++number;
+        const std::size_t end = std::min(source.find('\n'), source.size());
+        const std::string_view line = source.substr(0, end);
+        source.remove_prefix(std::min(end + 1, source.size()));
+
+        auto report = [&](const std::string& problem) {
+            parsed.errors.push_back(name + ':' + std::to_string(number) + ": " + problem);
+        };
+        std::string problem;
+        const std::vector<std::string> words = splitWords(line, problem);
+        if (!problem.empty()) {
+            report(problem);
+            continue;
+        }
+        if (words.empty()) continue;
+        LineParser parser(words, classes);
+        std::optional<Action> action = parser.parse();
+        if (!action) {
+            report(parser.problem());
+            continue;
+        }
+        if (std::holds_alternative<Start>(*action)) {
+            if (startedAt != 0) {
+                report("the app is already started, at line " + std::to_string(startedAt));
+                continue;
+            }
+            startedAt = number;
+        } else if (startedAt == 0 && needsStart(*action)) {
+            report(words[0] + (words[0] == "expect" ? ' ' + words[1] : std::string()) +
+                   " needs the app started: put start before it");
+            continue;
+        }
+        parsed.script.commands.push_back({number, commandText(words), std::move(*action)});
+    }
+    return parsed;
+}
+
+}  // namespace app

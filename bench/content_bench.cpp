@@ -1,0 +1,160 @@
+// Reading a content folder: the build list, a scene of N objects (plain objects,
+// prefab instances, references by name, handler bindings, a clip), its prefab file
+// and its clip, parsed and checked. Beside it, the raw lower bound of reading the
+// same files' bytes; over 10 to 10,000 objects the cost should grow linearly.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/content.h"
+#include "engine/engine_classes.h"
+#include "platform/class_info.h"
+#include "platform/component.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game-like component: an object reference, a component reference, bindings.
+class Switch : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Switch>& builder) {
+        builder.field("target", &Switch::target)
+            .field("peer", &Switch::peer)
+            .field("onFlip", &Switch::onFlip)
+            .handler("flip", &Switch::flip);
+    }
+    void flip() { flipped = !flipped; }
+
+    platform::Ref<platform::GameObject> target;
+    platform::Ref<Switch> peer;
+    std::vector<platform::HandlerBinding> onFlip;
+    bool flipped = false;
+};
+
+platform::ClassRegistry contentClasses() {
+    platform::ClassRegistry classes;
+    engine::registerEngineClasses(classes);
+    classes.add(platform::describeClass<Switch>("Switch"));
+    return classes;
+}
+
+std::string visuals(int i) {
+    const std::string x = std::to_string(i % 32 * 40), y = std::to_string(i / 32 * 40);
+    return R"({"class": "Sprite", "fields": {"x": )" + x + R"(, "y": )" + y +
+           R"(, "w": 36, "h": 18, "color": [0.9, 0.2, 0.2, 1], "shape": "car"}},
+        {"class": "Label", "fields": {"text": "No. )" +
+           std::to_string(i) + R"(", "x": )" + x + R"(, "y": )" + y + R"(, "size": 12, "color": [1, 1, 1, 1]}})";
+}
+
+// `objects` objects: a controller, then items; every fourth item is a two-object
+// prefab instance, the others carry visuals and a Switch that references the item
+// before them by name and binds the controller.
+std::string sceneText(int objects) {
+    std::string text = R"({"objects": [
+    {"name": "Controller", "components": [
+        {"class": "Switch", "fields": {"target": null}},
+        {"class": "Button", "fields": {"onClick": [{"target": "Controller", "class": "Switch", "handler": "flip"}]}},
+        {"class": "AudioSource", "fields": {"clip": "clips/beep.json", "volume": 0.5}}]})";
+    int count = 1;
+    for (int i = 1; count < objects; ++i) {
+        const std::string name = "Item" + std::to_string(i);
+        if (i % 4 == 0 && count + 2 <= objects) {
+            text += ",\n    {\"prefab\": \"prefabs/parts.json\", \"entry\": \"car\", \"name\": \"" + name + "\"}";
+            count += 2;
+            continue;
+        }
+        const std::string before = i == 1 ? "Controller" : "Item" + std::to_string(i - 1);
+        text +=
+            ",\n    {\"name\": \"" + name + "\", \"active\": " + (i % 2 == 0 ? "true" : "false") +
+            ", \"components\": [\n        " + visuals(i) + R"(,
+        {"class": "Switch", "fields": {"target": ")" +
+            before +
+            R"(", "peer": "Controller", "onFlip": [{"target": "Controller", "class": "Switch", "handler": "flip"}]}}]})";
+        ++count;
+    }
+    return text + "\n]}\n";
+}
+
+const char* const kPrefabs = R"({"prefabs": {"car": {"name": "Car", "components": [
+    {"class": "Sprite", "fields": {"x": 0, "y": 0, "w": 36, "h": 18, "color": [0.2, 0.4, 0.9, 1], "shape": "car"}}],
+    "children": [{"name": "Wheel", "components": [{"class": "Sprite", "fields": {"w": 8, "h": 8, "shape": "rect"}}]}]}}}
+)";
+
+// A generated content folder, removed when the benchmarks end.
+class GeneratedContent {
+public:
+    explicit GeneratedContent(int objects)
+        : folder_(fs::temp_directory_path() / ("garage_content_bench_" + std::to_string(objects))) {
+        fs::remove_all(folder_);
+        write("build.json", R"({"scenes": [{"name": "bench", "file": "scenes/bench.json"}]})");
+        write("scenes/bench.json", sceneText(objects));
+        write("prefabs/parts.json", kPrefabs);
+        write("clips/beep.json", R"({"wave": "square", "bpm": 480, "volume": 0.5, "notes": ["E6:0.5", "-", "C6"]})");
+    }
+    ~GeneratedContent() { fs::remove_all(folder_); }
+    GeneratedContent(const GeneratedContent&) = delete;
+    GeneratedContent& operator=(const GeneratedContent&) = delete;
+
+    const fs::path& folder() const { return folder_; }
+    const std::vector<fs::path>& files() const { return files_; }
+
+private:
+    void write(const std::string& relative, const std::string& text) {
+        const fs::path path = folder_ / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        files_.push_back(path);
+    }
+
+    fs::path folder_;
+    std::vector<fs::path> files_;
+};
+
+const GeneratedContent& generated(int objects) {
+    static std::map<int, std::unique_ptr<GeneratedContent>> folders;
+    std::unique_ptr<GeneratedContent>& folder = folders[objects];
+    if (!folder) folder = std::make_unique<GeneratedContent>(objects);
+    return *folder;
+}
+
+void BM_LoadContentFolder(benchmark::State& state) {
+    const GeneratedContent& content = generated(static_cast<int>(state.range(0)));
+    const platform::ClassRegistry classes = contentClasses();
+    for (auto _ : state) {
+        std::unique_ptr<engine::Content> loaded = engine::Content::load(content.folder(), classes);
+        benchmark::DoNotOptimize(loaded.get());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadContentFolder)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadContentFolder)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+// The raw lower bound: the same files' bytes, read and nothing more.
+void BM_ReadContentFilesRaw(benchmark::State& state) {
+    const GeneratedContent& content = generated(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const fs::path& file : content.files()) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            bytes += text.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_ReadContentFilesRaw)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

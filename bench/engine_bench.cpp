@@ -1,0 +1,205 @@
+// The engine's own costs, each beside a raw lower bound: a frame over 200 live
+// components, an empty frame, and creating a 100-object scene from its parsed form
+// and from its file; the frame and the creation also over 10 to 10,000 objects,
+// where the cost should grow linearly. Last, the same measures on the shipped content.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "app/game_classes.h"
+#include "engine/component_access.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/engine_classes.h"
+#include "engine/scene_def.h"
+#include "engine/scene_object.h"
+#include "platform/class_info.h"
+#include "platform/component.h"
+
+namespace {
+
+// A component whose frame hook does one store: what is measured is the engine.
+class Ticker : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Ticker>& builder) { builder.runtime("ticks", &Ticker::ticks); }
+    std::int32_t ticks = 0;
+
+private:
+    void update() override { ++ticks; }
+};
+
+platform::ClassRegistry benchClasses() {
+    platform::ClassRegistry classes;
+    engine::registerEngineClasses(classes);
+    classes.add(platform::describeClass<Ticker>("Ticker"));
+    return classes;
+}
+
+void set(engine::ComponentDef& component, const std::string& field, engine::FieldValue value) {
+    component.settings.push_back({component.cls->field(field), std::move(value)});
+}
+
+// `count` objects under one root, each with a Ticker and a Sprite with its values.
+engine::SceneDef tickerScene(const platform::ClassRegistry& classes, int count) {
+    engine::SceneDef scene{"bench", "scenes/bench.json", {}};
+    scene.objects.push_back({"Root", -1, true, {}});
+    for (int i = 0; i < count; ++i) {
+        engine::ComponentDef sprite{classes.find("Sprite"), {}};
+        set(sprite, "x", static_cast<float>(i));
+        set(sprite, "y", 10.0f);
+        set(sprite, "w", 32.0f);
+        set(sprite, "h", 16.0f);
+        set(sprite, "shape", std::string("car"));
+        scene.objects.push_back({"Item" + std::to_string(i), 0, true, {{classes.find("Ticker"), {}}, sprite}});
+    }
+    return scene;
+}
+
+struct BenchEngine {
+    explicit BenchEngine(int objects)
+        : classes(benchClasses()),
+          content(engine::Content::fromScenes("bench", {tickerScene(classes, objects)})),
+          game(*content, classes, {}) {
+        game.start();
+        game.runFrame();  // start hooks done: what follows is the steady state
+    }
+
+    platform::ClassRegistry classes;
+    std::unique_ptr<engine::Content> content;
+    engine::Engine game;
+};
+
+// A frame over N live components with a frame hook (and N Sprites, which have none).
+void BM_EngineFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BenchEngine bench(count);
+    for (auto _ : state) bench.game.runFrame();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_EngineFrame)->Arg(200);
+BENCHMARK(BM_EngineFrame)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
+
+// The lower bound of that frame: the same 200 frame hooks called straight from a list.
+void BM_Raw200FrameHooks(benchmark::State& state) {
+    std::vector<std::shared_ptr<platform::Component>> tickers;
+    std::vector<platform::Component*> list;
+    for (int i = 0; i < 200; ++i) {
+        tickers.push_back(std::make_shared<Ticker>());
+        list.push_back(tickers.back().get());
+    }
+    for (auto _ : state) {
+        for (platform::Component* component : list) platform::ComponentAccess::update(*component);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_Raw200FrameHooks);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    BenchEngine bench(0);
+    for (auto _ : state) bench.game.runFrame();
+}
+BENCHMARK(BM_EmptyFrame);
+
+// Creating the scene again from its parsed form, as a reload does (the old one is
+// destroyed first, inside the measured step).
+void BM_CreateSceneFromDef(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BenchEngine bench(count - 1);
+    for (auto _ : state) bench.game.start();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CreateSceneFromDef)->Arg(100);
+BENCHMARK(BM_CreateSceneFromDef)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
+
+// The lower bound of that: copying the parsed scene, which allocates about as
+// much as the objects and components themselves.
+void BM_CopySceneDef100Objects(benchmark::State& state) {
+    const platform::ClassRegistry classes = benchClasses();
+    const engine::SceneDef scene = tickerScene(classes, 99);
+    for (auto _ : state) {
+        engine::SceneDef copy = scene;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CopySceneDef100Objects);
+
+// The file form of tickerScene, in a content folder of its own that lives as long
+// as the benchmark program.
+class GeneratedContent {
+public:
+    explicit GeneratedContent(int count)
+        : folder_(std::filesystem::temp_directory_path() / ("garage-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_ / "scenes");
+        std::ofstream(folder_ / "build.json")
+            << R"({ "scenes": [ { "name": "bench", "file": "scenes/bench.json" } ] })";
+        std::ofstream scene(folder_ / "scenes" / "bench.json");
+        scene << R"({ "objects": [ { "name": "Root", "children": [)";
+        for (int i = 0; i < count; ++i) {
+            scene << (i > 0 ? "," : "") << R"({ "name": "Item)" << i << R"(", "components": [)"
+                  << R"({ "class": "Ticker", "fields": {} },)"
+                  << R"({ "class": "Sprite", "fields": { "x": )" << i
+                  << R"(, "y": 10, "w": 32, "h": 16, "shape": "car" } } ] })";
+        }
+        scene << "] } ] }\n";
+    }
+    ~GeneratedContent() { std::filesystem::remove_all(folder_); }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// Reading and checking the file, then creating the scene from it.
+void BM_CreateScene100ObjectsFromFile(benchmark::State& state) {
+    const platform::ClassRegistry classes = benchClasses();
+    const GeneratedContent files(99);
+    for (auto _ : state) {
+        std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes);
+        engine::Engine game(*content, classes, {});
+        game.start();
+        benchmark::DoNotOptimize(game.activeScene());
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CreateScene100ObjectsFromFile);
+
+// The shipped content, with every class of the game.
+struct ShippedEngine {
+    explicit ShippedEngine(const char* scene)
+        : classes(app::allClasses()),
+          content(engine::Content::load(GARAGE_CONTENT, classes)),
+          game(*content, classes, {}) {
+        game.start(scene);
+        game.runFrame();  // start hooks done: what follows is the steady state
+    }
+
+    platform::ClassRegistry classes;
+    std::unique_ptr<engine::Content> content;
+    engine::Engine game;
+};
+
+void BM_ShippedMenuFrame(benchmark::State& state) {
+    ShippedEngine shipped("m");
+    for (auto _ : state) shipped.game.runFrame();
+}
+BENCHMARK(BM_ShippedMenuFrame);
+
+// Creating the level again from its parsed form, as a restart does.
+void BM_ShippedLevelReload(benchmark::State& state) {
+    ShippedEngine shipped("level1");
+    for (auto _ : state) shipped.game.start("level1");
+}
+BENCHMARK(BM_ShippedLevelReload);
+
+}  // namespace

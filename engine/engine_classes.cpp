@@ -1,0 +1,23 @@
+#include "engine/engine_classes.h"
+
+#include "engine/audio_player.h"
+#include "engine/visuals.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+void registerEngineClasses(platform::ClassRegistry& registry) {
+    registry.add(platform::describeClass<AudioPlayer>("AudioSource"));
+    registry.add(platform::describeClass<ButtonWidget>("Button"));
+    registry.add(platform::describeClass<SliderWidget>("Slider"));
+    registry.add(platform::describeClass<ImageWidget>("Image"));
+    registry.add(platform::describeClass<Sprite>("Sprite"));
+    registry.add(platform::describeClass<Label>("Label"));
+}
+
+bool hasFrameHook(const platform::ClassInfo& cls) {
+    return cls.type != typeid(AudioPlayer) && cls.type != typeid(ButtonWidget) && cls.type != typeid(SliderWidget) &&
+           cls.type != typeid(ImageWidget) && cls.type != typeid(Sprite) && cls.type != typeid(Label);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void ButtonWidget::describe(platform::ClassBuilder<ButtonWidget>& builder) {
+    builder.field("onClick", &ButtonWidget::bindings_).foundAs<platform::Button>();
+}
+
+void SliderWidget::describe(platform::ClassBuilder<SliderWidget>& builder) {
+    builder.field("minValue", &SliderWidget::minValue_)
+        .field("maxValue", &SliderWidget::maxValue_)
+        .field("value", &SliderWidget::value_)
+        .foundAs<platform::Slider>();
+}
+
+void SliderWidget::setValue(float value) {
+    const float next = clamped(value);
+    if (next == value_) return;
+    value_ = next;
+    onValueChanged_.invoke(value_);
+}
+
+float SliderWidget::clamped(float value) const {
+    return std::max(minValue_, std::min(value, maxValue_));
+}
+
+void ImageWidget::describe(platform::ClassBuilder<ImageWidget>& builder) {
+    builder.field("color", &ImageWidget::color_).foundAs<platform::Image>();
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "frontend/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+namespace frontend {
+
+namespace {
+
+const platform::Color kWhite{1, 1, 1, 1};
+
+std::string wholeSeconds(double seconds) {
+    return std::to_string(static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9)));
+}
+
+}  // namespace
+
+void AdOverlay::follow(engine::Engine& engine) {
+    const bool covering = engine.adNetwork().covering();
+    if (covering && !covering_) startedAt_ = engine.realTime();
+    covering_ = covering;
+    shown_ = covering ? engine.realTime() - startedAt_ : 0;
+}
+
+void AdOverlay::press(float x, float y, engine::SimulatedAdNetwork& network) {
+    if (!covering_) return;
+    if (skippable() && kSkipButton.contains(x, y)) {
+        network.skip();
+        return;
+    }
+    if (kPanel.contains(x, y)) network.click();
+}
+
+void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
+    if (!covering_) return;
+    canvas.fillRect({0, 0, float(kScreenWidth), float(kScreenHeight)}, {0.02f, 0.02f, 0.05f, 0.92f});
+    canvas.panel(kPanel, {0.22f, 0.16f, 0.45f, 1});
+    const Rect band{kPanel.x + 3, kPanel.y + 120, kPanel.w - 6, 230};
+    canvas.fillRect(band, {0.98f, 0.62f, 0.15f, 1});
+    canvas.car({band.x + 60, band.y + 50, 300, 150}, {0.85f, 0.12f, 0.2f, 1});
+
+    const float cx = kPanel.x + kPanel.w / 2;
+    text.draw("Test ad", band.x + 420, band.y + 40, 72, kWhite);
+    text.draw("Simulated for this build", band.x + 424, band.y + 140, 26, {0.2f, 0.1f, 0.3f, 1});
+    text.drawCentred("Tap the ad to visit the advertiser", cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
+    const double left = engine::SimulatedAdNetwork::adLength - shown_;
+    text.draw("Ad \u00b7 " + wholeSeconds(left) + " s", kPanel.x + 28, kPanel.y + 30, 26, kWhite);
+
+    if (!skippable()) {
+        const double wait = engine::SimulatedAdNetwork::skippableAfter - shown_;
+        text.drawCentred("Skip in " + wholeSeconds(wait), kSkipButton.x + kSkipButton.w / 2,
+                         kSkipButton.y + kSkipButton.h / 2, 24, {0.75f, 0.75f, 0.85f, 1});
+        return;
+    }
+    canvas.panel(kSkipButton,
+                 hoverSkip_ ? platform::Color{0.95f, 0.95f, 0.98f, 1} : platform::Color{0.85f, 0.85f, 0.9f, 1});
+    text.drawCentred("Skip \u2715", kSkipButton.x + kSkipButton.w / 2, kSkipButton.y + kSkipButton.h / 2, 26,
+                     {0.15f, 0.1f, 0.25f, 1});
+}
+
+}  // namespace frontend

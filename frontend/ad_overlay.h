@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ad_network.h"
+#include "engine/engine.h"
+#include "frontend/canvas.h"
+#include "frontend/scene_view.h"
+#include "frontend/text_cache.h"
+
+namespace frontend {
+
+// The simulated interstitial as a player sees it: it covers the whole screen while
+// the network says an ad is on screen, counts down, and offers a skip button once
+// the ad may be skipped. Its clock is the engine's real time, which the network
+// itself counts in, so the countdown agrees with when the ad really ends.
+class AdOverlay {
+public:
+    static constexpr Rect kPanel{190, 100, 900, 520};
+    static constexpr Rect kSkipButton{kPanel.x + kPanel.w - 190, kPanel.y + 20, 170, 52};
+
+    // Once a frame, after the engine ran it.
+    void follow(engine::Engine& engine);
+    bool covering() const { return covering_; }
+    double secondsShown() const { return shown_; }
+    bool skippable() const { return shown_ >= engine::SimulatedAdNetwork::skippableAfter; }
+
+    // A press while the ad covers the screen: the skip button skips once it shows;
+    // anywhere else on the panel the ad is clicked, as a tap on a phone's ad would.
+    void press(float x, float y, engine::SimulatedAdNetwork& network);
+    void hover(float x, float y) { hoverSkip_ = kSkipButton.contains(x, y); }
+
+    void draw(Canvas& canvas, TextCache& text) const;
+
+private:
+    bool covering_ = false;
+    double startedAt_ = 0;
+    double shown_ = 0;
+    bool hoverSkip_ = false;
+};
+
+}  // namespace frontend

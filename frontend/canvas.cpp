@@ -1,0 +1,153 @@
+#include "frontend/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace frontend {
+
+namespace {
+
+// Enough segments that a knob or a wheel stays round at the window's largest scale.
+constexpr int kCornerSegments = 8;
+constexpr int kCircleSegments = 40;
+
+std::uint8_t channel(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+float mixed(float from, float to, float amount) {
+    return from + (to - from) * amount;
+}
+
+}  // namespace
+
+platform::Color lighter(platform::Color color, float amount) {
+    return {mixed(color.r, 1, amount), mixed(color.g, 1, amount), mixed(color.b, 1, amount), color.a};
+}
+
+platform::Color darker(platform::Color color, float amount) {
+    return {mixed(color.r, 0, amount), mixed(color.g, 0, amount), mixed(color.b, 0, amount), color.a};
+}
+
+SDL_Color toSdl(platform::Color color) {
+    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+void Canvas::fillRect(const Rect& rect, platform::Color color) {
+    const SDL_Color c = toSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_, &area);
+}
+
+void Canvas::fillPolygon(std::span<const SDL_FPoint> points, platform::Color color) {
+    outline_.assign(points.begin(), points.end());
+    flushFan(color);
+}
+
+void Canvas::fillRoundedRect(const Rect& rect, float radius, platform::Color color) {
+    roundedOutline(rect, radius);
+    flushFan(color);
+}
+
+void Canvas::fillCircle(float cx, float cy, float radius, platform::Color color) {
+    outline_.clear();
+    for (int i = 0; i < kCircleSegments; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kCircleSegments;
+        outline_.push_back(
+            {cx + radius * static_cast<float>(std::cos(angle)), cy + radius * static_cast<float>(std::sin(angle))});
+    }
+    flushFan(color);
+}
+
+void Canvas::roundedOutline(const Rect& rect, float radius) {
+    const float r = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
+    const std::array<SDL_FPoint, 4> centres = {
+        SDL_FPoint{rect.x + rect.w - r, rect.y + rect.h - r}, SDL_FPoint{rect.x + r, rect.y + rect.h - r},
+        SDL_FPoint{rect.x + r, rect.y + r}, SDL_FPoint{rect.x + rect.w - r, rect.y + r}};
+    outline_.clear();
+    for (std::size_t corner = 0; corner < centres.size(); ++corner) {
+        for (int i = 0; i <= kCornerSegments; ++i) {
+            const double angle = std::numbers::pi / 2 * (static_cast<double>(corner) + double(i) / kCornerSegments);
+            outline_.push_back({centres[corner].x + r * static_cast<float>(std::cos(angle)),
+                                centres[corner].y + r * static_cast<float>(std::sin(angle))});
+        }
+    }
+}
+
+void Canvas::flushFan(platform::Color color) {
+    if (outline_.size() < 3) return;
+    const SDL_Color c = toSdl(color);
+    vertices_.clear();
+    for (std::size_t i = 1; i + 1 < outline_.size(); ++i)
+        for (const SDL_FPoint& point : {outline_[0], outline_[i], outline_[i + 1]})
+            vertices_.push_back({point, c, {0, 0}});
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void Canvas::car(const Rect& r, platform::Color color) {
+    const auto at = [&r](float fx, float fy) { return SDL_FPoint{r.x + fx * r.w, r.y + fy * r.h}; };
+    const auto part = [&r](float fx, float fy, float fw, float fh) {
+        return Rect{r.x + fx * r.w, r.y + fy * r.h, fw * r.w, fh * r.h};
+    };
+    const platform::Color glass{0.72f, 0.86f, 0.96f, color.a};
+    const platform::Color tyre{0.11f, 0.11f, 0.13f, color.a};
+
+    fillRoundedRect(part(0.04f, 0.86f, 0.92f, 0.12f), 0.06f * r.h, {0, 0, 0, 0.28f * color.a});
+    const std::array cabin = {at(0.20f, 0.42f), at(0.31f, 0.07f), at(0.67f, 0.07f), at(0.82f, 0.42f)};
+    fillPolygon(cabin, darker(color, 0.08f));
+    fillRoundedRect(part(0, 0.38f, 1, 0.42f), 0.17f * r.h, color);
+    fillRect(part(0.05f, 0.44f, 0.88f, 0.05f), lighter(color, 0.35f));
+    fillRoundedRect(part(0.02f, 0.66f, 0.96f, 0.12f), 0.05f * r.h, darker(color, 0.3f));
+    const std::array rearWindow = {at(0.265f, 0.39f), at(0.345f, 0.14f), at(0.48f, 0.14f), at(0.48f, 0.39f)};
+    const std::array frontWindow = {at(0.51f, 0.39f), at(0.51f, 0.14f), at(0.645f, 0.14f), at(0.755f, 0.39f)};
+    fillPolygon(rearWindow, glass);
+    fillPolygon(frontWindow, glass);
+    fillRoundedRect(part(0.925f, 0.47f, 0.065f, 0.1f), 0.03f * r.h, {1.0f, 0.92f, 0.55f, color.a});
+    fillRoundedRect(part(0.008f, 0.47f, 0.04f, 0.1f), 0.03f * r.h, {0.85f, 0.1f, 0.1f, color.a});
+
+    const float wheel = std::min(0.21f * r.h, 0.11f * r.w);
+    for (const float fx : {0.24f, 0.76f}) {
+        const SDL_FPoint centre = at(fx, 0.8f);
+        fillCircle(centre.x, centre.y, wheel, tyre);
+        fillCircle(centre.x, centre.y, wheel * 0.55f, {0.78f, 0.79f, 0.82f, color.a});
+        fillCircle(centre.x, centre.y, wheel * 0.2f, {0.3f, 0.3f, 0.33f, color.a});
+    }
+}
+
+void Canvas::panel(const Rect& rect, platform::Color color) {
+    const float radius = std::min({18.0f, rect.w / 4, rect.h / 4});
+    const float rim = std::min({3.0f, rect.w / 8, rect.h / 8});
+    fillRoundedRect(rect, radius, darker(color, 0.45f));
+    const Rect inner{rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim};
+    fillRoundedRect(inner, radius - rim, color);
+    fillRoundedRect({inner.x, inner.y, inner.w, std::min(inner.h / 2, 2 * radius)}, radius - rim,
+                    {1, 1, 1, 0.08f * color.a});
+}
+
+void Canvas::slider(const Rect& rect, float fraction, platform::Color color) {
+    const bool upright = rect.h > rect.w;
+    const float thickness = std::min(rect.w, rect.h);
+    const float bar = thickness * 0.32f;
+    const float knobRadius = thickness * 0.45f;
+    const float along = std::clamp(fraction, 0.0f, 1.0f);
+    if (upright) {
+        const float cx = rect.x + rect.w / 2;
+        const float knobY = rect.y + rect.h - along * rect.h;
+        fillRoundedRect({cx - bar / 2, rect.y, bar, rect.h}, bar / 2, darker(color, 0.55f));
+        fillRoundedRect({cx - bar / 2, knobY, bar, rect.y + rect.h - knobY}, bar / 2, color);
+        fillCircle(cx, knobY, knobRadius, darker(color, 0.5f));
+        fillCircle(cx, knobY, knobRadius * 0.8f, lighter(color, 0.6f));
+        return;
+    }
+    const float cy = rect.y + rect.h / 2;
+    const float knobX = rect.x + along * rect.w;
+    fillRoundedRect({rect.x, cy - bar / 2, rect.w, bar}, bar / 2, darker(color, 0.55f));
+    fillRoundedRect({rect.x, cy - bar / 2, knobX - rect.x, bar}, bar / 2, color);
+    fillCircle(knobX, cy, knobRadius, darker(color, 0.5f));
+    fillCircle(knobX, cy, knobRadius * 0.8f, lighter(color, 0.6f));
+}
+
+}  // namespace frontend

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <SDL.h>
+
+#include "frontend/scene_view.h"
+#include "platform/color.h"
+
+namespace frontend {
+
+platform::Color lighter(platform::Color color, float amount);
+platform::Color darker(platform::Color color, float amount);
+SDL_Color toSdl(platform::Color color);
+
+// Filled shapes on an SDL renderer, in screen coordinates, alpha blended. The
+// vertex buffer is kept between calls, so drawing a frame allocates nothing.
+class Canvas {
+public:
+    explicit Canvas(SDL_Renderer& renderer) : renderer_(&renderer) {}
+
+    void fillRect(const Rect& rect, platform::Color color);
+    void fillRoundedRect(const Rect& rect, float radius, platform::Color color);
+    void fillCircle(float cx, float cy, float radius, platform::Color color);
+    // Convex outlines only: the fill is a fan from the first point.
+    void fillPolygon(std::span<const SDL_FPoint> points, platform::Color color);
+
+    // A car seen from the side, facing right, filling the rect: body and cabin in
+    // `color`, windows, lights and wheels.
+    void car(const Rect& rect, platform::Color color);
+    // A rounded panel with a darker rim and a light top edge.
+    void panel(const Rect& rect, platform::Color color);
+    // A slider's track across the rect, filled up to `fraction`, with its knob.
+    void slider(const Rect& rect, float fraction, platform::Color color);
+
+    SDL_Renderer& renderer() { return *renderer_; }
+
+private:
+    void roundedOutline(const Rect& rect, float radius);
+    void flushFan(platform::Color color);
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_FPoint> outline_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "engine/visuals.h"
+#include "engine/widgets.h"
+#include "platform/color.h"
+
+namespace frontend {
+
+// The screen the content is laid out on; the window scales it, letterboxed.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    // Half-open, so that two areas side by side never both contain a point.
+    bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// What one live object shows and how it takes the pointer. The pointers live as
+// long as the scene, so a list of visuals is good for one frame only.
+struct Visual {
+    engine::SceneObject* object = nullptr;
+    const engine::Sprite* sprite = nullptr;
+    const engine::Label* label = nullptr;
+    const platform::Image* image = nullptr;  // tints the sprite
+    bool button = false;
+    const engine::SliderWidget* slider = nullptr;
+
+    Rect area() const;  // the sprite's; empty without one
+    platform::Color spriteColor() const;
+    bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr); }
+};
+
+// Every live object that shows something, in scene order: parents before their
+// children, so that drawing in this order puts children on top.
+void collectVisuals(const engine::Scene& scene, std::vector<Visual>& out);
+
+// The topmost visual under the point that has a button or a slider, else null.
+const Visual* widgetAt(std::span<const Visual> visuals, float x, float y);
+
+// Where along a slider's area a value sits, 0..1: left to right, or bottom to top
+// for an area taller than wide.
+float sliderFraction(const engine::SliderWidget& slider);
+// The value for a pointer at (x, y), kept within the slider's range.
+float sliderValueAt(const engine::SliderWidget& slider, const Rect& area, float x, float y);
+
+platform::Color tinted(platform::Color color, platform::Color tint);
+
+}  // namespace frontend

@@ -1,0 +1,145 @@
+#include "frontend/screen.h"
+
+#include <algorithm>
+
+namespace frontend {
+
+namespace {
+
+const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
+const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
+
+// Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
+// centred, with bars on the other sides.
+SDL_FRect letterbox(int width, int height) {
+    const float scale = std::min(float(width) / kScreenWidth, float(height) / kScreenHeight);
+    const float w = kScreenWidth * scale, h = kScreenHeight * scale;
+    return {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+        problem = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Texture* target = renderer == nullptr
+                              ? nullptr
+                              : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                                  kScreenWidth, kScreenHeight);
+    if (target == nullptr) {
+        problem = std::string("cannot draw in the window: ") + SDL_GetError();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<Screen>(new Screen(window, renderer, target));
+}
+
+Screen::Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target)
+    : window_(window),
+      renderer_(renderer),
+      target_(target),
+      canvas_(*renderer),
+      text_(
+          std::make_unique<TextCache>(*renderer, kFontFolder / "DejaVuSans.ttf", kFontFolder / "DejaVuSans-Bold.ttf")) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Screen::~Screen() {
+    text_.reset();
+    SDL_DestroyTexture(target_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Screen::draw(engine::Engine& engine, const Pointer& pointer) {
+    text_->trim();
+    ad_.follow(engine);
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color clear = toSdl(kBackground);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    if (const engine::Scene* scene = engine.activeScene()) {
+        collectVisuals(*scene, visuals_);
+        for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+    }
+    ad_.draw(canvas_, *text_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
+    const bool held = visual.button && pointer.holding(*visual.object);
+    const bool hovered = visual.button && pointer.hovering(*visual.object);
+    // A held button sinks a little, a hovered one lights up: the player sees what a press will hit.
+    const float sink = held ? 3.0f : 0.0f;
+    if (visual.sprite != nullptr) {
+        Rect area = visual.area();
+        area.y += sink;
+        platform::Color color = visual.spriteColor();
+        if (held)
+            color = darker(color, 0.2f);
+        else if (hovered)
+            color = lighter(color, 0.2f);
+        const std::string& shape = visual.sprite->shape();
+        if (visual.slider != nullptr)
+            canvas_.slider(area, sliderFraction(*visual.slider), color);
+        else if (shape == "car")
+            canvas_.car(area, color);
+        else if (shape == "panel")
+            canvas_.panel(area, color);
+        else
+            canvas_.fillRect(area, color);
+    }
+    if (const engine::Label* label = visual.label)
+        text_->draw(label->text(), label->x(), label->y() + sink, label->size(), label->color());
+}
+
+void Screen::show() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_FRect area = letterbox(width, height);
+    SDL_RenderCopyF(renderer_, target_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+RgbaImage Screen::capture() {
+    RgbaImage image{kScreenWidth, kScreenHeight,
+                    std::vector<std::uint8_t>(std::size_t{kScreenWidth} * kScreenHeight * 4)};
+    SDL_SetRenderTarget(renderer_, target_);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), kScreenWidth * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) return {};
+    // What blending leaves in the target's alpha is no part of the picture.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+SDL_FPoint Screen::toScreen(int windowX, int windowY) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const SDL_FRect area = letterbox(width, height);
+    return {(float(windowX) - area.x) * kScreenWidth / area.w, (float(windowY) - area.y) * kScreenHeight / area.h};
+}
+
+}  // namespace frontend

@@ -1,0 +1,86 @@
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/frontend_entry.h"
+#include "engine/engine.h"
+#include "frontend/audio_output.h"
+#include "frontend/play_session.h"
+#include "frontend/screen.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr int kCannotStart = 2;
+constexpr int kDefaultRefreshRate = 60;
+
+// The game's log lines on standard output and engine errors on standard error, as
+// `garage run` prints them.
+class ConsoleSinks final : public engine::LogSink, public engine::ErrorSink {
+public:
+    void line(std::string_view text) override { std::cout << text << std::endl; }
+    void error(std::string_view text) override { std::cerr << text << std::endl; }
+};
+
+double displayFrameSeconds(SDL_Window& window) {
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetWindowDisplayMode(&window, &mode) == 0 && mode.refresh_rate > 0;
+    return 1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate);
+}
+
+// Steps the session at the display's pace. Vsync alone is not trusted with it: a
+// virtual display may not wait at all, and then the loop would spin a whole core,
+// so a frame that ends early waits out the rest of the display's frame time.
+void playUntilQuit(PlaySession& session, SDL_Window& window) {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frameSeconds = displayFrameSeconds(window);
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double measured = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+        if (!session.step(measured)) return;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        // A millisecond of slack, so that a frame which vsync already held is not held twice.
+        if (spent < frameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+    }
+}
+
+}  // namespace
+
+}  // namespace frontend
+
+int app::runWindow(const engine::Content& content, const platform::ClassRegistry& classes,
+                   const WindowOptions& options) {
+    std::string problem;
+    std::unique_ptr<frontend::Screen> screen = frontend::Screen::open({}, problem);
+    if (screen == nullptr) {
+        std::cerr << "garage play: " << problem << '\n';
+        return frontend::kCannotStart;
+    }
+    if (const std::string text = screen->textProblem(); !text.empty())
+        std::cerr << "garage play: " << text << "; labels are not drawn\n";
+
+    std::vector<std::string> warnings;
+    // Made before the engine, which may still stop its players as it ends.
+    std::unique_ptr<frontend::AudioOutput> audio = frontend::AudioOutput::open(content, problem, warnings);
+    if (audio == nullptr) std::cerr << "garage play: " << problem << "; playing without sound\n";
+    for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
+
+    frontend::ConsoleSinks sinks;
+    engine::Engine engine(content, classes, {options.platform, 1.0 / 60.0});
+    engine.addLogSink(sinks);
+    engine.setErrorSink(&sinks);
+    engine.setAudioBackend(audio.get());
+    if (!engine.start()) {
+        std::cerr << "garage play: the game cannot start\n";
+        return frontend::kCannotStart;
+    }
+    frontend::PlaySession session(engine, *screen);
+    frontend::playUntilQuit(session, screen->window());
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/runner.h"
+#include "frontend/pointer.h"
+
+namespace frontend {
+
+class Screen;
+
+// A window for scripted runs (`garage run --window`): it shows every frame the
+// script runs and writes screenshots of it. Input is the script's alone. This
+// header keeps SDL out of sight, so that app/ can include it without SDL's headers.
+class WindowPresenter final : public app::Presenter {
+public:
+    // None, with the reason in `problem`, when no window can be opened.
+    static std::unique_ptr<WindowPresenter> open(std::string& problem);
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    void present(engine::Engine& engine) override;
+    // The last frame presented; a screenshot before any frame has nothing to show.
+    std::string screenshot(const std::filesystem::path& file) override;
+
+private:
+    explicit WindowPresenter(std::unique_ptr<Screen> screen);
+
+    std::unique_ptr<Screen> screen_;
+    Pointer idle_;
+    bool drawn_ = false;
+};
+
+}  // namespace frontend

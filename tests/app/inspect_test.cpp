@@ -1,0 +1,109 @@
+#include "app/inspect.h"
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/content.h"
+#include "engine/scene_def.h"
+#include "platform/class_info.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace {
+
+// Headings, references, a text, a run-time field and a handler: what an inspector groups.
+class Menu : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Menu>& b) {
+        b.field("clickSound", &Menu::clickSound)
+            .heading("1. arabalar")
+            .field("araba1", &Menu::araba1)
+            .field("araba2", &Menu::araba2)
+            .heading("2. arabalar")
+            .field("caraba1", &Menu::caraba1)
+            .field("count", &Menu::count)
+            .field("title", &Menu::title)
+            .runtime("index", &Menu::index)
+            .handler("rakamArttir", &Menu::rakamArttir);
+    }
+    void rakamArttir() {}
+
+    platform::Ref<platform::GameObject> clickSound, araba1, araba2, caraba1;
+    std::int32_t count = 1;
+    std::string title = "garage";
+    std::int32_t index = 7;
+};
+
+class Clicker : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Clicker>& b) { b.field("onClick", &Clicker::onClick); }
+    std::vector<platform::HandlerBinding> onClick;
+};
+
+class InspectScene : public ::testing::Test {
+protected:
+    InspectScene() {
+        classes.add(platform::describeClass<Menu>("Menu"));
+        classes.add(platform::describeClass<Clicker>("Clicker"));
+        const platform::ClassInfo& menu = *classes.find("Menu");
+        const platform::ClassInfo& clicker = *classes.find("Clicker");
+
+        engine::SceneDef scene{"m", "scenes/m.json", {}};
+        scene.objects.push_back({"Garage", -1, true, {{&menu, {}}}});
+        scene.objects.push_back({"Previews", 0, true, {}});
+        scene.objects.push_back({"Car1", 1, false, {}});
+        scene.objects.push_back({"Row1Up", 0, true, {{&clicker, {}}, {&clicker, {}}}});
+        auto& settings = scene.objects[0].components[0].settings;
+        settings.push_back({menu.field("araba1"), engine::ObjectIndex{2}});
+        settings.push_back({menu.field("count"), std::int32_t{3}});
+        settings.push_back({menu.field("title"), std::string(R"(say "hi")")});
+        scene.objects[3].components[0].settings.push_back(
+            {clicker.field("onClick"),
+             std::vector<engine::BindingDef>{{engine::ObjectIndex{0}, "Menu", "rakamArttir"}}});
+        std::vector<engine::SceneDef> scenes;
+        scenes.push_back(std::move(scene));
+        scenes.push_back({"level1", "scenes/level1.json", {}});
+        content = engine::Content::fromScenes("content", std::move(scenes));
+    }
+
+    platform::ClassRegistry classes;
+    std::unique_ptr<engine::Content> content;
+};
+
+TEST_F(InspectScene, ShowsObjectsComponentsAndFieldsAsAnInspectorDoes) {
+    std::ostringstream out;
+    EXPECT_EQ(app::inspectScene(*content, "m", out), std::nullopt);
+    EXPECT_EQ(out.str(), R"(scene m (build index 0, scenes/m.json)
+Garage (active)
+  [Menu]
+    clickSound = none
+    1. arabalar
+      araba1 = Garage/Previews/Car1
+      araba2 = none
+    2. arabalar
+      caraba1 = none
+      count = 3
+      title = "say \"hi\""
+    index = 7 (run-time)
+  Previews (active)
+    Car1 (inactive)
+  Row1Up (active)
+    [Clicker]
+      onClick -> Garage.Menu.rakamArttir
+    [Clicker]
+      onClick -> none
+)");
+}
+
+TEST_F(InspectScene, AnUnknownSceneNamesTheBuildList) {
+    std::ostringstream out;
+    EXPECT_EQ(app::inspectScene(*content, "level9", out), R"(no scene named "level9" in the build list (m, level1))");
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace

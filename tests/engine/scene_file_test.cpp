@@ -1,0 +1,365 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/content.h"
+#include "engine/engine_classes.h"
+#include "engine/scene_def.h"
+#include "platform/class_info.h"
+#include "platform/component.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Content;
+using engine::ContentError;
+using engine::ObjectIndex;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// One scene-set field of each kind under two inspector headings, a run-time
+// field and a public handler.
+class Gauge : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Gauge>& builder) {
+        builder.heading("1. ayarlar")
+            .field("enabled", &Gauge::enabled)
+            .field("count", &Gauge::count)
+            .field("speed", &Gauge::speed)
+            .field("label", &Gauge::label)
+            .field("tint", &Gauge::tint)
+            .heading("2. baglar")
+            .field("target", &Gauge::target)
+            .field("peer", &Gauge::peer)
+            .field("sound", &Gauge::sound)
+            .field("playlist", &Gauge::playlist)
+            .field("onPress", &Gauge::onPress)
+            .runtime("presses", &Gauge::presses)
+            .handler("press", &Gauge::press);
+    }
+    void press() { ++presses; }
+
+    bool enabled = false;
+    std::int32_t count = 0;
+    float speed = 0;
+    std::string label;
+    platform::Color tint;
+    platform::Ref<platform::GameObject> target;
+    platform::Ref<Gauge> peer;
+    platform::AudioClip sound = nullptr;
+    std::vector<platform::AudioClip> playlist;
+    std::vector<platform::HandlerBinding> onPress;
+    std::int32_t presses = 0;
+};
+
+platform::ClassRegistry testClasses() {
+    platform::ClassRegistry classes;
+    engine::registerEngineClasses(classes);
+    classes.add(platform::describeClass<Gauge>("Gauge"));
+    return classes;
+}
+
+std::string loadError(const fs::path& folder) {
+    const platform::ClassRegistry classes = testClasses();
+    try {
+        Content::load(folder, classes);
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+    return "(loaded without an error)";
+}
+
+// ---------------------------------------------------------------- a good folder
+
+class GoodContent : public ::testing::Test {
+protected:
+    const engine::ComponentDef& component(int object, std::string_view className, int scene = 0) const {
+        for (const engine::ComponentDef& c :
+             content->scene(scene).objects.at(static_cast<std::size_t>(object)).components)
+            if (c.cls->name == className) return c;
+        throw std::runtime_error("no " + std::string(className) + " on object " + std::to_string(object));
+    }
+    static const engine::FieldValue& value(const engine::ComponentDef& c, std::string_view field) {
+        for (const engine::FieldSetting& setting : c.settings)
+            if (setting.field->name == field) return setting.value;
+        throw std::runtime_error("no setting " + std::string(field));
+    }
+    static int target(const engine::ComponentDef& c, std::string_view field) {
+        return std::get<ObjectIndex>(value(c, field)).index;
+    }
+    const platform::Clip* clipNamed(std::string_view name) const {
+        for (const auto& clip : content->clips())
+            if (clip->name == name) return clip.get();
+        return nullptr;
+    }
+
+    const fs::path folder = fs::path(GARAGE_TEST_DATA) / "scene_files" / "good";
+    platform::ClassRegistry classes = testClasses();
+    std::unique_ptr<Content> content = Content::load(folder, classes);
+};
+
+TEST_F(GoodContent, BuildListKeepsOrderAndNormalisesFiles) {
+    ASSERT_EQ(content->buildList().size(), 2u);
+    EXPECT_EQ(content->buildList()[0].name, "garage");
+    EXPECT_EQ(content->buildList()[0].file, "scenes/garage.json");
+    EXPECT_EQ(content->buildList()[1].file, "scenes/track.json");
+    EXPECT_EQ(content->buildIndexOf("track"), 1);
+    EXPECT_EQ(content->scene(1).name, "track");
+    EXPECT_EQ(content->scene(1).file, "scenes/track.json");
+}
+
+TEST_F(GoodContent, ObjectsComeDepthFirstWithPrefabCopiesInPlace) {
+    std::vector<std::tuple<std::string, int, bool>> objects;
+    for (const engine::ObjectDef& object : content->scene(0).objects)
+        objects.emplace_back(object.name, object.parent, object.active);
+    const std::vector<std::tuple<std::string, int, bool>> expected{
+        {"Panel", -1, true}, {"Dial", 0, false}, {"Rows", -1, true}, {"Row1", 2, true},  {"Car", 3, true},
+        {"Wheel", 4, true},  {"Row2", 2, false}, {"Car", 6, true},   {"Wheel", 7, true}, {"Play", -1, true}};
+    EXPECT_EQ(objects, expected);
+}
+
+TEST_F(GoodContent, ReferencesResolveByPathOrNameAlsoForward) {
+    const engine::ComponentDef& panel = component(0, "Gauge");
+    EXPECT_EQ(target(panel, "target"), 3);  // "Rows/Row1", further down the file
+    EXPECT_EQ(target(panel, "peer"), 1);    // "Dial", a component reference by name
+    EXPECT_EQ(target(component(1, "Gauge"), "target"), -1);
+}
+
+TEST_F(GoodContent, ReferencesInsideAPrefabPointIntoTheirOwnCopy) {
+    EXPECT_EQ(target(component(3, "Gauge"), "target"), 5);
+    EXPECT_EQ(target(component(3, "Gauge"), "peer"), 4);
+    EXPECT_EQ(target(component(6, "Gauge"), "target"), 8);
+    EXPECT_EQ(target(component(6, "Gauge"), "peer"), 7);
+}
+
+TEST_F(GoodContent, SettingsKeepTheFileOrderTheirValuesAndHeadings) {
+    const engine::ComponentDef& panel = component(0, "Gauge");
+    std::vector<std::string> names;
+    for (const engine::FieldSetting& setting : panel.settings) names.push_back(setting.field->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"target", "label", "enabled", "count", "speed", "tint", "peer", "sound",
+                                               "playlist", "onPress"}));
+    EXPECT_EQ(std::get<bool>(value(panel, "enabled")), true);
+    EXPECT_EQ(std::get<std::int32_t>(value(panel, "count")), -7);
+    EXPECT_EQ(std::get<float>(value(panel, "speed")), 2.0f);
+    EXPECT_EQ(std::get<std::string>(value(panel, "label")), "level1");
+    EXPECT_EQ(std::get<platform::Color>(value(panel, "tint")), (platform::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(panel.settings[0].field->heading, "2. baglar");
+    EXPECT_EQ(panel.settings[2].field->heading, "1. ayarlar");
+    EXPECT_EQ(panel.settings[1].field->heading, "");
+}
+
+TEST_F(GoodContent, BindingsNameTargetClassAndHandler) {
+    const auto& onPress = std::get<std::vector<engine::BindingDef>>(value(component(0, "Gauge"), "onPress"));
+    ASSERT_EQ(onPress.size(), 1u);
+    EXPECT_EQ(onPress[0].target.index, 1);
+    EXPECT_EQ(onPress[0].className, "Gauge");
+    EXPECT_EQ(onPress[0].handler, "press");
+    const auto& onClick = std::get<std::vector<engine::BindingDef>>(value(component(9, "Button"), "onClick"));
+    ASSERT_EQ(onClick.size(), 1u);
+    EXPECT_EQ(onClick[0].target.index, 0);
+}
+
+TEST_F(GoodContent, EachClipIsReadOnceWithItsLengthFromTheRecipe) {
+    ASSERT_EQ(content->clips().size(), 2u);
+    const platform::Clip* theme = content->clips()[0].get();
+    const platform::Clip* click = content->clips()[1].get();
+    EXPECT_EQ(theme->name, "theme1");
+    EXPECT_DOUBLE_EQ(theme->lengthSeconds, 5 * 60.0 / 120);  // beats 1 + 2 + 1 + 0.5 + 0.5
+    EXPECT_EQ(click->name, "click");
+    EXPECT_DOUBLE_EQ(click->lengthSeconds, 0.5 * 60.0 / 480);
+    EXPECT_EQ(content->clipFile(*theme), folder / "clips/theme1.json");
+
+    const engine::ComponentDef& panel = component(0, "Gauge");
+    EXPECT_EQ(std::get<platform::AudioClip>(value(panel, "sound")), theme);
+    EXPECT_EQ(std::get<std::vector<platform::AudioClip>>(value(panel, "playlist")),
+              (std::vector<platform::AudioClip>{theme, nullptr, click}));
+    EXPECT_EQ(std::get<platform::AudioClip>(value(component(9, "AudioSource"), "clip")), click);
+    // "clips/./theme1.json" in the second scene is the same file, so the same clip.
+    EXPECT_EQ(std::get<platform::AudioClip>(value(component(0, "Gauge", 1), "sound")), theme);
+    EXPECT_EQ(clipNamed("theme1"), theme);
+}
+
+// ---------------------------------------------------------------- bad content
+
+constexpr char kMark = '$';
+
+// The text of a scene with Gauge `fields` on object "A" and a bare object "B".
+std::string withGauge(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"class": "Gauge", "fields": {)" + fields +
+           R"(}}]}, {"name": "B"}]})";
+}
+
+const std::string kUsesBeep = withGauge(R"("sound": "clips/beep.json")");
+
+struct BadCase {
+    const char* name;
+    // Written over a small good folder; one of them marks where the problem lies with '$'.
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* says;
+    void (*setup)(const fs::path& root) = nullptr;
+};
+
+void linkOutside(const fs::path& root) {
+    fs::create_directories(root / "outside");
+    std::ofstream(root / "outside" / "main.json") << R"({"objects": []})";
+    fs::create_directory_symlink(root / "outside", root / "content" / "linked");
+}
+
+const std::vector<std::pair<std::string, std::string>> kBaseFolder{
+    {"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})"},
+    {"scenes/main.json", R"({"objects": []})"},
+    {"prefabs/parts.json",
+     R"({"prefabs": {"row": {"name": "Row", "children": [{"name": "Car", "components": [{"class": "Gauge"}]}]}}})"},
+    {"clips/beep.json", R"({"bpm": 120, "notes": ["C4"]})"},
+};
+
+// clang-format off
+const BadCase kBadCases[] = {
+    // Not JSON.
+    {"missing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A"} ${"name": "B"}]})"}}, "syntax error: expected ',' or ']' after an element"},
+    {"unclosed_string", {{"scenes/main.json", R"({"objects": [{"name": $"A}]})"}}, "this string is not closed"},
+    {"trailing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A",$}]})"}}, "a comma before '}' with no member after it"},
+    {"bare_word", {{"scenes/main.json", R"({"objects": [{"name": $Garage}]})"}}, "unknown word 'Garage'"},
+    {"key_twice", {{"scenes/main.json", R"({"objects": [{"name": "A", $"name": "B"}]})"}}, "the key \"name\" appears twice in one object"},
+    {"empty_file", {{"scenes/main.json", "$"}}, "the file is empty"},
+    {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "the number 1e999 is too large"},
+    {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(255, '[') + "$" + std::string(45, '[') + std::string(300, ']') + "}"}}, "nested more than 256 levels deep"},
+    {"lines_and_characters_counted", {{"scenes/main.json", "{\"objects\": [\n  {\"name\": \"Çağrı\", \"active\": $\"yes\"}]}"}}, "\"active\" should be true or false, found a string"},
+    // The build list.
+    {"build_list_empty", {{"build.json", R"({"scenes": $[]})"}}, "the build list names no scene"},
+    {"build_list_name_twice", {{"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json"}, {"name": $"main", "file": "scenes/main.json"}]})"}}, "the scene name \"main\" appears twice in the build list"},
+    {"build_list_unknown_key", {{"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json", "index": $0}]})"}}, "unknown key \"index\" in an entry of the build list"},
+    {"scene_file_missing", {{"build.json", R"({"scenes": [{"name": "main", "file": $"scenes/nope.json"}]})"}}, "the scene file \"scenes/nope.json\" does not exist"},
+    {"path_climbs_out", {{"build.json", R"({"scenes": [{"name": "main", "file": $"scenes/../../main.json"}]})"}}, "leads out of the content folder"},
+    {"path_absolute", {{"build.json", R"({"scenes": [{"name": "main", "file": $"/etc/hostname"}]})"}}, "is an absolute path"},
+    {"path_through_link_out", {{"build.json", R"({"scenes": [{"name": "main", "file": $"linked/main.json"}]})"}}, "leads out of the content folder through a link", linkOutside},
+    // Classes, fields and keys.
+    {"unknown_class", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": $"Gauges"}]}]})"}}, "unknown class \"Gauges\""},
+    {"unknown_field", {{"scenes/main.json", withGauge(R"("colour": $[1, 1, 1, 1])")}}, "Gauge has no field \"colour\""},
+    {"run_time_field", {{"scenes/main.json", withGauge(R"("presses": $3)")}}, "presses of Gauge is run-time state"},
+    {"unknown_object_key", {{"scenes/main.json", R"({"objects": [{"name": "A", "colour": $1}]})"}}, "unknown key \"colour\" in an object"},
+    {"unknown_component_key", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Gauge", "field": ${}}]}]})"}}, "unknown key \"field\" in a component"},
+    {"unknown_instance_key", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row", "children": $[]}]})"}}, "unknown key \"children\" in a prefab instance"},
+    // Values of the wrong kind.
+    {"reference_is_number", {{"scenes/main.json", withGauge(R"("target": $5)")}}, "target of Gauge expects an object reference (a path or a name), found a number"},
+    {"component_reference_is_bool", {{"scenes/main.json", withGauge(R"("peer": $true)")}}, "peer of Gauge expects a reference to an object carrying a Gauge"},
+    {"bool_is_string", {{"scenes/main.json", withGauge(R"("enabled": $"yes")")}}, "enabled of Gauge expects true or false, found a string"},
+    {"integer_above_32_bits", {{"scenes/main.json", withGauge(R"("count": $2147483648)")}}, "count of Gauge expects a 32-bit integer; 2147483648 is out of range"},
+    {"integer_below_32_bits", {{"scenes/main.json", withGauge(R"("count": $-2147483649)")}}, "-2147483649 is out of range"},
+    {"integer_with_fraction", {{"scenes/main.json", withGauge(R"("count": $1.5)")}}, "count of Gauge expects an integer, found 1.5"},
+    {"float_out_of_range", {{"scenes/main.json", withGauge(R"("speed": $1e39)")}}, "speed of Gauge expects a 32-bit float"},
+    {"colour_of_three", {{"scenes/main.json", withGauge(R"("tint": $[1, 0, 0])")}}, "tint of Gauge expects a colour, four numbers from 0 to 1 as [r, g, b, a], found 3 values"},
+    {"colour_channel_above_one", {{"scenes/main.json", withGauge(R"("tint": [1, $1.5, 0, 1])")}}, "found 1.5"},
+    {"clip_list_entry_is_number", {{"scenes/main.json", withGauge(R"("playlist": ["clips/beep.json", $3])")}}, "an entry of playlist of Gauge expects a clip"},
+    // References.
+    {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
+    {"no_object_at_that_path", {{"scenes/main.json", withGauge(R"("target": $"A/B")")}}, "no object \"A/B\" in the scene: \"A\" has no child \"B\""},
+    {"path_with_empty_part", {{"scenes/main.json", withGauge(R"("target": $"A//B")")}}, "\"A//B\" is not a path"},
+    {"empty_reference", {{"scenes/main.json", withGauge(R"("target": $"")")}}, "the reference is empty"},
+    {"ambiguous_name", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Gauge", "fields": {"target": $"Car"}}]}, {"prefab": "prefabs/parts.json", "entry": "row", "name": "R1"}, {"prefab": "prefabs/parts.json", "entry": "row", "name": "R2"}]})"}}, "\"Car\" names 2 objects in the scene; write a path such as \"R1/Car\""},
+    {"component_reference_without_component", {{"scenes/main.json", withGauge(R"("peer": $"B")")}}, "peer of Gauge refers to \"B\", which carries no Gauge"},
+    {"binding_target_without_class", {{"scenes/main.json", withGauge(R"("onPress": [{"target": $"B", "class": "Gauge", "handler": "press"}])")}}, "the binding's target \"B\" carries no Gauge"},
+    {"binding_handler_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": "Gauge", "handler": $"push"}])")}}, "Gauge has no public handler \"push\""},
+    {"binding_class_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": $"Gauges", "handler": "press"}])")}}, "unknown class \"Gauges\""},
+    // Names.
+    {"name_twice_among_siblings", {{"scenes/main.json", R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": $"C"}]}]})"}}, "two objects are named \"C\" under \"P\""},
+    {"instance_name_taken", {{"scenes/main.json", R"({"objects": [{"name": "Row"}, ${"prefab": "prefabs/parts.json", "entry": "row"}]})"}}, "two objects are named \"Row\" at the top of the scene"},
+    {"slash_in_name", {{"scenes/main.json", R"({"objects": [{"name": $"A/B"}]})"}}, "contains '/'"},
+    {"empty_name", {{"scenes/main.json", R"({"objects": [{"name": $""}]})"}}, "an object's name cannot be empty"},
+    {"no_name", {{"scenes/main.json", R"({"objects": [${"active": true}]})"}}, "an object needs \"name\""},
+    // Prefabs.
+    {"prefab_entry_missing", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": $"wheel"}]})"}}, "prefabs/parts.json has no prefab entry \"wheel\""},
+    {"prefab_contains_itself", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "children": [{"prefab": "prefabs/parts.json", "entry": $"row"}]}}})"}}, "the prefab entry \"row\" of prefabs/parts.json contains an instance of itself"},
+    {"problem_inside_prefab", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "components": [{"class": "Gauge", "fields": {"target": $"Wheel"}}]}}})"}}, "no object named \"Wheel\" in the prefab \"row\""},
+    {"prefab_path_climbs_out", {{"scenes/main.json", R"({"objects": [{"prefab": $"../parts.json", "entry": "row"}]})"}}, "leads out of the content folder"},
+    // Clip recipes.
+    {"clip_missing", {{"scenes/main.json", withGauge(R"("sound": $"clips/nope.json")")}}, "the clip \"clips/nope.json\" does not exist"},
+    {"clip_path_climbs_out", {{"scenes/main.json", withGauge(R"("playlist": [$"../beep.json"])")}}, "leads out of the content folder"},
+    {"clip_bad_wave", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"wave": $"saw", "bpm": 120, "notes": ["C4"]})"}}, "the wave should be one of square, triangle, sine and noise"},
+    {"clip_bad_note", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": ["C4", $"H2"]})"}}, "the note \"H2\" is not a pitch"},
+    {"clip_note_without_beats", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": [$"E4:0"]})"}}, "should give a positive number of beats"},
+    {"clip_bpm_not_positive", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $-60, "notes": ["C4"]})"}}, "bpm should be a number above 0, found -60"},
+    {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
+};
+// clang-format on
+
+// Line and column of the mark, counting characters as an editor does.
+std::string markedPlace(const std::string& file, const std::string& text) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < text.find(kMark); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return file + ':' + std::to_string(line) + ':' + std::to_string(column) + ": ";
+}
+
+class BadContent : public ::testing::TestWithParam<BadCase> {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / ("scene_file_" + std::string(GetParam().name));
+        fs::remove_all(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Writes the folder and returns where the mark says the problem lies.
+    std::string writeFolder() {
+        std::string where;
+        std::vector<std::pair<std::string, std::string>> files = kBaseFolder;
+        files.insert(files.end(), GetParam().files.begin(), GetParam().files.end());
+        for (auto& [file, text] : files) {
+            if (text.find(kMark) != std::string::npos) {
+                where = markedPlace(file, text);
+                text.erase(text.find(kMark), 1);
+            }
+            const fs::path path = root / "content" / file;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        }
+        if (GetParam().setup != nullptr) GetParam().setup(root);
+        return where;
+    }
+
+    fs::path root;
+};
+
+TEST_P(BadContent, IsRefusedNamingFileLineColumnAndTheProblem) {
+    const std::string where = writeFolder();
+    ASSERT_FALSE(where.empty()) << "the case marks no place";
+    const std::string message = loadError(root / "content");
+    EXPECT_THAT(message, StartsWith(where));
+    EXPECT_THAT(message, HasSubstr(GetParam().says));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+TEST(ContentFolder, WithoutABuildListIsRefused) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "scene_file_no_build_list";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "scenes");
+    EXPECT_THAT(loadError(folder), StartsWith("build.json: the build list \"build.json\" does not exist"));
+    fs::remove_all(folder);
+}
+
+TEST(ContentFolder, ThatDoesNotExistIsRefused) {
+    EXPECT_THAT(loadError(fs::path(::testing::TempDir()) / "scene_file_no_such_folder"),
+                HasSubstr("there is no content folder here"));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "engine/scene_object.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/audio_player.h"
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Root
+//   Row (inactive)
+//     Car
+//   Panel
+//     Car
+// Lone
+class HierarchyTest : public EngineTest {
+protected:
+    void SetUp() override {
+        SceneMaker m = maker("m");
+        const int root = m.object("Root");
+        const int row = m.object("Row", root, false);
+        m.with(m.object("Car", row), "Probe", {{"label", std::string("rowCar")}});
+        const int panel = m.object("Panel", root);
+        m.with(m.object("Car", panel), "Probe", {{"label", std::string("panelCar")}});
+        m.object("Lone");
+        run({m.build()});
+    }
+};
+
+TEST_F(HierarchyTest, FindTakesAPathFromTheRootOrANameUniqueInTheScene) {
+    struct Case {
+        const char* query;
+        const char* path;  // null: nothing found
+    };
+    const Case cases[] = {
+        {"Root/Row/Car", "Root/Row/Car"},
+        {"Root/Panel/Car", "Root/Panel/Car"},
+        {"Lone", "Lone"},
+        {"Panel", "Root/Panel"},
+        {"Car", nullptr},      // two objects have that name
+        {"Row/Car", nullptr},  // a path starts at a root
+        {"Root/Nope", nullptr},
+        {"Root/", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const engine::SceneObject* found = engine->activeScene()->find(c.query);
+        EXPECT_EQ(found != nullptr ? found->path() : "nothing", c.path != nullptr ? c.path : "nothing") << c.query;
+    }
+}
+
+TEST_F(HierarchyTest, ObjectsAreInSceneOrderAndKnowTheirFamily) {
+    std::vector<std::string> paths;
+    for (const engine::SceneObject* o : engine->activeScene()->objects()) paths.push_back(o->path());
+    EXPECT_THAT(paths, ElementsAre("Root", "Root/Row", "Root/Row/Car", "Root/Panel", "Root/Panel/Car", "Lone"));
+    EXPECT_EQ(object("Root/Row/Car").parent(), &object("Root/Row"));
+    EXPECT_THAT(object("Root").children(), ElementsAre(&object("Root/Row"), &object("Root/Panel")));
+    EXPECT_EQ(&object("Lone").scene(), engine->activeScene());
+}
+
+TEST_F(HierarchyTest, LiveMeansItAndAllItsAncestorsAreActive) {
+    struct Step {
+        const char* set;
+        bool value;
+        std::vector<bool> live;  // Root, Row, Row/Car, Panel, Panel/Car
+    };
+    const Step steps[] = {
+        {"Root/Row", false, {true, false, false, true, true}},  // as the scene has it
+        {"Root", false, {false, false, false, false, false}},
+        {"Root/Row", true, {false, false, false, false, false}},  // its parent still hides it
+        {"Root", true, {true, true, true, true, true}},
+        {"Root/Panel/Car", false, {true, true, true, true, false}},
+    };
+    const char* paths[] = {"Root", "Root/Row", "Root/Row/Car", "Root/Panel", "Root/Panel/Car"};
+    for (const Step& step : steps) {
+        object(step.set).setActive(step.value);
+        for (std::size_t i = 0; i < std::size(paths); ++i) {
+            EXPECT_EQ(object(paths[i]).live(), step.live[i]) << "after " << step.set << " = " << step.value;
+            EXPECT_EQ(object(paths[i]).activeInHierarchy(), step.live[i]);
+        }
+    }
+}
+
+TEST_F(HierarchyTest, DeactivatingAnAncestorStopsFrameHooksAndReactivatingResumesWithoutASecondStart) {
+    frames(1);
+    EXPECT_THAT(Probe::events, ElementsAre("rowCar:awake", "panelCar:awake", "panelCar:start", "panelCar:update"));
+
+    Probe::events.clear();
+    object("Root").setActive(false);
+    frames(2);
+    EXPECT_TRUE(Probe::events.empty());
+
+    object("Root").setActive(true);
+    object("Root/Row").setActive(true);
+    frames(1);
+    EXPECT_THAT(Probe::events, ElementsAre("rowCar:start", "rowCar:update", "panelCar:update"));
+}
+
+TEST_F(HierarchyTest, SettingTheFlagAnObjectHasChangesNothingButIsTraced) {
+    frames(1);
+    Probe::events.clear();
+    trace.lines.clear();
+    for (int i = 0; i < 3; ++i) object("Root/Row").setActive(false);
+    frames(1);
+    EXPECT_THAT(Probe::events, ElementsAre("panelCar:update"));
+    EXPECT_FALSE(object("Root/Row/Car").live());
+    EXPECT_THAT(trace.lines,
+                ElementsAre("1 active Root/Row false", "1 active Root/Row false", "1 active Root/Row false"));
+}
+
+class ComponentLookupTest : public EngineTest {};
+
+TEST_F(ComponentLookupTest, ComponentReferencesResolveToTheComponentFoundAsTheFieldType) {
+    SceneMaker m = maker("m");
+    const int speaker = m.object("Speaker");
+    m.with(speaker, "Sprite").with(speaker, "AudioSource").with(speaker, "Probe", {{"label", std::string("s")}});
+    m.with(m.object("User"), "Probe",
+           {{"label", std::string("u")}, {"peer", at(speaker)}, {"speaker", at(speaker)}, {"target", at(speaker)}});
+    run({m.build()});
+
+    Probe& user = component<Probe>("User");
+    EXPECT_EQ(user.peer.tryGet(), &component<Probe>("Speaker"));
+    EXPECT_EQ(user.speaker.tryGet(), &component<engine::AudioPlayer>("Speaker"));
+    EXPECT_EQ(user.target.tryGet(), &object("Speaker"));
+    EXPECT_EQ(object("Speaker").findByClass("AudioSource")->component.get(), user.speaker.tryGet());
+    EXPECT_EQ(object("Speaker").findByClass("Label"), nullptr);
+}
+
+TEST_F(ComponentLookupTest, GetComponentFindsAndAddComponentCreatesAPlayerWithItsDefaults) {
+    SceneMaker m = maker("m");
+    m.with(m.object("Box"), "Probe", {{"label", std::string("b")}});
+    run({m.build()});
+    Probe& probe = component<Probe>("Box");
+
+    EXPECT_TRUE(probe.getComponent<platform::AudioSource>().missing());
+    platform::Ref<platform::AudioSource> added = probe.addComponent<platform::AudioSource>();
+    ASSERT_FALSE(added.missing());
+    EXPECT_EQ(probe.getComponent<platform::AudioSource>().tryGet(), added.tryGet());
+    EXPECT_EQ(added->volume(), 1.0f);
+    EXPECT_FALSE(added->mute());
+    EXPECT_FALSE(added->loop());
+    EXPECT_EQ(added->clip(), nullptr);
+    EXPECT_FALSE(added->isPlaying());
+    EXPECT_EQ(object("Box").components().size(), 2u);
+    EXPECT_EQ(probe.getComponent<Probe>().tryGet(), &probe);
+}
+
+class Unregistered : public platform::Component {};
+
+TEST_F(ComponentLookupTest, AddingATypeThatNoClassProvidesIsReported) {
+    SceneMaker m = maker("m");
+    m.object("Box");
+    run({m.build()});
+    EXPECT_TRUE(object("Box").addComponent<Unregistered>().missing());
+    EXPECT_TRUE(object("Box").components().empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_THAT(errors.lines[0], ::testing::HasSubstr("cannot add a component to object Box"));
+}
+
+TEST_F(ComponentLookupTest, BadSceneValuesAreReportedAndLeaveTheFieldAsItWas) {
+    SceneMaker m = maker("m");
+    const int plain = m.object("Plain");
+    m.with(m.object("User"), "Probe",
+           {{"label", std::int32_t{3}},  // not text
+            {"peer", at(plain)},         // Plain carries no Probe
+            {"target", at(42)}});
+    run({m.build()});
+
+    Probe& user = component<Probe>("User");
+    EXPECT_EQ(user.label, "");
+    EXPECT_TRUE(user.peer.missing());
+    EXPECT_TRUE(user.target.missing());
+    EXPECT_THAT(
+        errors.lines,
+        ElementsAre("scene m: object User: Probe.label: the value does not fit the field's type",
+                    "scene m: object User: Probe.peer: object Plain carries no component of the referenced type",
+                    "scene m: object User: Probe.target: object index 42 is not in the scene"));
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,208 @@
+#include "frontend/screen.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ad_network.h"
+#include "frontend/audio_output.h"
+#include "frontend/window_presenter.h"
+#include "game/scene_builder.h"
+#include "platform/ads.h"
+
+namespace {
+
+using platform::Color;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// SDL's dummy drivers: a window and a sound device without a display or a sound card.
+void useDummyDevices() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// Answers of the ad network, as a game component would take them.
+class AdAnswers final : public platform::InitializationListener,
+                        public platform::LoadListener,
+                        public platform::ShowListener {
+public:
+    void OnInitializationComplete() override { answers.push_back("initialized"); }
+    void OnInitializationFailed(platform::InitializationError, std::string) override {
+        answers.push_back("init failed");
+    }
+    void OnNimboAdsAdLoaded(std::string) override { answers.push_back("loaded"); }
+    void OnNimboAdsFailedToLoad(std::string, platform::LoadError, std::string) override {
+        answers.push_back("no load");
+    }
+    void OnNimboAdsShowFailure(std::string, platform::ShowError, std::string) override { answers.push_back("no show"); }
+    void OnNimboAdsShowStart(std::string) override { answers.push_back("start"); }
+    void OnNimboAdsShowClick(std::string) override { answers.push_back("click"); }
+    void OnNimboAdsShowComplete(std::string, platform::ShowCompletionState state) override {
+        answers.push_back(std::string("end ") + std::string(platform::stateName(state)));
+    }
+    std::vector<std::string> answers;
+};
+
+// A level-like screen: a blue background, a red button, a green car, a yellow
+// panel and a white label, drawn into a dummy window and read back.
+class ScreenTest : public testing::Test {
+protected:
+    ScreenTest() {
+        useDummyDevices();
+        auto& level = game.scene("level");
+        sprite(level, level.object("Background"), 0, 0, 1280, 720).set("color", Color{0, 0, 1, 1});
+        const int button = level.object("Button");
+        sprite(level, button, 100, 100, 200, 100).set("color", Color{1, 0, 0, 1});
+        level.add(button, "Button");
+        sprite(level, level.object("Car"), 400, 100, 300, 150)
+            .set("color", Color{0, 1, 0, 1})
+            .set("shape", std::string("car"));
+        sprite(level, level.object("Panel"), 800, 100, 300, 200)
+            .set("color", Color{1, 1, 0, 1})
+            .set("shape", std::string("panel"));
+        level.add(level.object("Caption"), "Label")
+            .set("text", std::string("Hi"))
+            .set("x", 100.0f)
+            .set("y", 400.0f)
+            .set("size", 60.0f)
+            .set("color", Color{1, 1, 1, 1});
+        game.start();
+        std::string problem;
+        screen = frontend::Screen::open({"screen test", false}, problem);
+        EXPECT_NE(screen, nullptr) << problem;
+    }
+
+    static gametest::ComponentSetter sprite(gametest::SceneBuilder& scene, int object, float x, float y, float w,
+                                            float h) {
+        return scene.add(object, "Sprite").set("x", x).set("y", y).set("w", w).set("h", h);
+    }
+
+    void draw() {
+        screen->draw(game.engine(), pointer);
+        image = screen->capture();
+        ASSERT_EQ(image.width, frontend::kScreenWidth);
+    }
+
+    Rgb at(int x, int y) const {
+        const std::size_t i = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4;
+        return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+    }
+
+    void expectNear(Rgb found, Rgb wanted, const char* what) const {
+        EXPECT_NEAR(found.r, wanted.r, 6) << what;
+        EXPECT_NEAR(found.g, wanted.g, 6) << what;
+        EXPECT_NEAR(found.b, wanted.b, 6) << what;
+    }
+
+    void frames(double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) game.engine().runFrame();
+    }
+
+    gametest::TestGame game;
+    std::unique_ptr<frontend::Screen> screen;
+    frontend::Pointer pointer;
+    frontend::RgbaImage image;
+};
+
+TEST_F(ScreenTest, DrawsEachShapeInItsSpriteColourOverTheObjectsBefore) {
+    ASSERT_NE(screen, nullptr);
+    draw();
+    expectNear(at(10, 10), {0, 0, 255}, "background");
+    expectNear(at(150, 150), {255, 0, 0}, "button");
+    expectNear(at(550, 182), {0, 255, 0}, "car body");
+    expectNear(at(520, 137), {184, 219, 245}, "car window");
+    expectNear(at(472, 220), {77, 77, 84}, "wheel hub");
+    expectNear(at(801, 200), {140, 140, 0}, "panel rim");
+    expectNear(at(950, 250), {255, 255, 0}, "panel");
+    int white = 0;
+    for (int y = 400; y < 470; ++y)
+        for (int x = 100; x < 200; ++x) white += at(x, y).r > 240 && at(x, y).g > 240 && at(x, y).b > 240;
+    EXPECT_GT(white, 100) << "the label's text";
+}
+
+TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
+    ASSERT_NE(screen, nullptr);
+    std::vector<frontend::Visual> visuals;
+    frontend::collectVisuals(*game.engine().activeScene(), visuals);
+    pointer.move(150, 150, visuals, game.engine());
+    draw();
+    expectNear(at(150, 150), {255, 51, 51}, "hovered");
+    pointer.press(150, 150, visuals, game.engine());
+    draw();
+    expectNear(at(150, 150), {204, 0, 0}, "held");
+    expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
+}
+
+TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
+    ASSERT_NE(screen, nullptr);
+    AdAnswers ads;
+    engine::SimulatedAdNetwork& network = game.engine().adNetwork();
+    network.initialize("1", true, ads);
+    frames(1);
+    network.load("unit", ads);
+    frames(1);
+    network.show("unit", ads);
+    frames(0.1);
+    draw();
+    ASSERT_TRUE(screen->ad().covering());
+    EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
+    const frontend::Rect skip = frontend::AdOverlay::kSkipButton;
+    // Before it may be skipped, the skip button's place is part of the ad.
+    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    frames(3.2);
+    draw();
+    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    frames(0.1);
+    draw();
+    EXPECT_FALSE(screen->ad().covering());
+    EXPECT_EQ(ads.answers, (std::vector<std::string>{"initialized", "loaded", "start", "click", "end SKIPPED"}));
+    expectNear(at(10, 10), {0, 0, 255}, "the game shows again");
+}
+
+TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
+    useDummyDevices();
+    gametest::TestGame game;
+    game.scene("one").object("Empty");
+    game.start();
+    std::string problem;
+    auto presenter = frontend::WindowPresenter::open(problem);
+    ASSERT_NE(presenter, nullptr) << problem;
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "presenter_test.png";
+    EXPECT_NE(presenter->screenshot(file), "") << "nothing was presented yet";
+    game.frames(1);
+    presenter->present(game.engine());
+    ASSERT_EQ(presenter->screenshot(file), "");
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 1280);
+    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 720);
+}
+
+TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
+    useDummyDevices();
+    std::vector<std::unique_ptr<platform::Clip>> clips;
+    clips.push_back(std::make_unique<platform::Clip>(platform::Clip{"lost", 1.0}));
+    const platform::Clip& lost = *clips.back();
+    auto content = engine::Content::fromScenes("nowhere", {}, std::move(clips));
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("clip lost plays silent"), std::string::npos) << warnings[0];
+    output->play(1, lost, 0, true);
+    EXPECT_FALSE(output->sounding(1));
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+#!/usr/bin/env python3
+"""Writes the game's content folder: build list, scenes, vehicle prefabs, clip recipes.
+
+    tools/make_content.py            # rewrites content/ beside this tool
+    tools/make_content.py OUTDIR     # writes the same files into OUTDIR
+
+The output depends on nothing but this file, so the committed content/ can be
+compared with a fresh run. The format is docs/content-format.md.
+"""
+
+import colorsys
+import json
+import pathlib
+import sys
+
+SCREEN_W, SCREEN_H = 1280, 720
+VEHICLES_PER_ROW = 40
+ROWS = (1, 2)
+LINE_WIDTH = 100
+
+# Game identifiers of the ad network, one per store.
+ANDROID_GAME_ID = "5230001"
+IOS_GAME_ID = "5230002"
+
+VEHICLE_PREFABS = "prefabs/vehicles.json"
+
+WHITE = [1, 1, 1, 1]
+BLACK = [0, 0, 0, 1]
+MUTED_RED = [1, 0, 0, 1]
+
+
+# ---------------------------------------------------------------- output
+
+
+def dump(value, indent=0, column=0):
+    """JSON with one member a line, except values that fit on the rest of their line."""
+    inline = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if not isinstance(value, (dict, list)) or not value or max(indent, column) + len(inline) <= LINE_WIDTH:
+        return inline
+    pad, end = " " * (indent + 2), " " * indent
+    if isinstance(value, dict):
+        members = []
+        for key, member in value.items():
+            lead = f"{pad}{json.dumps(key)}: "
+            members.append(lead + dump(member, indent + 2, len(lead)))
+        return "{\n" + ",\n".join(members) + "\n" + end + "}"
+    if all(not isinstance(member, (dict, list)) for member in value):
+        return "[\n" + wrapped(value, pad) + "\n" + end + "]"
+    return "[\n" + ",\n".join(pad + dump(member, indent + 2) for member in value) + "\n" + end + "]"
+
+
+def wrapped(scalars, pad):
+    """Scalars filling lines of LINE_WIDTH, as a note list reads best."""
+    lines, line = [], []
+    for text in (json.dumps(v, ensure_ascii=False) for v in scalars):
+        if line and len(pad) + len(", ".join(line + [text])) + 1 > LINE_WIDTH:
+            lines.append(pad + ", ".join(line) + ",")
+            line = []
+        line.append(text)
+    lines.append(pad + ", ".join(line))
+    return "\n".join(lines)
+
+
+def write(folder, relative, value):
+    path = folder / relative
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(dump(value) + "\n", encoding="utf-8")
+
+
+# ---------------------------------------------------------------- building blocks
+
+
+def rgba(r, g, b, a=1):
+    return [round(r, 3), round(g, 3), round(b, 3), a]
+
+
+def component(cls, **fields):
+    return {"class": cls, "fields": fields}
+
+
+def obj(name, *components, children=None, active=True):
+    assert "/" not in name and " " not in name, name
+    node = {"name": name}
+    if not active:
+        node["active"] = False
+    if components:
+        node["components"] = list(components)
+    if children:
+        names = [c["name"] for c in children]
+        assert len(names) == len(set(names)), f"sibling names repeat under {name}"
+        node["children"] = children
+    return node
+
+
+def sprite(x, y, w, h, color, shape="rect"):
+    return component("Sprite", x=x, y=y, w=w, h=h, color=color, shape=shape)
+
+
+def label(text, x, y, size, color=WHITE):
+    return component("Label", text=text, x=x, y=y, size=size, color=color)
+
+
+# Advance widths of the front end's bold sans-serif glyphs, in parts of the font size.
+GLYPH_WIDTH = dict(zip(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz .-()<>",
+    [0.774, 0.762, 0.734, 0.830, 0.683, 0.683, 0.821, 0.837, 0.372, 0.372, 0.775, 0.637, 0.995, 0.837, 0.850,
+     0.733, 0.850, 0.770, 0.720, 0.682, 0.812, 0.774, 1.103, 0.771, 0.724, 0.725,
+     0.675, 0.716, 0.593, 0.716, 0.678, 0.435, 0.716, 0.712, 0.343, 0.343, 0.665, 0.343, 1.042, 0.712, 0.687,
+     0.716, 0.716, 0.493, 0.595, 0.478, 0.712, 0.652, 0.924, 0.645, 0.652, 0.582,
+     0.348, 0.380, 0.415, 0.457, 0.457, 0.838, 0.838]))
+DIGIT_WIDTH = 0.696
+
+
+def glyph_width(char):
+    return DIGIT_WIDTH if char.isdigit() else GLYPH_WIDTH[char]
+
+
+def text_width(text, size):
+    """An estimate of a line's width, to centre labels; the font decides the exact width."""
+    return round(sum(glyph_width(c) for c in text) * size)
+
+
+def text_height(size):
+    """A line of text is taller than its size: the font adds room above and below."""
+    return round(size * 1.17)
+
+
+def centred_label(text, cx, y, size, color=WHITE):
+    return label(text, cx - text_width(text, size) // 2, y, size, color)
+
+
+def binding(target, cls, handler):
+    return {"target": target, "class": cls, "handler": handler}
+
+
+def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True):
+    """A clickable box: its Sprite is the clickable area, its Label the caption."""
+    caption = label(text, x + (w - text_width(text, size)) // 2, y + (h - text_height(size)) // 2, size)
+    return obj(name, *extra, component("Button", onClick=list(bindings)), sprite(x, y, w, h, color, "panel"),
+               caption, active=active)
+
+
+def audio(clip=None, volume=1.0, loop=False):
+    return component("AudioSource", clip=clip, volume=volume, mute=False, loop=loop, playOnAwake=False)
+
+
+def level_loader(scene):
+    return component("LevelManager", gidilecekLevel=scene)
+
+
+# ---------------------------------------------------------------- clips
+
+# Pitches, beats and tempo of each piece; every piece is a single voice.
+MUSIC = {
+    # C major, bright and short: 16 beats at 120 bpm = 8 s.
+    "sunrise": ("triangle", 120, 0.5, [
+        "C5:0.5", "E5:0.5", "G5:0.5", "E5:0.5", "C5:0.5", "E5:0.5", "G5:1",
+        "A5:0.5", "G5:0.5", "F5:0.5", "E5:0.5", "D5:1", "G4:1",
+        "C5:0.5", "E5:0.5", "G5:0.5", "C6:0.5", "B5:0.5", "G5:0.5", "A5:1",
+        "G5:0.5", "F5:0.5", "E5:0.5", "D5:0.5", "C5:2",
+    ]),
+    # G major, a driving square lead: 24 beats at 120 bpm = 12 s.
+    "cruise": ("square", 120, 0.3, [
+        "G4:1", "B4:0.5", "D5:0.5", "G5:1", "F#5:0.5", "E5:0.5",
+        "D5:1", "B4:1", "C5:0.5", "B4:0.5", "A4:1",
+        "A4:1", "C5:0.5", "E5:0.5", "A5:1", "G5:0.5", "F#5:0.5",
+        "E5:1", "D5:1", "B4:1", "-",
+        "G4:0.5", "A4:0.5", "B4:0.5", "D5:0.5", "E5:1", "D5:1",
+        "B4:0.5", "A4:0.5", "G4:1", "D4:1", "G4:1",
+    ]),
+    # E with a raised third, a hot-road feel: 32 beats at 96 bpm = 20 s.
+    "desert": ("triangle", 96, 0.5, [
+        "E4:1", "F4:0.5", "G#4:0.5", "A4:1", "G#4:0.5", "F4:0.5",
+        "E4:2", "-", "B3:1",
+        "E4:0.5", "G#4:0.5", "B4:1", "C5:1", "B4:0.5", "A4:0.5",
+        "G#4:1", "A4:0.5", "G#4:0.5", "F4:1", "E4:1",
+        "A4:1", "B4:0.5", "C5:0.5", "D5:1", "C5:0.5", "B4:0.5",
+        "C5:1", "B4:0.5", "A4:0.5", "G#4:2",
+        "F4:0.5", "G#4:0.5", "A4:0.5", "B4:0.5", "A4:1", "G#4:1",
+        "F4:1", "E4:3",
+    ]),
+    # A minor, slow and calm: 40 beats at 80 bpm = 30 s.
+    "midnight": ("sine", 80, 0.55, [
+        "A4:1.5", "C5:0.5", "E5:1", "D5:1", "C5:1.5", "B4:0.5", "A4:2",
+        "F4:1", "A4:1", "C5:1.5", "B4:0.5", "A4:1", "G4:1", "E4:2",
+        "A4:1", "B4:0.5", "C5:0.5", "D5:1", "E5:1", "F5:1.5", "E5:0.5", "D5:1", "C5:1",
+        "B4:1", "G#4:1", "E4:1", "B4:1", "A4:3", "-",
+        "E5:1", "D5:0.5", "C5:0.5", "B4:1", "A4:1", "C5:1", "B4:1", "A4:2",
+    ]),
+}
+MUSIC_SECONDS = {"sunrise": 8, "cruise": 12, "desert": 20, "midnight": 30}
+
+# The menu's button click: a square blip of 1/16 s.
+CLICK = ("square", 480, 0.5, ["E6:0.5"])
+
+
+def beats(note):
+    return float(note.split(":")[1]) if ":" in note else 1.0
+
+
+def clip_recipe(wave, bpm, volume, notes):
+    return {"wave": wave, "bpm": bpm, "volume": volume, "notes": notes}
+
+
+def clip_path(name):
+    return f"clips/{name}.json"
+
+
+def clips():
+    files = {clip_path("click"): clip_recipe(*CLICK)}
+    for name, (wave, bpm, volume, notes) in MUSIC.items():
+        seconds = sum(beats(n) for n in notes) * 60 / bpm
+        assert seconds == MUSIC_SECONDS[name], f"{name} lasts {seconds} s"
+        files[clip_path(name)] = clip_recipe(wave, bpm, volume, notes)
+    return files
+
+
+# ---------------------------------------------------------------- vehicles
+
+# Body types: width and height of the car shape. The bottom edge stays on one line
+# so that every car stands on the same road.
+BODIES = [(190, 86), (205, 92), (235, 96), (225, 84), (245, 100), (240, 116), (255, 126), (265, 108)]
+GROUND_Y = 380
+# The centre of each row's car, in the garage panel and on the level's road alike:
+# a preview and the level's vehicle are the same prefab entry, so they stand at
+# the same place.
+ROW_CENTRE_X = {1: 330, 2: 950}
+
+
+def vehicle_key(row, number):
+    return f"row{row}-{number:02d}"
+
+
+def vehicle_field(row, number):
+    return f"{'araba' if row == 1 else 'caraba'}{number}"
+
+
+def body_colour(row, number):
+    """Well-spread hues (golden-ratio steps), with row 2 on other saturations and values."""
+    hue = ((number - 1) * 0.6180339887 + (0.0 if row == 1 else 0.31)) % 1.0
+    if row == 1:
+        saturation = 0.85 if number % 2 else 0.6
+        value = 0.95 if number % 3 else 0.72
+    else:
+        saturation = 0.7 if number % 2 else 0.95
+        value = 0.85 if number % 3 else 0.62
+    return rgba(*colorsys.hsv_to_rgb(hue, saturation, value))
+
+
+def vehicle_prefab(row, number):
+    w, h = BODIES[(number - 1 + (0 if row == 1 else 3)) % len(BODIES)]
+    cx = ROW_CENTRE_X[row]
+    caption = f"No. {number}"
+    return obj(f"Row{row}Car{number:02d}",
+               sprite(cx - w // 2, GROUND_Y - h, w, h, body_colour(row, number), "car"),
+               centred_label(caption, cx, GROUND_Y + 12, 30))
+
+
+def vehicle_prefabs():
+    entries = {vehicle_key(r, n): vehicle_prefab(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}
+    looks = {json.dumps(e["components"][0]["fields"]["color"]) for e in entries.values()}
+    assert len(looks) == len(entries), "two vehicles share a body colour"
+    return {"prefabs": entries}
+
+
+def vehicle_instance(row, number, active):
+    """The prefab entry of that vehicle, named as the field that refers to it."""
+    return {"prefab": VEHICLE_PREFABS, "entry": vehicle_key(row, number), "name": vehicle_field(row, number),
+            "active": active}
+
+
+def vehicle_references():
+    """The 80 fields araba1..araba40, caraba1..caraba40, each naming the object of its own name."""
+    return {vehicle_field(r, n): vehicle_field(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}
+
+
+# ---------------------------------------------------------------- the garage
+
+ARROW = rgba(0.96, 0.58, 0.13)
+PANEL_TOP, PANEL_H, PANEL_W = 110, 440, 580
+PANEL_X = {1: 40, 2: 660}
+
+
+def row_panel(row):
+    x = PANEL_X[row]
+    cx = ROW_CENTRE_X[row]
+    heading = f"{row}. arabalar"
+    arrow_y = GROUND_Y - 100
+    previews = [vehicle_instance(row, n, active=(n == 1)) for n in range(1, VEHICLES_PER_ROW + 1)]
+    up, down = ("rakamArttir", "RakamAzalt") if row == 1 else ("rakamArttir2", "RakamAzalt2")
+    children = [
+        obj(f"Row{row}Heading", centred_label(heading, cx, PANEL_TOP + 18, 40)),
+        obj(f"Row{row}Floor", sprite(x + 20, GROUND_Y - 4, PANEL_W - 40, 8, rgba(0.3, 0.33, 0.4))),
+        *previews,
+        button(f"Row{row}Down", x + 30, arrow_y, 90, 90, "<", ARROW, [binding("Garage", "MenuMAnager", down)], 56),
+        button(f"Row{row}Up", x + PANEL_W - 120, arrow_y, 90, 90, ">", ARROW, [binding("Garage", "MenuMAnager", up)],
+               56),
+    ]
+    return obj(f"Row{row}", sprite(x, PANEL_TOP, PANEL_W, PANEL_H, rgba(0.16, 0.18, 0.24), "panel"),
+               children=children)
+
+
+LEVELS = {
+    # name: (caption, button colour)
+    "level1": ("LEVEL 1", rgba(0.26, 0.6, 0.3)),
+    "level2": ("LEVEL 2", rgba(0.82, 0.55, 0.25)),
+    "level3": ("LEVEL 3", rgba(0.34, 0.3, 0.7)),
+}
+
+
+def level_buttons():
+    w, h, gap = 320, 90, 50
+    left = (SCREEN_W - 3 * w - 2 * gap) // 2
+    buttons = []
+    for i, (scene, (caption, colour)) in enumerate(LEVELS.items()):
+        name = f"Level{i + 1}"
+        buttons.append(button(name, left + i * (w + gap), 590, w, h, caption, colour,
+                              [binding(name, "LevelManager", "LevelGit")], 40, extra=[level_loader(scene)]))
+    return buttons
+
+
+def garage_scene():
+    garage = component("MenuMAnager", clickSounds="ClickSound", **vehicle_references())
+    return {"objects": [
+        obj("Background", sprite(0, 0, SCREEN_W, SCREEN_H, rgba(0.08, 0.09, 0.13)), children=[
+            obj("Stripe", sprite(0, 560, SCREEN_W, 160, rgba(0.11, 0.12, 0.18))),
+        ]),
+        obj("Title", centred_label("GARAJ", SCREEN_W // 2, 12, 56, rgba(0.98, 0.8, 0.2))),
+        obj("Subtitle", centred_label("Pick one car from each row", SCREEN_W // 2, 78, 22, rgba(0.75, 0.78, 0.85))),
+        row_panel(1),
+        row_panel(2),
+        *level_buttons(),
+        obj("ClickSound", audio(clip_path("click"), 0.8)),
+        obj("Garage", garage),
+    ]}
+
+
+# ---------------------------------------------------------------- levels
+
+ROAD_TOP, ROAD_BOTTOM = 220, 460
+UI = rgba(0.15, 0.17, 0.22, 0.9)
+AD_UI = rgba(0.45, 0.2, 0.5, 0.9)
+
+
+def meadow_track():
+    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.36, 0.36, 0.39)))]
+    decor += [obj("EdgeTop", sprite(0, ROAD_TOP + 6, SCREEN_W, 5, WHITE)),
+              obj("EdgeBottom", sprite(0, ROAD_BOTTOM - 11, SCREEN_W, 5, WHITE))]
+    for row in range(12):
+        for col in range(2):
+            decor.append(obj(f"Finish{row + 1}-{col + 1}", sprite(1150 + 20 * col, ROAD_TOP + 20 * row, 20, 20,
+                                                               BLACK if (row + col) % 2 else WHITE)))
+    for i, (x, y) in enumerate([(60, 120), (300, 130), (560, 110), (780, 125), (60, 520), (420, 540), (760, 510),
+                                (980, 530)]):
+        decor.append(obj(f"Tree{i + 1}", sprite(x, y, 80, 80, rgba(0.14, 0.42, 0.17), "panel")))
+    return rgba(0.32, 0.63, 0.3), decor
+
+
+def desert_track():
+    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.55, 0.43, 0.31)))]
+    for i in range(16):
+        colour = rgba(0.85, 0.15, 0.12) if i % 2 == 0 else WHITE
+        decor.append(obj(f"KerbTop{i + 1}", sprite(80 * i, ROAD_TOP - 12, 80, 12, colour)))
+        decor.append(obj(f"KerbBottom{i + 1}", sprite(80 * i, ROAD_BOTTOM, 80, 12, colour)))
+    decor.append(obj("Sun", sprite(890, 96, 100, 100, rgba(1.0, 0.82, 0.3), "panel")))
+    for i, (x, y, h) in enumerate([(120, 110, 90), (470, 130, 70), (640, 520, 100), (300, 540, 80),
+                                   (980, 500, 110)]):
+        decor.append(obj(f"Cactus{i + 1}", sprite(x, y, 28, h, rgba(0.25, 0.5, 0.22), "panel")))
+    return rgba(0.89, 0.76, 0.5), decor
+
+
+def city_track():
+    decor = []
+    for i, h in enumerate([70, 110, 60, 100, 120, 80, 105, 65, 115, 90]):
+        x, top = 128 * i + 8, ROAD_TOP - 14 - h
+        decor.append(obj(f"Building{i + 1}", sprite(x, top, 112, h, rgba(0.13, 0.14, 0.26))))
+        # A few lit windows, a different pair on each building.
+        for j in range(2):
+            column = (i + j * 2) % 4
+            decor.append(obj(f"Window{i + 1}-{j + 1}", sprite(x + 12 + 24 * column, top + 14 + 22 * j, 14, 12,
+                                                             rgba(0.98, 0.85, 0.45))))
+    decor.append(obj("Pavement", sprite(0, ROAD_TOP - 14, SCREEN_W, 14, rgba(0.3, 0.3, 0.36))))
+    decor.append(obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.17, 0.17, 0.21))))
+    for i in range(10):
+        decor.append(obj(f"Dash{i + 1}", sprite(128 * i + 24, ROAD_BOTTOM - 18, 80, 6, rgba(0.98, 0.82, 0.2))))
+    for i in range(6):
+        decor.append(obj(f"Lamp{i + 1}", sprite(220 * i + 90, ROAD_BOTTOM + 20, 14, 70, rgba(0.5, 0.5, 0.55))))
+        decor.append(obj(f"Light{i + 1}", sprite(220 * i + 80, ROAD_BOTTOM + 10, 34, 16, rgba(1.0, 0.9, 0.5),
+                                                 "panel")))
+    return rgba(0.06, 0.07, 0.15), decor
+
+
+# name: title, track, delayed music, playlist
+LEVEL_DESIGN = {
+    "level1": ("LEVEL 1 - MEADOW", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
+    "level2": ("LEVEL 2 - DESERT", desert_track, "desert", ["midnight", "sunrise", "cruise"]),
+    "level3": ("LEVEL 3 - NIGHT CITY", city_track, "midnight", ["cruise", "desert", "sunrise"]),
+}
+
+
+def slow_motion():
+    x, y, w, h = 20, 620, 260, 80
+    return obj("SlowMotion", component("SpeedSc", slowBtn="slowBtn", fastBtn="fastBtn"), children=[
+        button("slowBtn", x, y, w, h, "SLOW MOTION", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
+        button("fastBtn", x, y, w, h, "NORMAL SPEED", rgba(0.1, 0.45, 0.6, 0.9),
+               [binding("SlowMotion", "SpeedSc", "SpeedUP")], 26, active=False),
+    ])
+
+
+def navigation(scene):
+    """The restart and menu buttons: the plain pair and the pair that shows an ad first."""
+    x, w, h = SCREEN_W - 240, 220, 70
+    restart_y, menu_y = 20, SCREEN_H - 20 - h
+    ads = "NimboAds"
+    return obj("Navigation", component("NimboAds", adloader="AdUnit", restartBtn="restartBtn", menuBtn="menuBtn",
+                                       restartBtnAds="restartBtnAds", menuBtnAds="menuBtnAds"), children=[
+        button("restartBtn", x, restart_y, w, h, "RESTART", UI, [binding("restartBtn", "LevelManager", "LevelGit")],
+               extra=[level_loader(scene)]),
+        button("menuBtn", x, menu_y, w, h, "MENU", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
+               extra=[level_loader("m")]),
+        button("restartBtnAds", x, restart_y, w, h, "RESTART (AD)", AD_UI,
+               [binding("Navigation", ads, "restartWithsAdsMethods")], 22, active=False),
+        button("menuBtnAds", x, menu_y, w, h, "MENU (AD)", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
+               22, active=False),
+    ])
+
+
+def soundtrack(playlist):
+    """The playlist player: it wires its widgets itself, so the buttons carry no bindings."""
+    y, size = 20, 70
+    fields = {"audioClips": [clip_path(c) for c in playlist], "volumeSlider": "VolumeSlider",
+              "muteButton": "MuteButton", "nextButton": "NextButton", "previousButton": "PreviousButton"}
+    return obj("Soundtrack", audio(volume=0.5), component("SoundtrackManager", **fields), children=[
+        button("MuteButton", 20, y, size, size, "MUSIC", WHITE, size=16,
+               extra=[component("Image", color=MUTED_RED)]),
+        button("PreviousButton", 100, y, size, size, "<<", UI, active=False),
+        button("NextButton", 180, y, size, size, ">>", UI, active=False),
+        obj("VolumeSlider", component("Slider", minValue=0, maxValue=1, value=0.5),
+            sprite(270, y + 30, 190, 40, rgba(0.85, 0.85, 0.9), "panel"), label("VOLUME", 270, y, 16),
+            active=False),
+    ])
+
+
+def level_scene(scene):
+    title, track, music, playlist = LEVEL_DESIGN[scene]
+    ground, decor = track()
+    vehicles = [vehicle_instance(r, n, active=False) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)]
+    return {"objects": [
+        obj("Track", sprite(0, 0, SCREEN_W, SCREEN_H, ground), children=decor),
+        obj("Vehicles", children=vehicles),
+        obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
+        obj("LevelTitle", centred_label(title, SCREEN_W // 2, 30, 36)),
+        slow_motion(),
+        navigation(scene),
+        soundtrack(playlist),
+        obj("AdUnit", component("InterstitialAd")),
+        obj("AdsStartup", component("AdsInitializer", _androidGameId=ANDROID_GAME_ID, _iOSGameId=IOS_GAME_ID,
+                                    _testMode=True, interstitialAd="AdUnit")),
+        obj("Music", audio(clip_path(music), 0.7, loop=True), component("StartSesSc", muzik="Music")),
+    ]}
+
+
+# ---------------------------------------------------------------- the folder
+
+
+def content_files():
+    scenes = ["m", *LEVELS]
+    files = {"build.json": {"scenes": [{"name": s, "file": f"scenes/{s}.json"} for s in scenes]},
+             "scenes/m.json": garage_scene(),
+             VEHICLE_PREFABS: vehicle_prefabs()}
+    for scene in LEVELS:
+        files[f"scenes/{scene}.json"] = level_scene(scene)
+    files.update(clips())
+    return files
+
+
+def main(argv):
+    if len(argv) > 2:
+        sys.exit(f"usage: {argv[0]} [OUTDIR]")
+    folder = pathlib.Path(argv[1]) if len(argv) == 2 else pathlib.Path(__file__).resolve().parent.parent / "content"
+    for relative, value in content_files().items():
+        write(folder, relative, value)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
