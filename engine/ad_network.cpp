@@ -231,6 +231,9 @@ void SimulatedAdNetwork::advance(double realSeconds) {
 }
 
 void SimulatedAdNetwork::deliver() {
+    // Most frames have nothing due; an empty deque still allocates, and a steady
+    // frame must not.
+    if (impl_->ready.empty()) return;
     std::deque<Impl::Answer> batch;
     batch.swap(impl_->ready);
     while (!batch.empty()) {
