@@ -20,7 +20,6 @@ public:
     // Once a frame, after the engine ran it.
     void follow(engine::Engine& engine);
     bool covering() const { return covering_; }
-    double secondsShown() const { return shown_; }
     bool skippable() const { return shown_ >= engine::SimulatedAdNetwork::skippableAfter; }
 
     // A press while the ad covers the screen: the skip button skips once it shows;

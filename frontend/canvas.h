@@ -34,8 +34,6 @@ public:
     // A slider's track across the rect, filled up to `fraction`, with its knob.
     void slider(const Rect& rect, float fraction, platform::Color color);
 
-    SDL_Renderer& renderer() { return *renderer_; }
-
 private:
     void roundedOutline(const Rect& rect, float radius);
     void flushFan(platform::Color color);

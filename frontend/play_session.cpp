@@ -9,12 +9,25 @@
 
 namespace frontend {
 
+PlaySession::PlaySession(engine::Engine& engine, Screen& screen)
+    : engine_(engine),
+      screen_(screen),
+      arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
+      hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
+
+PlaySession::~PlaySession() {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(hand_);
+    SDL_FreeCursor(arrow_);
+}
+
 bool PlaySession::step(double realStep) {
     // The objects under the pointer as they are now: no frame runs while events are handled.
     if (const engine::Scene* scene = engine_.activeScene()) collectVisuals(*scene, visuals_);
     SDL_Event event;
     while (running_ && SDL_PollEvent(&event) != 0) handle(event);
     if (!running_) return false;
+    showCursor();
 
     engine_.runFrame(std::min(realStep, kLongestStep));
     const bool wasCovered = screen_.ad().covering();
@@ -70,6 +83,13 @@ void PlaySession::toggleFullscreen() {
     SDL_Window& window = screen_.window();
     const bool full = (SDL_GetWindowFlags(&window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(&window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void PlaySession::showCursor() {
+    const bool hand = pointer_.overWidget() && !screen_.ad().covering();
+    if (hand == handShown_) return;
+    handShown_ = hand;
+    if (SDL_Cursor* cursor = hand ? hand_ : arrow_) SDL_SetCursor(cursor);
 }
 
 void PlaySession::saveScreenshot() {

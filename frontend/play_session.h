@@ -15,7 +15,10 @@ namespace frontend {
 // while one covers the game), and each step runs one engine frame and shows it.
 class PlaySession {
 public:
-    PlaySession(engine::Engine& engine, Screen& screen) : engine_(engine), screen_(screen) {}
+    PlaySession(engine::Engine& engine, Screen& screen);
+    ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
 
     // Handles the events that arrived, then runs one frame of `realStep` seconds
     // (a longer one counts as kLongestStep, so that a stalled window does not make
@@ -30,6 +33,8 @@ private:
     void key(SDL_Keycode key);
     void toggleFullscreen();
     void saveScreenshot();
+    // A hand over what can be clicked or dragged, as on a web page.
+    void showCursor();
 
     engine::Engine& engine_;
     Screen& screen_;
@@ -37,6 +42,9 @@ private:
     std::vector<Visual> visuals_;
     bool running_ = true;
     int screenshots_ = 0;
+    SDL_Cursor* arrow_;
+    SDL_Cursor* hand_;
+    bool handShown_ = false;
 };
 
 }  // namespace frontend

@@ -25,6 +25,7 @@ public:
     // For feedback: the button under the pointer, and the one held down.
     bool hovering(const engine::SceneObject& object) const;
     bool holding(const engine::SceneObject& object) const;
+    bool overWidget() const { return !hovered_.missing(); }
 
 private:
     static engine::SceneObject* liveObject(const platform::Ref<platform::GameObject>& ref);

@@ -38,6 +38,7 @@ public:
     void draw(engine::Engine& engine, const Pointer& pointer);
     // Shows what draw() made in the window.
     void show();
+    // What draw() made, at the screen's size; an empty image when it cannot be read.
     RgbaImage capture();
 
     // A window position in screen coordinates, the letterboxing undone.

@@ -16,8 +16,6 @@ class SoundMixer {
 public:
     explicit SoundMixer(int sampleRate);
 
-    int sampleRate() const { return sampleRate_; }
-
     // A clip's samples, made once; a clip without samples plays as silence.
     void addClip(const platform::Clip& clip, std::vector<float> samples);
 
