@@ -361,7 +361,9 @@ private:
         }
         if (!atEnd() && isWordChar(peek())) fail(start, "syntax error: a number runs into letters");
         const std::string_view number = text_.substr(start, at_ - start);
-        if (overflows(number)) fail(start, "the number " + std::string(number) + " is too large");
+        // Only an exponent or some 300 digits reach beyond a double.
+        if ((number.find_first_of("eE") != std::string_view::npos || number.size() > 300) && overflows(number))
+            fail(start, "the number " + std::string(number) + " is too large");
     }
 
     void digits() {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -75,11 +74,11 @@ bool pathTo(const Json& from, const Json& target, std::vector<JsonStep>& path) {
 // costs nothing until something is wrong.
 [[noreturn]] void fail(const SourceFile& file, const Json& at, const std::string& message) {
     std::vector<JsonStep> path;
-    const bool found = pathTo(file.root, at, path);
-    if (found)
+    const bool inTree = pathTo(file.root, at, path);
+    if (inTree)
         if (const std::optional<std::size_t> offset = locateJsonValue(file.text, path))
             failAt(file.name, file.text, *offset, message);
-    throw ContentError(file.name + ':' + (found ? jsonPathText(path) : std::string("?")) + ": " + message);
+    throw ContentError(file.name + ':' + (inTree ? jsonPathText(path) : std::string("?")) + ": " + message);
 }
 
 std::string inQuotes(std::string_view text) {
@@ -154,9 +153,14 @@ bool flagOf(const SourceFile& file, const Json& value, std::string_view key) {
 }
 
 std::string readWhole(const ContentFile& file) {
-    std::ifstream in(file.location, std::ios::binary);
+    std::ifstream in(file.location, std::ios::binary | std::ios::ate);
+    std::string text;
+    if (in) {
+        text.resize(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0).read(text.data(), static_cast<std::streamsize>(text.size()));
+    }
     if (!in) throw ContentError(file.relative + ": the file cannot be read");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text;
 }
 
 SourceFile readSource(const ContentFile& file) {
@@ -366,7 +370,7 @@ private:
         std::map<std::string, PrefabEntry, std::less<>> entries;
     };
 
-    ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what) const;
+    ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what);
     std::vector<const Json*> readBuildList(const SourceFile& build);
     SceneDef readScene(const SourceFile& source, const std::string& name);
     PrefabFile& prefabFile(const ContentFile& file);
@@ -374,8 +378,10 @@ private:
 
     ContentFolder folder_;
     const platform::ClassRegistry& classes_;
+    std::unordered_map<std::string, ContentFile> found_;                        // by the path as written
     std::unordered_map<std::string, std::size_t> clipIndex_;                    // by location: one clip per file
     std::unordered_map<std::string, std::unique_ptr<PrefabFile>> prefabFiles_;  // by location
+    std::vector<PrefabFile*> prefabOrder_;                                      // as first used
 };
 
 void Loader::load() {
@@ -389,13 +395,24 @@ void Loader::load() {
         buildList[i].file = file.relative;
         scenes.push_back(readScene(readSource(file), buildList[i].name));
     }
+    // Every entry of a used prefab file is checked, also those that no scene places
+    // yet. Only now: read eagerly as the file is first met, an entry placing the one
+    // being read would look like a loop.
+    for (PrefabFile* file : prefabOrder_) {
+        const Json& entries = *member(file->source.root, "prefabs");
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            readPrefabEntry(*file, it.key(), file->entries.find(it.key())->second);
+    }
 }
 
-ContentFile Loader::find(const SourceFile& from, const Json& fileNode, std::string_view what) const {
+ContentFile Loader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {
+    // Many instances name the same prefab file; each resolution asks the file system.
+    const std::string& written = fileNode.get_ref<const std::string&>();
+    if (const auto known = found_.find(written); known != found_.end()) return known->second;
     std::string problem;
-    std::optional<ContentFile> file = folder_.find(fileNode.get_ref<const std::string&>(), what, problem);
+    std::optional<ContentFile> file = folder_.find(written, what, problem);
     if (!file) fail(from, fileNode, problem);
-    return std::move(*file);
+    return found_.emplace(written, std::move(*file)).first->second;
 }
 
 // Fills buildList with the names; returns each entry's "file" value.
@@ -444,13 +461,11 @@ const Tree& Loader::prefab(const SourceFile& from, const Json& fileNode, const J
     if (entry == file.entries.end()) fail(from, entryNode, file.source.name + " has no prefab entry " + inQuotes(key));
     if (entry->second.reading)
         fail(from, entryNode,
-             "the prefab entry " + inQuotes(key) + " of " + file.source.name + " contains an instance of itself");
+             "the prefab entry " + inQuotes(key) + " of " + file.source.name + " would contain itself");
     readPrefabEntry(file, key, entry->second);
     return entry->second.tree;
 }
 
-// Every entry of a prefab file is checked once the file is first used, also those
-// that no scene places yet.
 Loader::PrefabFile& Loader::prefabFile(const ContentFile& file) {
     const std::string location = file.location.string();
     if (const auto known = prefabFiles_.find(location); known != prefabFiles_.end()) return *known->second;
@@ -462,9 +477,7 @@ Loader::PrefabFile& Loader::prefabFile(const ContentFile& file) {
     const Json& entries = required(source, source.root, "prefabs", "a prefab file");
     expectObject(source, entries, "\"prefabs\"");
     for (auto it = entries.begin(); it != entries.end(); ++it) prefabs.entries[it.key()].node = &*it;
-    // In file order, so that the first problem reported is the first in the file.
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        readPrefabEntry(prefabs, it.key(), prefabs.entries.find(it.key())->second);
+    prefabOrder_.push_back(&prefabs);
     return prefabs;
 }
 

@@ -123,8 +123,9 @@ TEST_F(GoodContent, ObjectsComeDepthFirstWithPrefabCopiesInPlace) {
     for (const engine::ObjectDef& object : content->scene(0).objects)
         objects.emplace_back(object.name, object.parent, object.active);
     const std::vector<std::tuple<std::string, int, bool>> expected{
-        {"Panel", -1, true}, {"Dial", 0, false}, {"Rows", -1, true}, {"Row1", 2, true},  {"Car", 3, true},
-        {"Wheel", 4, true},  {"Row2", 2, false}, {"Car", 6, true},   {"Wheel", 7, true}, {"Play", -1, true}};
+        {"Panel", -1, true}, {"Dial", 0, false}, {"Rows", -1, true},  {"Row1", 2, true},
+        {"Car", 3, true},    {"Wheel", 4, true}, {"Badge", 3, false}, {"Row2", 2, false},
+        {"Car", 7, true},    {"Wheel", 8, true}, {"Badge", 7, false}, {"Play", -1, true}};
     EXPECT_EQ(objects, expected);
 }
 
@@ -138,8 +139,8 @@ TEST_F(GoodContent, ReferencesResolveByPathOrNameAlsoForward) {
 TEST_F(GoodContent, ReferencesInsideAPrefabPointIntoTheirOwnCopy) {
     EXPECT_EQ(target(component(3, "Gauge"), "target"), 5);
     EXPECT_EQ(target(component(3, "Gauge"), "peer"), 4);
-    EXPECT_EQ(target(component(6, "Gauge"), "target"), 8);
-    EXPECT_EQ(target(component(6, "Gauge"), "peer"), 7);
+    EXPECT_EQ(target(component(7, "Gauge"), "target"), 9);
+    EXPECT_EQ(target(component(7, "Gauge"), "peer"), 8);
 }
 
 TEST_F(GoodContent, SettingsKeepTheFileOrderTheirValuesAndHeadings) {
@@ -164,7 +165,7 @@ TEST_F(GoodContent, BindingsNameTargetClassAndHandler) {
     EXPECT_EQ(onPress[0].target.index, 1);
     EXPECT_EQ(onPress[0].className, "Gauge");
     EXPECT_EQ(onPress[0].handler, "press");
-    const auto& onClick = std::get<std::vector<engine::BindingDef>>(value(component(9, "Button"), "onClick"));
+    const auto& onClick = std::get<std::vector<engine::BindingDef>>(value(component(11, "Button"), "onClick"));
     ASSERT_EQ(onClick.size(), 1u);
     EXPECT_EQ(onClick[0].target.index, 0);
 }
@@ -183,7 +184,7 @@ TEST_F(GoodContent, EachClipIsReadOnceWithItsLengthFromTheRecipe) {
     EXPECT_EQ(std::get<platform::AudioClip>(value(panel, "sound")), theme);
     EXPECT_EQ(std::get<std::vector<platform::AudioClip>>(value(panel, "playlist")),
               (std::vector<platform::AudioClip>{theme, nullptr, click}));
-    EXPECT_EQ(std::get<platform::AudioClip>(value(component(9, "AudioSource"), "clip")), click);
+    EXPECT_EQ(std::get<platform::AudioClip>(value(component(11, "AudioSource"), "clip")), click);
     // "clips/./theme1.json" in the second scene is the same file, so the same clip.
     EXPECT_EQ(std::get<platform::AudioClip>(value(component(0, "Gauge", 1), "sound")), theme);
     EXPECT_EQ(clipNamed("theme1"), theme);
@@ -279,7 +280,9 @@ const BadCase kBadCases[] = {
     {"no_name", {{"scenes/main.json", R"({"objects": [${"active": true}]})"}}, "an object needs \"name\""},
     // Prefabs.
     {"prefab_entry_missing", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": $"wheel"}]})"}}, "prefabs/parts.json has no prefab entry \"wheel\""},
-    {"prefab_contains_itself", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "children": [{"prefab": "prefabs/parts.json", "entry": $"row"}]}}})"}}, "the prefab entry \"row\" of prefabs/parts.json contains an instance of itself"},
+    {"prefab_contains_itself", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "children": [{"prefab": "prefabs/parts.json", "entry": $"row"}]}}})"}}, "the prefab entry \"row\" of prefabs/parts.json would contain itself"},
+    {"prefab_loop_through_another_entry", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "a"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"a": {"name": "A", "children": [{"prefab": "prefabs/parts.json", "entry": "b"}]}, "b": {"name": "B", "children": [{"prefab": "prefabs/parts.json", "entry": $"a"}]}}})"}}, "the prefab entry \"a\" of prefabs/parts.json would contain itself"},
+    {"problem_in_an_entry_no_scene_places", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row"}, "spare": {"name": "Spare", "components": [{"class": $"Gauges"}]}}})"}}, "unknown class \"Gauges\""},
     {"problem_inside_prefab", {{"scenes/main.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})"}, {"prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "components": [{"class": "Gauge", "fields": {"target": $"Wheel"}}]}}})"}}, "no object named \"Wheel\" in the prefab \"row\""},
     {"prefab_path_climbs_out", {{"scenes/main.json", R"({"objects": [{"prefab": $"../parts.json", "entry": "row"}]})"}}, "leads out of the content folder"},
     // Clip recipes.
