@@ -1,7 +1,8 @@
 // The engine's own costs, each beside a raw lower bound: a frame over 200 live
 // components, an empty frame, and creating a 100-object scene from its parsed form
 // and from its file; the frame and the creation also over 10 to 10,000 objects,
-// where the cost should grow linearly. Last, the same measures on the shipped content.
+// where the cost should grow linearly. Last, reloading a shipped level (the runner's
+// benchmarks measure the shipped menu frame).
 
 #include <cstdint>
 #include <filesystem>
@@ -174,31 +175,13 @@ void BM_CreateScene100ObjectsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateScene100ObjectsFromFile);
 
-// The shipped content, with every class of the game.
-struct ShippedEngine {
-    explicit ShippedEngine(const char* scene)
-        : classes(app::allClasses()),
-          content(engine::Content::load(GARAGE_CONTENT, classes)),
-          game(*content, classes, {}) {
-        game.start(scene);
-        game.runFrame();  // start hooks done: what follows is the steady state
-    }
-
-    platform::ClassRegistry classes;
-    std::unique_ptr<engine::Content> content;
-    engine::Engine game;
-};
-
-void BM_ShippedMenuFrame(benchmark::State& state) {
-    ShippedEngine shipped("m");
-    for (auto _ : state) shipped.game.runFrame();
-}
-BENCHMARK(BM_ShippedMenuFrame);
-
-// Creating the level again from its parsed form, as a restart does.
+// Creating a shipped level again from its parsed form, as a restart does, with
+// every class of the game.
 void BM_ShippedLevelReload(benchmark::State& state) {
-    ShippedEngine shipped("level1");
-    for (auto _ : state) shipped.game.start("level1");
+    const platform::ClassRegistry classes = app::allClasses();
+    const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
+    engine::Engine game(*content, classes, {});
+    for (auto _ : state) game.start("level1");
 }
 BENCHMARK(BM_ShippedLevelReload);
 

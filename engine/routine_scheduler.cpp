@@ -1,7 +1,5 @@
 #include "engine/routine_scheduler.h"
 
-#include <algorithm>
-
 #include "engine/scene_object.h"
 
 namespace engine {

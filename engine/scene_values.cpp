@@ -70,11 +70,13 @@ std::string storeBindings(void* field, const FieldValue& value, const std::vecto
 
 }  // namespace
 
-std::string storeSceneValue(void* field, platform::FieldKind kind, const FieldSetting& setting,
+std::string applySceneValue(platform::Component& component, const FieldSetting& setting,
                             const std::vector<SceneObject*>& objects) {
+    if (setting.field == nullptr || !setting.field->address) return "the setting names no field";
+    void* field = setting.field->address(component);
     const FieldValue& value = setting.value;
     bool stored = false;
-    switch (kind) {
+    switch (setting.field->kind) {
         case FieldKind::Bool: stored = store<bool>(field, value); break;
         case FieldKind::Int: stored = store<std::int32_t>(field, value); break;
         case FieldKind::Float:
@@ -95,14 +97,6 @@ std::string storeSceneValue(void* field, platform::FieldKind kind, const FieldSe
         case FieldKind::Bindings: return storeBindings(field, value, objects);
     }
     return stored ? std::string() : "the value does not fit the field's type";
-}
-
-std::uintptr_t fieldOffset(const platform::Component& component, const void* field) {
-    return reinterpret_cast<std::uintptr_t>(field) - reinterpret_cast<std::uintptr_t>(&component);
-}
-
-void* fieldAt(platform::Component& component, std::uintptr_t offset) {
-    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(&component) + offset);
 }
 
 }  // namespace engine

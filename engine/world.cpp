@@ -1,5 +1,6 @@
 #include "engine/world.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/component_access.h"
@@ -22,6 +23,8 @@ World::World(const platform::ClassRegistry& classes, platform::Services& service
              ErrorReporter& errors, AudioMixer& audio, const Tracer& tracer)
     : classes_(classes), services_(services), handles_(handles), errors_(errors), audio_(audio), tracer_(tracer) {
     context_.host = this;
+    for (const auto& cls : classes_.all())
+        if (!hasFrameHook(*cls)) withoutFrameHook_.push_back(cls.get());
 }
 
 World::~World() {
@@ -95,44 +98,18 @@ void World::createComponents(const SceneDef& def) {
 }
 
 void World::applySceneValues(const SceneDef& def) {
-    ScenePlan& plan = plans_[&def];
-    if (!plan.prepared) {
-        prepareSceneValues(def, plan);
-        return;
-    }
-    const std::vector<SceneObject*>& objects = scene_->objects();
-    for (const PlannedValue& value : plan.values) {
-        platform::Component& component = *objects[value.object]->components()[value.component].component;
-        storeSceneValue(fieldAt(component, value.offset), value.kind, *value.setting, objects);
-    }
-    for (const std::string& problem : plan.problems) errors_.report(problem);
-}
-
-void World::prepareSceneValues(const SceneDef& def, ScenePlan& plan) {
-    plan.prepared = true;
-    const std::vector<SceneObject*>& objects = scene_->objects();
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
-        const std::vector<ComponentRecord>& records = objects[i]->components();
+        SceneObject& object = *scene_->objects()[i];
+        const std::vector<ComponentRecord>& records = object.components();
         std::size_t created = 0;
         for (const ComponentDef& componentDef : def.objects[i].components) {
             if (!creatable(componentDef)) continue;
-            const std::size_t index = created++;
-            platform::Component& component = *records[index].component;
+            const ComponentRecord& record = records[created++];
             for (const FieldSetting& setting : componentDef.settings) {
-                std::string problem = "the setting names no field";
-                if (setting.field != nullptr && setting.field->address) {
-                    void* field = setting.field->address(component);
-                    problem = storeSceneValue(field, setting.field->kind, setting, objects);
-                    if (problem.empty()) {
-                        plan.values.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(index),
-                                               fieldOffset(component, field), setting.field->kind, &setting});
-                        continue;
-                    }
-                }
-                plan.problems.push_back("scene " + def.name + ": object " + objects[i]->path() + ": " +
-                                        records[index].cls->name + "." +
-                                        (setting.field != nullptr ? setting.field->name : "?") + ": " + problem);
-                errors_.report(plan.problems.back());
+                const std::string problem = applySceneValue(*record.component, setting, scene_->objects());
+                if (problem.empty()) continue;
+                errors_.report("scene " + def.name + ": object " + object.path() + ": " + record.cls->name + "." +
+                               (setting.field != nullptr ? setting.field->name : "?") + ": " + problem);
             }
         }
     }
@@ -210,9 +187,13 @@ void World::rebuildFrameList() {
     for (const SceneObject* object : scene_->objects()) {
         if (!object->live()) continue;
         for (const ComponentRecord& record : object->components())
-            if (record.started && hasFrameHook(*record.cls))
+            if (record.started && runsFrameHook(record.cls))
                 frameList_.push_back({record.component.get(), object, record.cls});
     }
+}
+
+bool World::runsFrameHook(const platform::ClassInfo* cls) const {
+    return std::find(withoutFrameHook_.begin(), withoutFrameHook_.end(), cls) == withoutFrameHook_.end();
 }
 
 void World::activeChanged(platform::GameObject& object) {

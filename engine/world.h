@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_player.h"
@@ -11,7 +10,6 @@
 #include "engine/hook_errors.h"
 #include "engine/scene_def.h"
 #include "engine/scene_instance.h"
-#include "engine/scene_values.h"
 #include "engine/tracer.h"
 #include "platform/game_object.h"
 #include "platform/services.h"
@@ -63,10 +61,10 @@ private:
     void createObjects(const SceneDef& def);
     void createComponents(const SceneDef& def);
     void applySceneValues(const SceneDef& def);
-    void prepareSceneValues(const SceneDef& def, ScenePlan& plan);
     void runCreationHooks();
     platform::Component& createComponent(SceneObject& object, const platform::ClassInfo& cls);
     void rebuildFrameList();
+    bool runsFrameHook(const platform::ClassInfo* cls) const;
     const platform::ClassInfo* addableClass(std::type_index type) const;
 
     const platform::ClassRegistry& classes_;
@@ -77,8 +75,6 @@ private:
     const Tracer& tracer_;
     platform::ObjectContext context_;
     std::unique_ptr<SceneInstance> scene_;
-    // One per scene of the content, made at its first creation; the content outlives the engine.
-    std::unordered_map<const SceneDef*, ScenePlan> plans_;
 
     // Components not yet started, in scene order; scanned only after something may
     // have become startable (a scene made, an object turned live, a component added).
@@ -88,6 +84,8 @@ private:
     // the top of the frame-hook step, never while it runs.
     std::vector<FrameEntry> frameList_;
     bool frameListDirty_ = false;
+    // Known once, so that a rebuild compares pointers rather than type names.
+    std::vector<const platform::ClassInfo*> withoutFrameHook_;
 };
 
 }  // namespace engine
