@@ -21,8 +21,12 @@ std::unique_ptr<Content> Content::fromScenes(std::filesystem::path folder, std::
     return content;
 }
 
-const std::filesystem::path& Content::folder() const { return data_->folder; }
-const std::vector<BuildEntry>& Content::buildList() const { return data_->buildList; }
+const std::filesystem::path& Content::folder() const {
+    return data_->folder;
+}
+const std::vector<BuildEntry>& Content::buildList() const {
+    return data_->buildList;
+}
 
 int Content::buildIndexOf(std::string_view sceneName) const {
     for (std::size_t i = 0; i < data_->buildList.size(); ++i)
@@ -30,9 +34,13 @@ int Content::buildIndexOf(std::string_view sceneName) const {
     return -1;
 }
 
-const SceneDef& Content::scene(int buildIndex) const { return data_->scenes.at(static_cast<std::size_t>(buildIndex)); }
+const SceneDef& Content::scene(int buildIndex) const {
+    return data_->scenes.at(static_cast<std::size_t>(buildIndex));
+}
 
-const std::vector<std::unique_ptr<platform::Clip>>& Content::clips() const { return data_->clips; }
+const std::vector<std::unique_ptr<platform::Clip>>& Content::clips() const {
+    return data_->clips;
+}
 
 std::filesystem::path Content::clipFile(const platform::Clip& clip) const {
     for (std::size_t i = 0; i < data_->clips.size(); ++i)

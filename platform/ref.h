@@ -23,8 +23,7 @@ struct Slot {
 // and scene; the steps the hook already took stay done.
 class MissingReferenceError : public std::runtime_error {
 public:
-    explicit MissingReferenceError(const void* where)
-        : std::runtime_error("missing reference"), where_(where) {}
+    explicit MissingReferenceError(const void* where) : std::runtime_error("missing reference"), where_(where) {}
     const void* where() const { return where_; }
 
 private:
