@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,9 +32,92 @@ namespace engine {
 
 namespace {
 
-// Ordered, because a component's settings apply in the order the file gives them.
-using Json = nlohmann::ordered_json;
 using platform::FieldKind;
+
+// A value of a parsed file, shaped like the parser's own value type so that the
+// checking code reads the same. A file's values live in one vector, linked in the
+// file's order (a component's settings apply in that order): the parser's own tree
+// allocates for every object, list and string, which made reading a scene slow.
+class Json {
+public:
+    using value_t = nlohmann::json::value_t;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using difference_type = std::ptrdiff_t;
+        using value_type = Json;
+        using pointer = const Json*;
+        using reference = const Json&;
+
+        const_iterator() = default;
+        explicit const_iterator(const Json* at) : at_(at) {}
+        const Json& operator*() const { return *at_; }
+        const Json* operator->() const { return at_; }
+        const_iterator& operator++() {
+            at_ = at_->next();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator&) const = default;
+        const std::string& key() const { return at_->key_; }
+
+    private:
+        const Json* at_ = nullptr;
+    };
+
+    value_t type() const { return type_; }
+    bool is_null() const { return type_ == value_t::null; }
+    bool is_boolean() const { return type_ == value_t::boolean; }
+    bool is_number() const { return number_.is_number(); }
+    bool is_number_integer() const { return number_.is_number_integer(); }
+    bool is_number_unsigned() const { return number_.is_number_unsigned(); }
+    bool is_number_float() const { return number_.is_number_float(); }
+    bool is_string() const { return type_ == value_t::string; }
+    bool is_array() const { return type_ == value_t::array; }
+    bool is_object() const { return type_ == value_t::object; }
+
+    template <class T>
+    T get() const {
+        if constexpr (std::is_same_v<T, bool>)
+            return flag_;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return text_;
+        else
+            return number_.get<T>();
+    }
+    template <class T>
+    requires std::is_same_v<T, const std::string&>
+    const std::string& get_ref() const { return text_; }
+    // Numbers only: they keep the parser's own form, so they print as it prints them.
+    std::string dump() const { return number_.dump(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_iterator begin() const { return const_iterator(toFirst_ != 0 ? this + toFirst_ : nullptr); }
+    const_iterator end() const { return const_iterator(); }
+    const Json& operator[](std::size_t index) const { return *std::next(begin(), static_cast<std::ptrdiff_t>(index)); }
+
+private:
+    friend class TreeBuilder;
+
+    value_t type_ = value_t::null;
+    bool flag_ = false;
+    nlohmann::json number_;  // null unless a number
+    std::string text_;
+    std::string key_;  // as a member of an object
+    std::uint32_t size_ = 0;
+    // Links as distances forward in the vector, which stay right as it grows: a
+    // value's first element or member, and its next sibling, come after it; 0 for none.
+    std::uint32_t toFirst_ = 0;
+    std::uint32_t toNext_ = 0;
+
+    const Json* next() const { return toNext_ != 0 ? this + toNext_ : nullptr; }
+};
 
 // ---------------------------------------------------------------- files and messages
 
@@ -41,7 +126,9 @@ using platform::FieldKind;
 struct SourceFile {
     std::string name;  // relative to the content folder
     std::string text;
-    Json root;
+    std::vector<Json> values;
+
+    const Json& root() const { return values.front(); }
 };
 
 bool pathTo(const Json& from, const Json& target, std::vector<JsonStep>& path) {
@@ -74,7 +161,7 @@ bool pathTo(const Json& from, const Json& target, std::vector<JsonStep>& path) {
 // costs nothing until something is wrong.
 [[noreturn]] void fail(const SourceFile& file, const Json& at, const std::string& message) {
     std::vector<JsonStep> path;
-    const bool inTree = pathTo(file.root, at, path);
+    const bool inTree = pathTo(file.root(), at, path);
     if (inTree)
         if (const std::optional<std::size_t> offset = locateJsonValue(file.text, path))
             failAt(file.name, file.text, *offset, message);
@@ -163,14 +250,116 @@ std::string readWhole(const ContentFile& file) {
     return text;
 }
 
+// Builds the values as the parser reads, and notes what the parser lets through
+// but findJsonProblem refuses: a key given twice (a tree would keep only one),
+// nesting deeper than that scanner reads, a NUL byte (the parser stops there).
+class TreeBuilder {
+public:
+    TreeBuilder(std::string_view text, std::vector<Json>& values)
+        : values_(values), suspect_(text.find('\0') != std::string_view::npos) {
+        values_.clear();
+        values_.reserve(text.size() / kBytesPerValue);
+    }
+
+    bool suspect() const { return suspect_; }
+    const std::string& error() const { return error_; }
+
+    bool null() {
+        add(nlohmann::json::value_t::null);
+        return true;
+    }
+    bool boolean(bool flag) {
+        add(nlohmann::json::value_t::boolean).flag_ = flag;
+        return true;
+    }
+    bool number_integer(nlohmann::json::number_integer_t number) { return addNumber(number); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t number) { return addNumber(number); }
+    bool number_float(nlohmann::json::number_float_t number, const std::string&) { return addNumber(number); }
+    bool string(std::string& text) {
+        add(nlohmann::json::value_t::string).text_ = std::move(text);
+        return true;
+    }
+    bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has no binary values
+    bool start_object(std::size_t) { return open(nlohmann::json::value_t::object); }
+    bool start_array(std::size_t) { return open(nlohmann::json::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& key) {
+        pendingKey_ = std::move(key);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
+        error_ = error.what();
+        return false;
+    }
+
+private:
+    // Well below the scanner's own limit, so that it always has the last word.
+    static constexpr std::size_t kSuspectDepth = 200;
+    // Content files run to some ten bytes a value; reserving for that spares the
+    // vector most of its growing, which moves every value.
+    static constexpr std::size_t kBytesPerValue = 8;
+
+    struct Open {
+        std::uint32_t index;
+        std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
+    };
+
+    Json& add(nlohmann::json::value_t type) {
+        const auto index = static_cast<std::uint32_t>(values_.size());
+        Json& value = values_.emplace_back();
+        value.type_ = type;
+        if (open_.empty()) return value;
+        Open& container = open_.back();
+        Json& parent = values_[container.index];
+        if (parent.type_ == nlohmann::json::value_t::object) {
+            // A key given twice is rare and objects are small, so a plain search.
+            for (const Json& sibling : parent)
+                if (sibling.key_ == pendingKey_) suspect_ = true;
+            value.key_ = std::move(pendingKey_);
+        }
+        if (container.last == 0)
+            parent.toFirst_ = index - container.index;
+        else
+            values_[container.last].toNext_ = index - container.last;
+        container.last = index;
+        ++parent.size_;
+        return value;
+    }
+    template <class Number>
+    bool addNumber(Number number) {
+        add(nlohmann::json::value_t::number_integer).number_ = number;
+        values_.back().type_ = values_.back().number_.type();
+        return true;
+    }
+    bool open(nlohmann::json::value_t type) {
+        add(type);
+        open_.push_back({static_cast<std::uint32_t>(values_.size() - 1)});
+        if (open_.size() > kSuspectDepth) suspect_ = true;
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<Json>& values_;
+    std::vector<Open> open_;  // innermost last
+    std::string pendingKey_;
+    bool suspect_;
+    std::string error_;
+};
+
+// The exacting scanner runs only when the parser fails or lets through something it
+// would refuse, so that its message, with the line and column, stays the one shown.
 SourceFile readSource(const ContentFile& file) {
     SourceFile source{file.relative, readWhole(file), {}};
-    if (const std::optional<JsonProblem> problem = findJsonProblem(source.text))
-        failAt(source.name, source.text, problem->offset, problem->message);
-    try {
-        source.root = Json::parse(source.text);
-    } catch (const nlohmann::json::exception& error) {
-        throw ContentError(source.name + ": " + error.what());
+    TreeBuilder builder(source.text, source.values);
+    const bool parsed = nlohmann::json::sax_parse(source.text, &builder);
+    if (!parsed || builder.suspect()) {
+        if (const std::optional<JsonProblem> problem = findJsonProblem(source.text))
+            failAt(source.name, source.text, problem->offset, problem->message);
+        if (!parsed) throw ContentError(source.name + ": " + builder.error());
     }
     return source;
 }
@@ -211,7 +400,7 @@ std::optional<double> noteBeats(std::string_view note, std::string& problem) {
 
 // A clip lasts the sum of its notes' beats × 60 / bpm seconds.
 double clipSeconds(const SourceFile& recipe) {
-    const Json& root = recipe.root;
+    const Json& root = recipe.root();
     expectObject(recipe, root, "a clip recipe");
     checkKeys(recipe, root, "a clip recipe", {"wave", "bpm", "volume", "notes"});
     if (const Json* wave = member(root, "wave");
@@ -289,6 +478,14 @@ void shiftIndices(ObjectDef& object, int by) {
     }
 }
 
+// "x of Sprite", as messages name a field; put together only for a message.
+struct FieldLabel {
+    const platform::ClassInfo& cls;
+    const platform::FieldInfo& field;
+
+    std::string text() const { return field.name + " of " + cls.name; }
+};
+
 class Loader;
 
 // Reads the objects of one file into a tree. References are resolved when the
@@ -315,10 +512,10 @@ private:
     FieldValue readValue(const platform::ClassInfo& cls, const platform::FieldInfo& field, const Json& value,
                          const PendingReference& site);
     [[noreturn]] void wrongType(const platform::ClassInfo& cls, const platform::FieldInfo& field, const Json& value);
-    std::int32_t readInt(const std::string& label, const Json& value);
-    float readFloat(const std::string& label, const Json& value);
-    platform::Color readColor(const std::string& label, const Json& value);
-    std::vector<BindingDef> readBindings(const std::string& label, const Json& value, PendingReference site);
+    std::int32_t readInt(const FieldLabel& label, const Json& value);
+    float readFloat(const FieldLabel& label, const Json& value);
+    platform::Color readColor(const FieldLabel& label, const Json& value);
+    std::vector<BindingDef> readBindings(const FieldLabel& label, const Json& value, PendingReference site);
     std::string objectName(const Json& value);
     int add(ObjectDef object, const Json& where);
 
@@ -350,6 +547,8 @@ public:
     void load();
 
     const platform::ClassRegistry& classes() const { return classes_; }
+    const platform::ClassInfo* classNamed(std::string_view name);
+    const platform::FieldInfo* fieldOf(const platform::ClassInfo& cls, std::string_view name);
     const Tree& prefab(const SourceFile& from, const Json& fileNode, const Json& entryNode);
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
 
@@ -382,7 +581,28 @@ private:
     std::unordered_map<std::string, std::size_t> clipIndex_;                    // by location: one clip per file
     std::unordered_map<std::string, std::unique_ptr<PrefabFile>> prefabFiles_;  // by location
     std::vector<PrefabFile*> prefabOrder_;                                      // as first used
+    // Hashed once per load: the registry and a class search by name one by one, and a
+    // scene names the same classes and fields again and again.
+    std::unordered_map<std::string_view, const platform::ClassInfo*> classesByName_;
+    std::unordered_map<const platform::ClassInfo*, std::unordered_map<std::string_view, const platform::FieldInfo*>>
+        fieldsByClass_;
 };
+
+// The first of a name wins, as in the registry's and the class's own lookups.
+const platform::ClassInfo* Loader::classNamed(std::string_view name) {
+    if (classesByName_.empty())
+        for (const auto& cls : classes_.all()) classesByName_.emplace(cls->name, cls.get());
+    const auto known = classesByName_.find(name);
+    return known != classesByName_.end() ? known->second : nullptr;
+}
+
+const platform::FieldInfo* Loader::fieldOf(const platform::ClassInfo& cls, std::string_view name) {
+    auto& fields = fieldsByClass_[&cls];
+    if (fields.empty())
+        for (const platform::FieldInfo& field : cls.fields) fields.emplace(field.name, &field);
+    const auto known = fields.find(name);
+    return known != fields.end() ? known->second : nullptr;
+}
 
 void Loader::load() {
     std::string problem;
@@ -399,7 +619,7 @@ void Loader::load() {
     // yet. Only now: read eagerly as the file is first met, an entry placing the one
     // being read would look like a loop.
     for (PrefabFile* file : prefabOrder_) {
-        const Json& entries = *member(file->source.root, "prefabs");
+        const Json& entries = *member(file->source.root(), "prefabs");
         for (auto it = entries.begin(); it != entries.end(); ++it)
             readPrefabEntry(*file, it.key(), file->entries.find(it.key())->second);
     }
@@ -417,9 +637,9 @@ ContentFile Loader::find(const SourceFile& from, const Json& fileNode, std::stri
 
 // Fills buildList with the names; returns each entry's "file" value.
 std::vector<const Json*> Loader::readBuildList(const SourceFile& build) {
-    expectObject(build, build.root, "the build list");
-    checkKeys(build, build.root, "the build list", {"scenes"});
-    const Json& list = required(build, build.root, "scenes", "the build list");
+    expectObject(build, build.root(), "the build list");
+    checkKeys(build, build.root(), "the build list", {"scenes"});
+    const Json& list = required(build, build.root(), "scenes", "the build list");
     expectList(build, list, "\"scenes\"");
     if (list.empty()) fail(build, list, "the build list names no scene; the scene at index 0 is the one that starts");
     std::vector<const Json*> files;
@@ -444,10 +664,10 @@ std::vector<const Json*> Loader::readBuildList(const SourceFile& build) {
 }
 
 SceneDef Loader::readScene(const SourceFile& source, const std::string& name) {
-    expectObject(source, source.root, "a scene file");
-    checkKeys(source, source.root, "a scene file", {"objects"});
+    expectObject(source, source.root(), "a scene file");
+    checkKeys(source, source.root(), "a scene file", {"objects"});
     TreeReader reader(*this, source, "the scene", false);
-    if (const Json* objects = member(source.root, "objects")) {
+    if (const Json* objects = member(source.root(), "objects")) {
         expectList(source, *objects, "\"objects\"");
         for (const Json& object : *objects) reader.readObject(object, -1);
     }
@@ -472,9 +692,9 @@ Loader::PrefabFile& Loader::prefabFile(const ContentFile& file) {
     PrefabFile& prefabs =
         *prefabFiles_.emplace(location, std::make_unique<PrefabFile>(PrefabFile{readSource(file), {}})).first->second;
     const SourceFile& source = prefabs.source;
-    expectObject(source, source.root, "a prefab file");
-    checkKeys(source, source.root, "a prefab file", {"prefabs"});
-    const Json& entries = required(source, source.root, "prefabs", "a prefab file");
+    expectObject(source, source.root(), "a prefab file");
+    checkKeys(source, source.root(), "a prefab file", {"prefabs"});
+    const Json& entries = required(source, source.root(), "prefabs", "a prefab file");
     expectObject(source, entries, "\"prefabs\"");
     for (auto it = entries.begin(); it != entries.end(); ++it) prefabs.entries[it.key()].node = &*it;
     prefabOrder_.push_back(&prefabs);
@@ -570,7 +790,7 @@ void TreeReader::readComponent(const Json& node, int object) {
     expectObject(file_, node, "a component");
     checkKeys(file_, node, "a component", {"class", "fields"});
     const Json& classNode = required(file_, node, "class", "a component");
-    const platform::ClassInfo* cls = loader_.classes().find(textOf(file_, classNode, "class"));
+    const platform::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.get<std::string>()));
     std::vector<ComponentDef>& components = objects_[static_cast<std::size_t>(object)].components;
     components.push_back({cls, {}});
@@ -579,7 +799,7 @@ void TreeReader::readComponent(const Json& node, int object) {
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
     for (auto it = fields->begin(); it != fields->end(); ++it) {
-        const platform::FieldInfo* field = cls->field(it.key());
+        const platform::FieldInfo* field = loader_.fieldOf(*cls, it.key());
         if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
         if (!field->sceneSet)
             fail(file_, *it, it.key() + " of " + cls->name + " is run-time state, which the scene cannot set");
@@ -594,7 +814,7 @@ void TreeReader::readComponent(const Json& node, int object) {
 
 FieldValue TreeReader::readValue(const platform::ClassInfo& cls, const platform::FieldInfo& field, const Json& value,
                                  const PendingReference& site) {
-    const std::string label = field.name + " of " + cls.name;
+    const FieldLabel label{cls, field};
     switch (field.kind) {
         case FieldKind::Bool:
             if (!value.is_boolean()) wrongType(cls, field, value);
@@ -622,7 +842,7 @@ FieldValue TreeReader::readValue(const platform::ClassInfo& cls, const platform:
             for (const Json& entry : value) {
                 if (!entry.is_null() && !entry.is_string())
                     fail(file_, entry,
-                         "an entry of " + label + " expects a clip (the path of a clip recipe) or null, found " +
+                         "an entry of " + label.text() + " expects a clip (the path of a clip recipe) or null, found " +
                              found(entry));
                 clips.push_back(entry.is_null() ? nullptr : loader_.clip(file_, entry));
             }
@@ -641,47 +861,49 @@ void TreeReader::wrongType(const platform::ClassInfo& cls, const platform::Field
              found(value));
 }
 
-std::int32_t TreeReader::readInt(const std::string& label, const Json& value) {
+std::int32_t TreeReader::readInt(const FieldLabel& label, const Json& value) {
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
     constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (!value.is_number()) fail(file_, value, label + " expects an integer, found " + found(value));
+    if (!value.is_number()) fail(file_, value, label.text() + " expects an integer, found " + found(value));
     // Integers beyond 64 bits arrive as floating point, so the range test is done in double.
     const double number = value.is_number_unsigned()  ? static_cast<double>(value.get<std::uint64_t>())
                           : value.is_number_integer() ? static_cast<double>(value.get<std::int64_t>())
                                                       : value.get<double>();
     if (value.is_number_float() && std::trunc(number) != number)
-        fail(file_, value, label + " expects an integer, found " + value.dump());
+        fail(file_, value, label.text() + " expects an integer, found " + value.dump());
     if (number < lowest || number > highest)
-        fail(file_, value, label + " expects a 32-bit integer; " + value.dump() + " is out of range");
+        fail(file_, value, label.text() + " expects a 32-bit integer; " + value.dump() + " is out of range");
     return static_cast<std::int32_t>(number);
 }
 
-float TreeReader::readFloat(const std::string& label, const Json& value) {
-    if (!value.is_number()) fail(file_, value, label + " expects a number, found " + found(value));
+float TreeReader::readFloat(const FieldLabel& label, const Json& value) {
+    if (!value.is_number()) fail(file_, value, label.text() + " expects a number, found " + found(value));
     const double number = value.get<double>();
     if (std::abs(number) > std::numeric_limits<float>::max())
-        fail(file_, value, label + " expects a 32-bit float; " + value.dump() + " is out of range");
+        fail(file_, value, label.text() + " expects a 32-bit float; " + value.dump() + " is out of range");
     return static_cast<float>(number);
 }
 
-platform::Color TreeReader::readColor(const std::string& label, const Json& value) {
-    const std::string expected = label + " expects a colour, four numbers from 0 to 1 as [r, g, b, a]";
-    if (!value.is_array()) fail(file_, value, expected + ", found " + found(value));
-    if (value.size() != 4) fail(file_, value, expected + ", found " + std::to_string(value.size()) + " values");
+platform::Color TreeReader::readColor(const FieldLabel& label, const Json& value) {
+    const auto expected = [&label] {
+        return label.text() + " expects a colour, four numbers from 0 to 1 as [r, g, b, a]";
+    };
+    if (!value.is_array()) fail(file_, value, expected() + ", found " + found(value));
+    if (value.size() != 4) fail(file_, value, expected() + ", found " + std::to_string(value.size()) + " values");
     float channels[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
         const Json& channel = value[i];
         if (!channel.is_number() || channel.get<double>() < 0 || channel.get<double>() > 1)
-            fail(file_, channel, expected + ", found " + (channel.is_number() ? channel.dump() : found(channel)));
+            fail(file_, channel, expected() + ", found " + (channel.is_number() ? channel.dump() : found(channel)));
         channels[i] = channel.get<float>();
     }
     return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-std::vector<BindingDef> TreeReader::readBindings(const std::string& label, const Json& value, PendingReference site) {
+std::vector<BindingDef> TreeReader::readBindings(const FieldLabel& label, const Json& value, PendingReference site) {
     std::vector<BindingDef> bindings;
     for (const Json& entry : value) {
-        expectObject(file_, entry, "a handler binding of " + label);
+        if (!entry.is_object()) expectObject(file_, entry, "a handler binding of " + label.text());
         checkKeys(file_, entry, "a handler binding", {"target", "class", "handler"});
         const Json& target = required(file_, entry, "target", "a handler binding");
         if (!target.is_string())
@@ -689,7 +911,7 @@ std::vector<BindingDef> TreeReader::readBindings(const std::string& label, const
                  "the target of a handler binding should be an object's path or name, found " + found(target));
         const Json& classNode = required(file_, entry, "class", "a handler binding");
         const std::string& className = textOf(file_, classNode, "class");
-        const platform::ClassInfo* cls = loader_.classes().find(className);
+        const platform::ClassInfo* cls = loader_.classNamed(className);
         if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(className));
         const Json& handlerNode = required(file_, entry, "handler", "a handler binding");
         const std::string& handler = textOf(file_, handlerNode, "handler");

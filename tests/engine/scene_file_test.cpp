@@ -233,6 +233,7 @@ const BadCase kBadCases[] = {
     {"bare_word", {{"scenes/main.json", R"({"objects": [{"name": $Garage}]})"}}, "unknown word 'Garage'"},
     {"key_twice", {{"scenes/main.json", R"({"objects": [{"name": "A", $"name": "B"}]})"}}, "the key \"name\" appears twice in one object"},
     {"empty_file", {{"scenes/main.json", "$"}}, "the file is empty"},
+    {"nul_after_value", {{"scenes/main.json", std::string(R"({"objects": []}$)") + std::string(1, '\0') + "junk"}}, "the byte 0x00 after the end of the JSON value"},
     {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "the number 1e999 is too large"},
     {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(255, '[') + "$" + std::string(45, '[') + std::string(300, ']') + "}"}}, "nested more than 256 levels deep"},
     {"lines_and_characters_counted", {{"scenes/main.json", "{\"objects\": [\n  {\"name\": \"Çağrı\", \"active\": $\"yes\"}]}"}}, "\"active\" should be true or false, found a string"},
