@@ -1,5 +1,7 @@
 #include "engine/scene_instance.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 namespace {
@@ -28,8 +30,31 @@ void SceneObjectAccess::refreshLive(SceneObject& object, LiveChange& change) {
     for (SceneObject* child : object.children_) refreshLive(*child, change);
 }
 
-SceneObject& SceneInstance::add(platform::ObjectContext& context, std::string name, bool active, SceneObject* parent) {
-    SceneObject& object = storage_.emplace_back(context, std::move(name), active);
+SceneInstance::SceneInstance(std::string name, int buildIndex, std::size_t objectCount) {
+    restart(std::move(name), buildIndex, objectCount);
+}
+
+void SceneInstance::clear() {
+    for (std::size_t i = 0; i < objects_.size(); ++i) storage_[i].reset();
+    objects_.clear();
+    roots_.clear();
+}
+
+void SceneInstance::restart(std::string name, int buildIndex, std::size_t objectCount) {
+    clear();
+    name_ = std::move(name);
+    buildIndex_ = buildIndex;
+    if (objectCount > capacity_) {
+        storage_ = std::make_unique<std::optional<SceneObject>[]>(objectCount);
+        capacity_ = objectCount;
+    }
+    objects_.reserve(objectCount);
+}
+
+SceneObject& SceneInstance::add(platform::ObjectContext& context, const std::string& name, bool active,
+                                SceneObject* parent) {
+    if (objects_.size() == capacity_) throw std::logic_error("scene " + name_ + ": more objects than made room for");
+    SceneObject& object = storage_[objects_.size()].emplace(context, name, active);
     SceneObjectAccess::attach(object, parent, *this);
     objects_.push_back(&object);
     if (parent == nullptr) roots_.push_back(&object);

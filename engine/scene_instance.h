@@ -1,6 +1,7 @@
 #pragma once
 
-#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ struct LiveChange {
 // The engine's hands on a scene node's private state.
 struct SceneObjectAccess {
     static std::vector<ComponentRecord>& components(SceneObject& object) { return object.components_; }
+    static std::vector<SceneObject*>& children(SceneObject& object) { return object.children_; }
     static void bindSlot(SceneObject& object, platform::Slot& slot) { object.bindSlot(&slot, slot.generation); }
     static void attach(SceneObject& object, SceneObject* parent, Scene& scene);
     // Recomputes the live flag of `object` from its own flag and its parent's, and
@@ -28,7 +30,9 @@ struct SceneObjectAccess {
 // A created scene: its objects in stable storage, in scene order.
 class SceneInstance final : public Scene {
 public:
-    SceneInstance(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    SceneInstance(std::string name, int buildIndex, std::size_t objectCount);
+    // Objects end in scene order, as they were made.
+    ~SceneInstance() { clear(); }
     SceneInstance(const SceneInstance&) = delete;
     SceneInstance& operator=(const SceneInstance&) = delete;
 
@@ -37,17 +41,25 @@ public:
     const std::vector<SceneObject*>& objects() const override { return objects_; }
     SceneObject* find(std::string_view pathOrName) const override;
 
-    void reserve(std::size_t objectCount) { objects_.reserve(objectCount); }
-    // Appends an object after everything added so far; a parent comes before its children.
-    SceneObject& add(platform::ObjectContext& context, std::string name, bool active, SceneObject* parent);
+    // Ends every object, in scene order, and keeps the storage for restart().
+    void clear();
+    // Makes this the empty scene `name`, with room for `objectCount` objects, made at
+    // once: objects never move, and a reload of the same scene allocates nothing here.
+    void restart(std::string name, int buildIndex, std::size_t objectCount);
+
+    // Appends an object after everything added so far; a parent comes before its
+    // children. Adding more objects than the scene was made for throws.
+    SceneObject& add(platform::ObjectContext& context, const std::string& name, bool active, SceneObject* parent);
 
 private:
     SceneObject* findPath(std::string_view path) const;
     SceneObject* findUniqueName(std::string_view name) const;
 
     std::string name_;
-    int buildIndex_;
-    std::deque<SceneObject> storage_;
+    int buildIndex_ = 0;
+    // Never resized while it holds objects, so that pointers to them stay valid.
+    std::unique_ptr<std::optional<SceneObject>[]> storage_;
+    std::size_t capacity_ = 0;
     std::vector<SceneObject*> objects_;
     std::vector<SceneObject*> roots_;
 };

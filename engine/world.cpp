@@ -33,7 +33,12 @@ World::~World() {
 
 void World::load(const SceneDef& def, int buildIndex) {
     unload();
-    scene_ = std::make_unique<SceneInstance>(def.name, buildIndex);
+    if (spareScene_ != nullptr) {
+        spareScene_->restart(def.name, buildIndex, def.objects.size());
+        scene_ = std::move(spareScene_);
+    } else {
+        scene_ = std::make_unique<SceneInstance>(def.name, buildIndex, def.objects.size());
+    }
     errors_.setScene(scene_.get());
     createObjects(def);
     createComponents(def);
@@ -58,22 +63,46 @@ void World::unload() {
     }
     errors_.setScene(nullptr);
     // Components that a service still holds (an ad listener awaiting its answer)
-    // outlive this; their handles already read missing.
-    scene_.reset();
+    // outlive this; their handles already read missing. The rest end here, object by
+    // object in scene order, with the scene already gone from the world.
+    std::unique_ptr<SceneInstance> old = std::move(scene_);
+    spareChildLists_.restart();
+    spareRecordLists_.restart();
+    for (SceneObject* object : old->objects()) {
+        spareRecordLists_.keep(SceneObjectAccess::components(*object));
+        spareChildLists_.keep(SceneObjectAccess::children(*object));
+    }
+    old->clear();
+    spareScene_ = std::move(old);
 }
 
+namespace {
+
+// An object keeps its parent only when that comes before it; otherwise it becomes a root.
+bool hasValidParent(const SceneDef& def, std::size_t index) {
+    const int parent = def.objects[index].parent;
+    return parent >= 0 && static_cast<std::size_t>(parent) < index;
+}
+
+}  // namespace
+
 void World::createObjects(const SceneDef& def) {
-    scene_->reserve(def.objects.size());
+    // Each child list is made once at its final size, not grown one child at a time.
+    childCounts_.assign(def.objects.size(), 0);
+    for (std::size_t i = 0; i < def.objects.size(); ++i)
+        if (hasValidParent(def, i)) ++childCounts_[static_cast<std::size_t>(def.objects[i].parent)];
+
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         const ObjectDef& objectDef = def.objects[i];
         SceneObject* parent = nullptr;
-        if (objectDef.parent >= 0 && static_cast<std::size_t>(objectDef.parent) < i) {
+        if (hasValidParent(def, i)) {
             parent = scene_->objects()[static_cast<std::size_t>(objectDef.parent)];
         } else if (objectDef.parent != -1) {
             errors_.report("scene " + def.name + ": object " + objectDef.name +
                            ": its parent does not come before it; it becomes a root object");
         }
         SceneObject& object = scene_->add(context_, objectDef.name, objectDef.active, parent);
+        SceneObjectAccess::children(object) = spareChildLists_.take(childCounts_[i]);
         SceneObjectAccess::bindSlot(object, handles_.acquire(static_cast<platform::GameObject*>(&object)));
     }
 }
@@ -86,7 +115,7 @@ void World::createComponents(const SceneDef& def) {
 
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         SceneObject& object = *scene_->objects()[i];
-        SceneObjectAccess::components(object).reserve(def.objects[i].components.size());
+        SceneObjectAccess::components(object) = spareRecordLists_.take(def.objects[i].components.size());
         for (const ComponentDef& componentDef : def.objects[i].components) {
             if (creatable(componentDef))
                 createComponent(object, *componentDef.cls);

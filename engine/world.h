@@ -58,6 +58,31 @@ private:
         const platform::ClassInfo* cls;
     };
 
+    // The lists a destroyed scene's objects leave behind, emptied, handed out again
+    // in scene order: a reload of the same scene finds each one at its size already.
+    template <class T>
+    class SpareLists {
+    public:
+        void restart() {
+            lists_.clear();
+            next_ = 0;
+        }
+        // Empties `list` (destroying its elements in order) and keeps its storage.
+        void keep(std::vector<T>& list) {
+            list.clear();
+            lists_.push_back(std::move(list));
+        }
+        std::vector<T> take(std::size_t size) {
+            std::vector<T> list = next_ < lists_.size() ? std::move(lists_[next_++]) : std::vector<T>();
+            list.reserve(size);
+            return list;
+        }
+
+    private:
+        std::vector<std::vector<T>> lists_;
+        std::size_t next_ = 0;
+    };
+
     void createObjects(const SceneDef& def);
     void createComponents(const SceneDef& def);
     void applySceneValues(const SceneDef& def);
@@ -84,6 +109,12 @@ private:
     // the top of the frame-hook step, never while it runs.
     std::vector<FrameEntry> frameList_;
     bool frameListDirty_ = false;
+    // Scratch for creating objects, kept so that a reload does not allocate it again.
+    std::vector<std::size_t> childCounts_;
+    SpareLists<SceneObject*> spareChildLists_;
+    SpareLists<ComponentRecord> spareRecordLists_;
+    // The last scene, emptied: the next one is made in its storage.
+    std::unique_ptr<SceneInstance> spareScene_;
     // Known once, so that a rebuild compares pointers rather than type names.
     std::vector<const platform::ClassInfo*> withoutFrameHook_;
 };
