@@ -4,6 +4,7 @@
 #include <string>
 
 #include "selection/game_stats.h"
+#include "selection/vehicle_fields.h"
 
 namespace {
 
@@ -21,35 +22,11 @@ std::int32_t steppedDown(std::int32_t counter) {
 
 }  // namespace
 
-const MenuMAnager::Previews MenuMAnager::row1Previews{
-    &MenuMAnager::araba1,  &MenuMAnager::araba2,  &MenuMAnager::araba3,  &MenuMAnager::araba4,  &MenuMAnager::araba5,
-    &MenuMAnager::araba6,  &MenuMAnager::araba7,  &MenuMAnager::araba8,  &MenuMAnager::araba9,  &MenuMAnager::araba10,
-    &MenuMAnager::araba11, &MenuMAnager::araba12, &MenuMAnager::araba13, &MenuMAnager::araba14, &MenuMAnager::araba15,
-    &MenuMAnager::araba16, &MenuMAnager::araba17, &MenuMAnager::araba18, &MenuMAnager::araba19, &MenuMAnager::araba20,
-    &MenuMAnager::araba21, &MenuMAnager::araba22, &MenuMAnager::araba23, &MenuMAnager::araba24, &MenuMAnager::araba25,
-    &MenuMAnager::araba26, &MenuMAnager::araba27, &MenuMAnager::araba28, &MenuMAnager::araba29, &MenuMAnager::araba30,
-    &MenuMAnager::araba31, &MenuMAnager::araba32, &MenuMAnager::araba33, &MenuMAnager::araba34, &MenuMAnager::araba35,
-    &MenuMAnager::araba36, &MenuMAnager::araba37, &MenuMAnager::araba38, &MenuMAnager::araba39, &MenuMAnager::araba40,
-};
-const MenuMAnager::Previews MenuMAnager::row2Previews{
-    &MenuMAnager::caraba1,  &MenuMAnager::caraba2,  &MenuMAnager::caraba3,  &MenuMAnager::caraba4,
-    &MenuMAnager::caraba5,  &MenuMAnager::caraba6,  &MenuMAnager::caraba7,  &MenuMAnager::caraba8,
-    &MenuMAnager::caraba9,  &MenuMAnager::caraba10, &MenuMAnager::caraba11, &MenuMAnager::caraba12,
-    &MenuMAnager::caraba13, &MenuMAnager::caraba14, &MenuMAnager::caraba15, &MenuMAnager::caraba16,
-    &MenuMAnager::caraba17, &MenuMAnager::caraba18, &MenuMAnager::caraba19, &MenuMAnager::caraba20,
-    &MenuMAnager::caraba21, &MenuMAnager::caraba22, &MenuMAnager::caraba23, &MenuMAnager::caraba24,
-    &MenuMAnager::caraba25, &MenuMAnager::caraba26, &MenuMAnager::caraba27, &MenuMAnager::caraba28,
-    &MenuMAnager::caraba29, &MenuMAnager::caraba30, &MenuMAnager::caraba31, &MenuMAnager::caraba32,
-    &MenuMAnager::caraba33, &MenuMAnager::caraba34, &MenuMAnager::caraba35, &MenuMAnager::caraba36,
-    &MenuMAnager::caraba37, &MenuMAnager::caraba38, &MenuMAnager::caraba39, &MenuMAnager::caraba40,
-};
+using Rows = VehicleFields<MenuMAnager>;
 
 void MenuMAnager::describe(platform::ClassBuilder<MenuMAnager>& b) {
     b.field("clickSounds", &MenuMAnager::clickSounds);
-    b.heading("1. arabalar");
-    for (std::size_t k = 0; k < row1Previews.size(); ++k) b.field("araba" + std::to_string(k + 1), row1Previews[k]);
-    b.heading("2. arabalar");
-    for (std::size_t k = 0; k < row2Previews.size(); ++k) b.field("caraba" + std::to_string(k + 1), row2Previews[k]);
+    Rows::describe(b);
     b.field("arabaSayisi", &MenuMAnager::arabaSayisi).field("carabaSayisi", &MenuMAnager::carabaSayisi);
     b.handler("rakamArttir", &MenuMAnager::rakamArttir)
         .handler("RakamAzalt", &MenuMAnager::RakamAzalt)
@@ -61,13 +38,13 @@ void MenuMAnager::start() {
     // Only sets: flags left true from before stay true until the first frame hook.
     GameStatsSc::car1 = true;
     GameStatsSc::ccar1 = true;
-    showOnly(row1Previews, firstVehicle);
-    showOnly(row2Previews, firstVehicle);
+    showOnly(Rows::row1, firstVehicle);
+    showOnly(Rows::row2, firstVehicle);
 }
 
 void MenuMAnager::update() {
-    syncRow(arabaSayisi, row1Flags, row1Previews);
-    syncRow(carabaSayisi, row2Flags, row2Previews);
+    syncRow(arabaSayisi, row1Flags, Rows::row1);
+    syncRow(carabaSayisi, row2Flags, Rows::row2);
 }
 
 void MenuMAnager::rakamArttir() {

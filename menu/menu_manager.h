@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "selection/vehicle_fields.h"
 
 // The garage: one selection counter per vehicle row, stepped around 1..40 by four
 // buttons, and carried every frame into the selection flags and the previews.
@@ -21,9 +22,8 @@ public:
     void RakamAzalt2();
 
 private:
-    using Previews = std::array<platform::Ref<platform::GameObject> MenuMAnager::*, 40>;
-    static const Previews row1Previews;
-    static const Previews row2Previews;
+    friend struct VehicleFields<MenuMAnager>;
+    using Previews = VehicleFields<MenuMAnager>::Row;
 
     void start() override;
     void update() override;

@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "selection/vehicle_fields.h"
 
 // Switches on the vehicles chosen in the garage as the level is created. Every true
 // flag of a row runs a full pass over the row, so the highest true flag wins and a
@@ -15,9 +16,8 @@ public:
     static void describe(platform::ClassBuilder<ManagerGameSC>& b);
 
 private:
-    using Vehicles = std::array<platform::Ref<platform::GameObject> ManagerGameSC::*, 40>;
-    static const Vehicles row1Vehicles;
-    static const Vehicles row2Vehicles;
+    friend struct VehicleFields<ManagerGameSC>;
+    using Vehicles = VehicleFields<ManagerGameSC>::Row;
 
     void awake() override;
     void applyRow(const std::array<bool*, 40>& flags, const Vehicles& vehicles);
