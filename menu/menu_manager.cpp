@@ -1,7 +1,6 @@
 #include "menu/menu_manager.h"
 
 #include <cstddef>
-#include <string>
 
 #include "selection/game_stats.h"
 #include "selection/vehicle_fields.h"
