@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every hard limit on what content files and scripts may ask of the engine, in one
+// place. Each is checked before the work it bounds, and its refusal names it, so a
+// hand-made file can neither crash nor hang the game. docs/content-format.md and the
+// script language's documentation quote these values.
+namespace engine::limits {
+
+// Content files (scenes, prefabs, clips, the build list).
+inline constexpr std::size_t kContentFileBytes = 4 * 1024 * 1024;  // shipped files are under 40 KB
+inline constexpr int kJsonNesting = 64;                            // arrays and objects inside each other
+inline constexpr int kPrefabDepth = 16;                            // prefabs placing prefabs
+inline constexpr std::size_t kObjectsPerScene = 100'000;           // after every prefab is expanded
+inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
+
+// Scripts for `garage run`.
+inline constexpr std::size_t kScriptBytes = 1024 * 1024;
+inline constexpr std::uint64_t kFramesPerCommand = 100'000'000;  // about half a minute headless
+inline constexpr double kSecondsPerCommand = 86'400.0;           // a day of real time
+inline constexpr double kSmallestStep = 1e-4;                    // seconds of real time per frame
+inline constexpr double kLargestStep = 1.0;
+
+}  // namespace engine::limits
