@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds garage and runs the whole test suite: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the format check.
+# Builds garage and runs the whole test suite: the normal build, the Release build a
+# packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, and the
+# format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
-for preset in default asan; do
+for preset in default release asan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

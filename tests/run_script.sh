@@ -4,12 +4,14 @@ set -uo pipefail
 garage=$1 script=$2
 want_exit=$(sed -n 's/^# exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
 args=$(sed -n 's/^# args: *//p' "$script" | head -n1)
+# "# script: PATH" runs PATH in place of this file, for scripts that are not files.
+target=$(sed -n 's/^# script: *//p' "$script" | head -n1)
 want_exit=${want_exit:-0}
 
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 # shellcheck disable=SC2086
-"$garage" run $args "$script" >"$out" 2>"$err"
+"$garage" run $args "${target:-$script}" >"$out" 2>"$err"
 status=$?
 if [ "$status" -ne "$want_exit" ]; then
   echo "exit status $status, expected $want_exit"

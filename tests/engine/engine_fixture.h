@@ -148,7 +148,7 @@ public:
         for (auto& [fieldName, value] : values) {
             const platform::FieldInfo* field = cls->field(fieldName);
             if (field == nullptr) throw std::invalid_argument("no field " + fieldName);
-            component.settings.push_back({field, std::move(value)});
+            component.settings.emplace_back(field, std::move(value));
         }
         def_.objects[static_cast<std::size_t>(object)].components.push_back(std::move(component));
         return *this;

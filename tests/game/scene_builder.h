@@ -151,7 +151,7 @@ inline ComponentSetter& ComponentSetter::set(std::string_view fieldName, engine:
     if (!detail::fits(value, field->kind)) throw std::invalid_argument("wrong value type for " + where);
     if (const auto* target = std::get_if<engine::ObjectIndex>(&value))
         scene_->objectDef(target->index);  // throws for an object not added yet
-    component.settings.push_back({field, std::move(value)});
+    component.settings.emplace_back(field, std::move(value));
     return *this;
 }
 
