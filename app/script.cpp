@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/field_text.h"
+#include "engine/float_text.h"
 #include "engine/limits.h"
 
 namespace app {
@@ -141,19 +142,16 @@ private:
     std::optional<Action> seconds() {
         if (!arguments(1, 1, "seconds S")) return std::nullopt;
         const std::string& text = words_[1];
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        const bool whole = end == text.data() + text.size();
-        if (error == std::errc::result_out_of_range && whole && text.front() != '-' && !isTiny(text))
-            return fail(tooManySeconds(text));
-        if (error != std::errc() || !whole || !std::isfinite(value) || value < 0)
+        const std::optional<double> value = engine::readDouble(text);
+        if (!value && isHuge(text)) return fail(tooManySeconds(text));
+        if (!value || !std::isfinite(*value) || *value < 0)
             return fail("seconds: " + withQuotes(text) + " is not a number of seconds, 0 or more");
-        if (value > engine::limits::kSecondsPerCommand) return fail(tooManySeconds(text));
-        if (framesFor(value, step_) > engine::limits::kFramesPerCommand)
+        if (*value > engine::limits::kSecondsPerCommand) return fail(tooManySeconds(text));
+        if (framesFor(*value, step_) > engine::limits::kFramesPerCommand)
             return fail("seconds: " + withQuotes(text) + " at a step of " + engine::doubleText(step_) +
                         " s is more than the limit of " + std::to_string(engine::limits::kFramesPerCommand) +
                         " frames per command");
-        return Seconds{value};
+        return Seconds{*value};
     }
 
     static std::string tooManyFrames(const std::string& text) {
@@ -164,10 +162,10 @@ private:
         return "seconds: " + withQuotes(text) + " is more than the limit of " +
                engine::doubleText(engine::limits::kSecondsPerCommand) + " seconds per command";
     }
-    // An out-of-range number whose exponent is negative is too small, not too large.
-    static bool isTiny(const std::string& text) {
-        const std::size_t exponent = text.find_first_of("eE");
-        return exponent != std::string::npos && exponent + 1 < text.size() && text[exponent + 1] == '-';
+    // A positive number too large for a double, which reading refuses like bad text.
+    static bool isHuge(const std::string& text) {
+        return !text.empty() && text.front() != '-' && text.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+               engine::readsAsInfinity(text);
     }
 
     std::optional<Action> click() {

@@ -5,6 +5,9 @@
 #include <system_error>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "engine/float_text.h"
 #include "engine/scene_object.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -80,10 +83,8 @@ std::optional<std::int32_t> parseInt32(std::string_view text) {
 }
 
 std::optional<float> parseFloat(std::string_view text) {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-        return std::nullopt;
+    const std::optional<float> value = readFloat(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -103,17 +104,12 @@ std::optional<platform::Color> parseColor(std::string_view text) {
 }
 
 std::string floatText(float value) {
-    // The shortest round-trip text of a float is at most 15 characters.
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    return shortestText(value);
 }
 
 std::string doubleText(double value) {
-    // Without an exponent where that stays short: limits read better as 0.0001.
-    char buffer[64];
-    const bool plain = value == 0 || (std::fabs(value) >= 1e-6 && std::fabs(value) < 1e15);
-    const auto format = plain ? std::chars_format::fixed : std::chars_format::scientific;
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr);
+    // Fixed where that stays short: limits read better as 0.0001 than as 1e-04.
+    return fmt::format("{}", value);
 }
 
 std::string colorText(const platform::Color& color) {
