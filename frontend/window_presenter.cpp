@@ -1,5 +1,6 @@
 #include "frontend/window_presenter.h"
 
+#include "frontend/frontend.h"
 #include "frontend/png_writer.h"
 #include "frontend/screen.h"
 
@@ -31,6 +32,10 @@ std::string WindowPresenter::screenshot(const std::filesystem::path& file) {
     const RgbaImage image = screen_->capture();
     if (image.pixels.empty()) return std::string("cannot read the window's pixels: ") + SDL_GetError();
     return writePng(file, image);
+}
+
+std::unique_ptr<engine::Presenter> openWindowPresenter(std::string& problem) {
+    return WindowPresenter::open(problem);
 }
 
 }  // namespace frontend
