@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -40,6 +42,7 @@ struct Options {
     double step = 1.0 / 60.0;
     bool trace = false;
     bool window = false;
+    std::optional<std::string> language;
 };
 
 void addContentOption(CLI::App& command, Options& options) {
@@ -51,6 +54,11 @@ void addPlatformOption(CLI::App& command, Options& options) {
     command
         .add_option("--platform", options.platform, "the platform the game believes it runs on (default: the host's)")
         ->check(CLI::IsMember({"android", "iphone", "desktop"}));
+}
+
+CLI::Option* addLanguageOption(CLI::App& command, Options& options) {
+    return command.add_option("--lang", options.language,
+                              "the language of the window's texts, e.g. en or tr (default: the system's)");
 }
 
 platform::RuntimePlatform chosenPlatform(const Options& options) {
@@ -89,7 +97,9 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
     std::unique_ptr<engine::Presenter> window;
     if (options.window) {
         std::string problem;
-        window = frontend::openWindowPresenter(problem);
+        std::vector<std::string> warnings;
+        window = frontend::openWindowPresenter(content, {runOptions.platform, options.language}, problem, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
             return statusBadInput;
@@ -116,7 +126,7 @@ int inspect(const Options& options, const engine::Content& content) {
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
          [[maybe_unused]] const engine::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    return frontend::playInWindow(content, classes, frontend::WindowOptions{chosenPlatform(options)});
+    return frontend::playInWindow(content, classes, frontend::WindowOptions{chosenPlatform(options), options.language});
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -135,7 +145,9 @@ int main(int argc, char** argv) {
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
     addPlatformOption(runCommand, options);
     runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
-    runCommand.add_flag("--window", options.window, "show the frames in a window, which also takes the screenshots");
+    CLI::Option* window = runCommand.add_flag("--window", options.window,
+                                              "show the frames in a window, which also takes the screenshots");
+    addLanguageOption(runCommand, options)->needs(window);
     runCommand.add_option("--step", options.step, "real seconds per frame")
         ->check(CLI::Validator(
             [](const std::string& text) {
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
 
     CLI::App& playCommand = *cli.add_subcommand("play", "open the game in a window");
     addPlatformOption(playCommand, options);
+    addLanguageOption(playCommand, options);
     addContentOption(playCommand, options);
 
     // CLI11 would call an unknown subcommand a missing one.

@@ -6,10 +6,11 @@
 
 namespace frontend {
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem) {
+std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings) {
     // A script runs as fast as it can draw; waiting for the display would only slow it.
     std::unique_ptr<Screen> screen = Screen::open({"garage run", false}, problem);
     if (screen == nullptr) return nullptr;
+    screen->useStrings(std::move(strings));
     return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen)));
 }
 
@@ -34,8 +35,11 @@ std::string WindowPresenter::screenshot(const std::filesystem::path& file) {
     return writePng(file, image);
 }
 
-std::unique_ptr<engine::Presenter> openWindowPresenter(std::string& problem) {
-    return WindowPresenter::open(problem);
+std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& content, const WindowOptions& options,
+                                                       std::string& problem, std::vector<std::string>& warnings) {
+    std::optional<Strings> strings = playerStrings(content.folder(), options.language, problem, warnings);
+    if (!strings) return nullptr;
+    return WindowPresenter::open(problem, std::move(*strings));
 }
 
 }  // namespace frontend

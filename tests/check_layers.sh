@@ -6,14 +6,15 @@
 #   game folders         platform/, their own folder, the game folders they name
 #                        below, and the standard library
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
-#   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson
+#   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
+#                        fast_float and {fmt} (number text)
 #   frontend/            platform/, engine/ public, frontend/, SDL, nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
 #   bench/               like app/, and Google Benchmark
 #   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
 #                        also reach engine/src/ (white-box tests of engine parts),
-#                        tests/frontend/ the front end and SDL
+#                        tests/frontend/ the front end, SDL, zlib and nlohmann
 # SDL is nowhere below frontend/.
 set -u
 root=${1:-.}
@@ -67,9 +68,10 @@ check() {
     if [[ $include == \<*\> ]]; then
       [[ -n ${isStd[$name]:-} ]] && continue
       case "$area:$name" in
-        engine/src:nlohmann/*|engine/src:simdjson.h) continue ;;
+        engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
-        frontend:SDL*.h|frontend:nlohmann/*|tests/frontend:SDL*.h|tests/frontend:zlib.h) continue ;;
+        frontend:SDL*.h|frontend:nlohmann/*) continue ;;
+        tests/frontend:SDL*.h|tests/frontend:zlib.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:dlfcn.h|bench:benchmark/*|bench:unistd.h) continue ;;
         tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;
       esac
