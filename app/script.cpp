@@ -76,7 +76,7 @@ constexpr std::string_view expectations =
 // One line's words turned into an action; `problem` says what is wrong otherwise.
 class LineParser {
 public:
-    LineParser(const std::vector<std::string>& words, const platform::ClassRegistry& classes, double step)
+    LineParser(const std::vector<std::string>& words, const engine::ClassRegistry& classes, double step)
         : words_(words), classes_(classes), step_(step) {}
 
     std::optional<Action> parse() {
@@ -271,12 +271,12 @@ private:
     }
 
     // "Class.field" split at its first dot, the class known.
-    std::optional<std::pair<const platform::ClassInfo*, std::string>> classAndName(const std::string& text) {
+    std::optional<std::pair<const engine::ClassInfo*, std::string>> classAndName(const std::string& text) {
         const std::size_t dot = text.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
             return fail(withQuotes(text) + " is not Class.field");
         const std::string className = text.substr(0, dot);
-        const platform::ClassInfo* cls = classes_.find(className);
+        const engine::ClassInfo* cls = classes_.find(className);
         if (cls == nullptr) return fail("no class named " + withQuotes(className));
         return std::pair{cls, text.substr(dot + 1)};
     }
@@ -293,7 +293,7 @@ private:
         auto named = classAndName(words_[2]);
         if (!named) return std::nullopt;
         const auto& [cls, name] = *named;
-        const platform::GlobalInfo* value = cls->global(name);
+        const engine::GlobalInfo* value = cls->global(name);
         if (value == nullptr) return fail(cls->name + " has no process-wide value " + withQuotes(name));
         std::optional<std::string> expected = expectedText(value->kind, words_[2]);
         if (!expected) return std::nullopt;
@@ -307,7 +307,7 @@ private:
         auto named = classAndName(words_[3]);
         if (!named) return std::nullopt;
         const auto& [cls, name] = *named;
-        const platform::FieldInfo* field = cls->field(name);
+        const engine::FieldInfo* field = cls->field(name);
         if (field == nullptr) {
             if (cls->global(name) != nullptr)
                 return fail(words_[3] + " is a process-wide value: use expect value " + words_[3] + " VALUE");
@@ -329,7 +329,7 @@ private:
     }
 
     const std::vector<std::string>& words_;
-    const platform::ClassRegistry& classes_;
+    const engine::ClassRegistry& classes_;
     double step_;
     std::string problem_;
 };
@@ -406,7 +406,7 @@ std::string Script::text(const Command& command) const {
     return commandText(splitWords(std::string_view(source).substr(command.offset, command.length), problem));
 }
 
-ParsedScript parseScript(std::string text, std::string file, const platform::ClassRegistry& classes, double step) {
+ParsedScript parseScript(std::string text, std::string file, const engine::ClassRegistry& classes, double step) {
     ParsedScript parsed;
     parsed.script.file = std::move(file);
     parsed.script.source = std::move(text);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/targets.h"
+#include "engine/class_registry.h"
 #include "platform/ads.h"
-#include "platform/class_info.h"
 #include "platform/color.h"
 
 namespace app {
@@ -63,14 +63,14 @@ struct ExpectScene {
     std::string name;
 };
 struct ExpectValue {
-    const platform::ClassInfo* cls;
-    const platform::GlobalInfo* value;
+    const engine::ClassInfo* cls;
+    const engine::GlobalInfo* value;
     std::string expected;
 };
 struct ExpectField {
     Target target;
-    const platform::ClassInfo* cls;
-    const platform::FieldInfo* field;
+    const engine::ClassInfo* cls;
+    const engine::FieldInfo* field;
     std::string expected;
 };
 struct ExpectSpeed {
@@ -140,7 +140,7 @@ std::uint64_t framesFor(double seconds, double step);
 
 // `step` is the run's real seconds per frame: a `seconds` command that would take
 // more frames than one command may run is refused with the others.
-ParsedScript parseScript(std::string source, std::string file, const platform::ClassRegistry& classes,
+ParsedScript parseScript(std::string source, std::string file, const engine::ClassRegistry& classes,
                          double step = 1.0 / 60.0);
 
 // A script's text, read with a bound so that a device or a huge file cannot fill

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/limits.h"
-#include "platform/class_info.h"
+#include "engine/class_registry.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -41,14 +41,14 @@ public:
     static inline std::int32_t total = 0;
 };
 
-platform::ClassRegistry probeClasses() {
-    platform::ClassRegistry classes;
-    classes.add(platform::describeClass<Probe>("Probe"));
+engine::ClassRegistry probeClasses() {
+    engine::ClassRegistry classes;
+    classes.add(engine::describeClass<Probe>("Probe"));
     return classes;
 }
 
 app::ParsedScript parse(const std::string& source) {
-    static const platform::ClassRegistry classes = probeClasses();
+    static const engine::ClassRegistry classes = probeClasses();
     return app::parseScript(source, "test.garage", classes);
 }
 
@@ -285,7 +285,7 @@ TEST(ReadScriptSource, AFolderOrAMissingFileIsAProblemNotAnEmptyScript) {
 
 // The frame count of `seconds` at a small step is within the limit only up to it.
 TEST(ParseScript, SecondsAreMeasuredInFramesAtTheRunsStep) {
-    const platform::ClassRegistry classes = probeClasses();
+    const engine::ClassRegistry classes = probeClasses();
     EXPECT_THAT(app::parseScript("start\nseconds 10000\n", "t", classes, 1e-4).errors, ElementsAre());
     EXPECT_THAT(app::parseScript("start\nseconds 10000.01\n", "t", classes, 1e-4).errors,
                 ElementsAre(HasSubstr("more than the limit of 100000000 frames per command")));
