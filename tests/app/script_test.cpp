@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/limits.h"
 #include "engine/class_registry.h"
+#include "engine/limits.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"
