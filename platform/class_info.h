@@ -25,7 +25,8 @@ struct HandlerBinding {
     std::string handler;
 };
 
-enum class FieldKind { Bool, Int, Float, Text, Color, Object, ComponentRef, Clip, ClipList, Bindings };
+// SceneName is text that names a scene of the build list, checked when content loads.
+enum class FieldKind { Bool, Int, Float, Text, SceneName, Color, Object, ComponentRef, Clip, ClipList, Bindings };
 
 struct FieldInfo {
     std::string name;
@@ -152,6 +153,12 @@ public:
     template <class M>
     ClassBuilder& field(std::string name, M T::*member) {
         return add(std::move(name), member, true);
+    }
+    // A text field that names a scene: content may only name scenes of the build list.
+    ClassBuilder& sceneName(std::string name, std::string T::*member) {
+        add(std::move(name), member, true);
+        info_.fields.back().kind = FieldKind::SceneName;
+        return *this;
     }
     template <class M>
     ClassBuilder& runtime(std::string name, M T::*member) {
