@@ -14,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 
 namespace {
@@ -40,10 +40,10 @@ public:
     bool flipped = false;
 };
 
-platform::ClassRegistry contentClasses() {
-    platform::ClassRegistry classes;
+engine::ClassRegistry contentClasses() {
+    engine::ClassRegistry classes;
     engine::registerEngineClasses(classes);
-    classes.add(platform::describeClass<Switch>("Switch"));
+    classes.add(engine::describeClass<Switch>("Switch"));
     return classes;
 }
 
@@ -128,7 +128,7 @@ const GeneratedContent& generated(int objects) {
 
 void BM_LoadContentFolder(benchmark::State& state) {
     const GeneratedContent& content = generated(static_cast<int>(state.range(0)));
-    const platform::ClassRegistry classes = contentClasses();
+    const engine::ClassRegistry classes = contentClasses();
     for (auto _ : state) {
         std::unique_ptr<engine::Content> loaded = engine::Content::load(content.folder(), classes);
         benchmark::DoNotOptimize(loaded.get());
@@ -170,7 +170,7 @@ void BM_RefuseObjectOfManyKeys(benchmark::State& state) {
     for (std::int64_t i = 0; i < state.range(0); ++i) scene += ", \"k" + std::to_string(i) + "\": 0";
     scene += "}]}";
     const ShapedContent content("keys_" + std::to_string(state.range(0)), scene, "{}");
-    const platform::ClassRegistry classes = contentClasses();
+    const engine::ClassRegistry classes = contentClasses();
     for (auto _ : state) {
         try {
             engine::Content::load(content.folder(), classes);
@@ -193,7 +193,7 @@ void BM_LoadPrefabFileOfManyEntries(benchmark::State& state) {
     prefabs += "}}";
     const ShapedContent content("entries_" + std::to_string(state.range(0)),
                                 R"({"objects": [{"prefab": "prefabs/many.json", "entry": "e0"}]})", prefabs);
-    const platform::ClassRegistry classes = contentClasses();
+    const engine::ClassRegistry classes = contentClasses();
     for (auto _ : state) benchmark::DoNotOptimize(engine::Content::load(content.folder(), classes));
     state.SetComplexityN(state.range(0));
 }

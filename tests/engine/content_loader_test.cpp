@@ -12,11 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 
 namespace {
@@ -65,15 +65,15 @@ public:
     std::int32_t presses = 0;
 };
 
-platform::ClassRegistry testClasses() {
-    platform::ClassRegistry classes;
+engine::ClassRegistry testClasses() {
+    engine::ClassRegistry classes;
     engine::registerEngineClasses(classes);
-    classes.add(platform::describeClass<Gauge>("Gauge"));
+    classes.add(engine::describeClass<Gauge>("Gauge"));
     return classes;
 }
 
 std::string loadError(const fs::path& folder) {
-    const platform::ClassRegistry classes = testClasses();
+    const engine::ClassRegistry classes = testClasses();
     try {
         Content::load(folder, classes);
     } catch (const ContentError& error) {
@@ -107,7 +107,7 @@ protected:
     }
 
     const fs::path folder = fs::path(GARAGE_TEST_DATA) / "scene_files" / "good";
-    platform::ClassRegistry classes = testClasses();
+    engine::ClassRegistry classes = testClasses();
     std::unique_ptr<Content> content = Content::load(folder, classes);
 };
 
@@ -474,7 +474,7 @@ TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
         std::ofstream(folder / file) << (file == "scenes/main.json" ? kPlacesMade.second : text);
     }
     std::ofstream(folder / "prefabs" / "made.json") << prefabChain(kDepth, 1);
-    const platform::ClassRegistry classes = testClasses();
+    const engine::ClassRegistry classes = testClasses();
     const auto content = Content::load(folder, classes);
     EXPECT_EQ(content->scene(0).objects.size(), static_cast<std::size_t>(kDepth));
     fs::remove_all(folder);

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, EveryWave,
 
 // The clips that ship are the ones the game plays: each must sound for its length.
 TEST(ShippedClips, AllSynthesiseForTheirLength) {
-    const platform::ClassRegistry classes = app::allClasses();
+    const engine::ClassRegistry classes = app::allClasses();
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     ASSERT_FALSE(content->clips().empty());
     for (const auto& clip : content->clips()) {
