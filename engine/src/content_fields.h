@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/src/content_file.h"
-#include "engine/scene_def.h"
 #include "engine/class_registry.h"
+#include "engine/scene_def.h"
+#include "engine/src/content_file.h"
 
 namespace engine {
 

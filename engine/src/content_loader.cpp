@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "engine/limits.h"
 #include "engine/src/content_build_list.h"
 #include "engine/src/content_clips.h"
 #include "engine/src/content_tree.h"
-#include "engine/limits.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_file.h"
 #include "engine/src/content_folder.h"
 #include "engine/src/content_prefabs.h"
-#include "engine/class_registry.h"
 
 namespace engine {
 

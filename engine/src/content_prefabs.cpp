@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/src/content_loader.h"
 #include "engine/limits.h"
+#include "engine/src/content_loader.h"
 
 namespace engine {
 

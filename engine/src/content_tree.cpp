@@ -4,9 +4,9 @@
 #include <utility>
 #include <variant>
 
+#include "engine/limits.h"
 #include "engine/src/content_loader.h"
 #include "engine/src/content_prefabs.h"
-#include "engine/limits.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene_def.h"
 #include "engine/src/content_fields.h"
 #include "engine/src/content_file.h"
-#include "engine/scene_def.h"
 
 namespace engine {
 
