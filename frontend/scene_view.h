@@ -19,8 +19,8 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 
 // The Sprite shapes that draw a car body; "car" is the saloon.
-inline constexpr std::array<std::string_view, 9> kCarBodies = {"car",  "hatchback", "saloon", "estate", "pickup",
-                                                               "van",  "sports",    "jeep",   "truck"};
+inline constexpr std::array<std::string_view, 9> kCarBodies = {"car", "hatchback", "saloon", "estate", "pickup",
+                                                               "van", "sports",    "jeep",   "truck"};
 bool isCarShape(std::string_view shape);
 
 // A car as the player sees it: a body type from kCarBodies (anything else draws

@@ -25,7 +25,7 @@ TEST_P(ScrollerMotion, MovesBySpeedTimesGameTimeWithinItsPeriod) {
     const MotionCase& c = GetParam();
     auto scene = maker("road");
     scene.with(scene.object("Road"), "Scroller", {{"speed", c.speed}, {"period", c.period}});
-    run({scene.build()});
+    run({scene.def()});
     engine->services().clock().setTimeScale(c.gameSpeed);
     frames(c.frames);
     EXPECT_FLOAT_EQ(component<engine::Scroller>("Road").offset(), c.offset);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Scroller, ScrollerMotion,
 TEST_F(EngineTest, AScrollerAfterAnHourIsWhereSpeedAndGameTimePutIt) {
     auto scene = maker("road");
     scene.with(scene.object("Road"), "Scroller", {{"speed", 480.0f}, {"period", 1440.0f}});
-    run({scene.build()});
+    run({scene.def()});
     frames(60 * 3600 + 30);
     EXPECT_NEAR(component<engine::Scroller>("Road").offset(), 240.0f, 0.01f);
 }
@@ -54,7 +54,7 @@ TEST_F(EngineTest, AHiddenScrollerWaits) {
     auto scene = maker("road");
     const int hidden = scene.object("Hidden", -1, false);
     scene.with(scene.object("Road", hidden), "Scroller", {{"speed", 480.0f}, {"period", 1440.0f}});
-    run({scene.build()});
+    run({scene.def()});
     frames(30);
     EXPECT_EQ(component<engine::Scroller>("Road").offset(), 0);
 }
@@ -64,7 +64,7 @@ TEST_F(EngineTest, AHiddenScrollerWaits) {
 TEST_F(EngineTest, AScrolledSpriteComesInOnTheRightOnceItLeavesOnTheLeft) {
     auto scene = maker("road");
     scene.with(scene.object("Road"), "Scroller", {{"speed", 600.0f}, {"period", 1000.0f}});
-    run({scene.build()});
+    run({scene.def()});
     frames(20);  // 200 pixels
     const auto& road = component<engine::Scroller>("Road");
     EXPECT_FLOAT_EQ(road.shifted(300, 50), 100);

@@ -115,7 +115,7 @@ protected:
         return found;
     }
 
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::unique_ptr<engine::Content> content;
     CarPainter painter;
 };

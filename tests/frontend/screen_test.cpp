@@ -14,8 +14,8 @@
 #include "engine/ad_network.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
-#include "game/scene_builder.h"
 #include "platform/ads.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ protected:
         EXPECT_NE(screen, nullptr) << problem;
     }
 
-    static gametest::ComponentSetter sprite(gametest::SceneBuilder& scene, int object, float x, float y, float w,
-                                            float h) {
+    static testsupport::ComponentSetter sprite(testsupport::SceneBuilder& scene, int object, float x, float y, float w,
+                                               float h) {
         return scene.add(object, "Sprite").set("x", x).set("y", y).set("w", w).set("h", h);
     }
 
@@ -108,7 +108,7 @@ protected:
         for (int i = 0; i < int(seconds * 60); ++i) game.engine().runFrame();
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     frontend::Pointer pointer;
     frontend::RgbaImage image;
@@ -121,7 +121,7 @@ TEST_F(ScreenTest, DrawsEachShapeInItsSpriteColourOverTheObjectsBefore) {
     expectNear(at(150, 150), {255, 0, 0}, "button");
     expectNear(at(550, 182), {0, 255, 0}, "car body");
     expectNear(at(520, 137), {184, 219, 245}, "car window");
-    expectNear(at(472, 220), {77, 77, 84}, "wheel hub");
+    expectNear(at(466, 214), {51, 51, 59}, "wheel hub");
     expectNear(at(801, 200), {140, 140, 0}, "panel rim");
     expectNear(at(950, 250), {255, 255, 0}, "panel");
     int white = 0;
@@ -171,7 +171,7 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
 
 TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     useDummyDevices();
-    gametest::TestGame game;
+    testsupport::TestGame game;
     game.scene("one").object("Empty");
     game.start();
     std::string problem;
@@ -216,7 +216,7 @@ TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     std::filesystem::create_directories(folder / "strings");
     std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"greet": "HI"}})";
     std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"greet": "MERHABA"}})";
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& scene = game.scene("one");
     scene.add(scene.object("Caption"), "Label")
         .set("text", std::string("greet"))
