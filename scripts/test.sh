@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the Release build a
-# packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, the fuzz
-# harnesses for a bounded time, and the format check.
+# packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, the
+# WebAssembly build, the fuzz harnesses for a bounded time, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +14,14 @@ for preset in default release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The headless game and its tests built for WebAssembly and run under node.
+echo "== wasm build"
+scripts/wasm_libs.sh --headless
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm -j "$jobs"
+echo "== wasm tests"
+ctest --preset wasm -j "$jobs"
 
 # The fuzz harnesses, 20 s each from the seed corpus (scripts/fuzz.sh runs them longer).
 scripts/fuzz.sh 20
