@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the Release build a
 # packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, the
-# WebAssembly build, the fuzz harnesses for a bounded time, and the format check.
+# ThreadSanitizer build of the front end's tests, the WebAssembly build, the fuzz
+# harnesses for a bounded time, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +15,15 @@ for preset in default release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Only the front end has a second thread (SDL's audio callback), so ThreadSanitizer
+# builds and runs the device tests alone; `ctest --preset tsan` after a whole
+# `cmake --build --preset tsan` runs everything under it.
+echo "== tsan build"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target frontend_tests
+echo "== tsan tests"
+ctest --preset tsan -j "$jobs" -L device
 
 # The headless game and its tests built for WebAssembly and run under node.
 echo "== wasm build"
