@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -142,7 +143,8 @@ TEST(PngWriter, FlatScreenCompressesToUnderOnePercent) {
 
 TEST(PngWriter, WritesTheFileAndReportsAnUnwritablePlace) {
     const frontend::RgbaImage image = makeImage(3, 2, [](int x, int y, int c) { return std::uint8_t(x + y + c); });
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "png_writer_test.png";
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("png_writer_test_" + std::to_string(getpid()) + ".png");
     ASSERT_EQ(frontend::writePng(file, image), "");
     std::ifstream in(file, std::ios::binary);
     const Bytes written{std::istreambuf_iterator<char>(in), {}};
