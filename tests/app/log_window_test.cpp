@@ -1,14 +1,12 @@
 #include "app/log_window.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
-
-using ::testing::ElementsAre;
 
 // A script's log as steps: a line logged ("+TEXT"), an `expect log TEXT` ("?TEXT")
 // or an `expect no-log` ("?"); each expectation's outcome is recorded in order.
@@ -66,7 +64,7 @@ TEST(LogWindow, ShowsTheFirstLinesAfterTheLastMatchAcrossMatchesFoundAhead) {
     EXPECT_EQ(window.unmatched(), 9U);
     ASSERT_TRUE(window.takeMatch());
     EXPECT_EQ(window.unmatched(), 7U);
-    EXPECT_THAT(window.firstUnmatched(), ElementsAre("1", "2", "b", "3", "4"));
+    EXPECT_EQ(window.firstUnmatched(), (std::vector<std::string_view>{"1", "2", "b", "3", "4"}));
 }
 
 }  // namespace
