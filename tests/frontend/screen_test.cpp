@@ -1,18 +1,22 @@
 #include "frontend/screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/game_classes.h"
 #include "engine/ad_network.h"
+#include "engine/content.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
 #include "platform/ads.h"
@@ -206,6 +210,34 @@ TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
     EXPECT_NE(warnings[0].find("clip lost plays silent"), std::string::npos) << warnings[0];
     output->play(1, lost, 0, true);
     EXPECT_FALSE(output->sounding(1));
+}
+
+// The device's callback mixes on SDL's audio thread while the game changes the voices
+// from its own; the voice ends there, by itself, at the clip's end. One change at a
+// time, each followed by a pause in which the callback runs, so that a change made
+// without the device's lock races with it (ThreadSanitizer tells).
+TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
+    useDummyDevices();
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_TEST_DATA "/runner", classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    const platform::Clip& tune = *content->clips().front();
+    output->play(1, tune, content->clipRecipe(tune)->seconds() - 0.2, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; output->sounding(1) && std::chrono::steady_clock::now() < deadline; ++i) {
+        switch (i % 5) {
+            case 0: output->setVolume(1, i % 2 == 0 ? 0.5f : 1.0f); break;
+            case 1: output->play(2, tune, 0, true); break;
+            case 2: output->pause(2); break;
+            case 3: output->stop(2); break;
+            default: output->pauseAll(false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(output->sounding(1)) << "the device's callback never mixed the voice to its end";
 }
 
 }  // namespace
