@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
+#include "frontend/frame_loop.h"
 #include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
@@ -17,7 +18,6 @@ namespace frontend {
 namespace {
 
 constexpr int kCannotStart = 2;
-constexpr int kDefaultRefreshRate = 60;
 
 // The game's log lines on standard output and engine errors on standard error, as
 // `garage run` prints them.
@@ -26,30 +26,6 @@ public:
     void line(std::string_view text) override { std::cout << text << std::endl; }
     void error(std::string_view text) override { std::cerr << text << std::endl; }
 };
-
-double displayFrameSeconds(SDL_Window& window) {
-    SDL_DisplayMode mode{};
-    const bool known = SDL_GetWindowDisplayMode(&window, &mode) == 0 && mode.refresh_rate > 0;
-    return 1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate);
-}
-
-// Steps the session at the display's pace. Vsync alone is not trusted with it: a
-// virtual display may not wait at all, and then the loop would spin a whole core,
-// so a frame that ends early waits out the rest of the display's frame time.
-void playUntilQuit(PlaySession& session, SDL_Window& window) {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frameSeconds = displayFrameSeconds(window);
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        if (!session.step(measured)) return;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        // A millisecond of slack, so that a frame which vsync already held is not held twice.
-        if (spent < frameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
-    }
-}
 
 }  // namespace
 
@@ -89,6 +65,6 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         return frontend::kCannotStart;
     }
     frontend::PlaySession session(engine, *screen);
-    frontend::playUntilQuit(session, screen->window());
+    frontend::playFrames(session, screen->window());
     return 0;
 }

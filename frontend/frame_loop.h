@@ -1,0 +1,14 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "frontend/play_session.h"
+
+namespace frontend {
+
+// Runs the session's frames at the display's pace until the player quits. In a web
+// page that is one frame each time the browser draws the page, which it does not
+// while the page is hidden.
+void playFrames(PlaySession& session, SDL_Window& window);
+
+}  // namespace frontend
