@@ -245,6 +245,13 @@ async function main() {
   console.log(`all checks passed; screenshots in ${outDir}`);
 }
 
+// Bounded in time: a page or browser that hangs fails the test instead of holding CI.
+const kTestSeconds = 180;
+setTimeout(() => {
+  console.error(`the browser test did not finish in ${kTestSeconds} s; screenshots so far in ${outDir}`);
+  process.exit(1);
+}, kTestSeconds * 1000).unref();
+
 main().catch((error) => {
   console.error(error);
   process.exit(1);
