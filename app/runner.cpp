@@ -150,9 +150,16 @@ private:
         return passed();
     }
 
+    // A player cannot touch what an ad covers; a script that tries has lost track of the ad.
+    std::string coveredProblem(const engine::SceneObject& object) {
+        if (!engine_.adNetwork().covering()) return {};
+        return object.path() + " is covered by the ad on screen: end it first (ad skip, ad complete)";
+    }
+
     Outcome perform(const Click& click) {
         const Found found = inputTarget(click.target, typeid(platform::Button), "button");
         if (found.object == nullptr) return cannot(found.problem);
+        if (std::string covered = coveredProblem(*found.object); !covered.empty()) return cannot(covered);
         engine_.queueClick(*found.object);
         return passed();
     }
@@ -160,6 +167,7 @@ private:
     Outcome perform(const Slide& slide) {
         const Found found = inputTarget(slide.target, typeid(platform::Slider), "slider");
         if (found.object == nullptr) return cannot(found.problem);
+        if (std::string covered = coveredProblem(*found.object); !covered.empty()) return cannot(covered);
         engine_.queueSlide(*found.object, slide.value);
         return passed();
     }
@@ -185,9 +193,9 @@ private:
         return reason.empty() ? passed() : cannot(reason);
     }
 
-    // Headless runs have nothing to capture and skip it.
+    // Skipping it headless would leave a script's author believing a picture was taken.
     Outcome perform(const Screenshot& screenshot) {
-        if (options_.presenter == nullptr) return passed();
+        if (options_.presenter == nullptr) return cannot("there is no window to capture: run with --window");
         const std::string reason = options_.presenter->screenshot(screenshot.file);
         return reason.empty() ? passed() : cannot(reason);
     }

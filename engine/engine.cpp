@@ -136,7 +136,7 @@ void Engine::Impl::runFrame(double realStep) {
 
     // 2. What arrived between frames is delivered before any hook runs, so that this
     //    frame's hooks already see its effects: the user's input first, then the ad
-    //    network's answers. Both come even while an ad covers the game.
+    //    network's answers. Input is dropped while an ad covers the game; answers come.
     deliverInput();
     deliverAdAnswers();
 
@@ -178,8 +178,10 @@ void Engine::Impl::deliverInput() {
     input_.swap(delivering_);
     for (const Input& input : delivering_) {
         platform::GameObject* target = input.target.tryGet();
-        // A hidden widget cannot be used, and one whose scene has ended is gone.
-        if (target == nullptr || !asSceneObject(*target).live()) continue;
+        // A hidden widget cannot be used, and one whose scene has ended is gone. While
+        // an ad covers the screen nothing beneath it can be touched, also input that
+        // was queued before a click of this same delivery showed the ad.
+        if (target == nullptr || !asSceneObject(*target).live() || covering_) continue;
         if (input.slide)
             slide(asSceneObject(*target), input.value);
         else

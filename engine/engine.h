@@ -102,6 +102,7 @@ public:
     SimulatedAdNetwork& adNetwork();
 
     // User input, delivered at the next frame. The caller checks liveness first.
+    // Input that meets an ad covering the screen at delivery is dropped.
     void queueClick(SceneObject& object);
     void queueSlide(SceneObject& object, float value);
 

@@ -81,6 +81,11 @@ void AudioOutput::stop(std::uint32_t player) {
     mixer_.stop(player);
 }
 
+void AudioOutput::release(std::uint32_t player) {
+    Locked lock(device_);
+    mixer_.release(player);
+}
+
 void AudioOutput::setVolume(std::uint32_t player, float volume) {
     Locked lock(device_);
     mixer_.setVolume(player, volume);
@@ -89,6 +94,11 @@ void AudioOutput::setVolume(std::uint32_t player, float volume) {
 void AudioOutput::pauseAll(bool paused) {
     Locked lock(device_);
     mixer_.pauseAll(paused);
+}
+
+std::size_t AudioOutput::voiceCount() const {
+    Locked lock(device_);
+    return mixer_.voiceCount();
 }
 
 bool AudioOutput::sounding(std::uint32_t player) const {

@@ -28,10 +28,12 @@ public:
     void play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop) override;
     void pause(std::uint32_t player) override;
     void stop(std::uint32_t player) override;
+    void release(std::uint32_t player) override;
     void setVolume(std::uint32_t player, float volume) override;
     void pauseAll(bool paused) override;
 
     bool sounding(std::uint32_t player) const;
+    std::size_t voiceCount() const;
 
 private:
     explicit AudioOutput(int sampleRate);

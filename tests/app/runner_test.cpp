@@ -236,8 +236,10 @@ TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenCannotRun) {
     EXPECT_EQ(run.err, "t.garage:2: screenshot a.png: the window is closed\n");
 }
 
-TEST_F(RunnerTest, HeadlessRunsSkipScreenshots) {
-    EXPECT_EQ(this->run("start\nscreenshot a.png\n").result, Result::Passed);
+TEST_F(RunnerTest, AScreenshotWithoutAWindowCannotRun) {
+    const auto run = this->run("start\nscreenshot a.png\n");
+    EXPECT_EQ(run.result, Result::CannotRun);
+    EXPECT_EQ(run.err, "t.garage:2: screenshot a.png: there is no window to capture: run with --window\n");
 }
 
 }  // namespace

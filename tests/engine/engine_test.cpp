@@ -329,5 +329,54 @@ TEST_F(AdPauseTest, CoveringAdPausesHooksRoutinesGameTimeAndAudio) {
     EXPECT_GT(engine->gameTime(), gameTime);
 }
 
+// The ad covers the game in the engine itself, so that a window and a script agree
+// on what a press beneath it does: nothing.
+TEST_F(AdPauseTest, InputBeneathACoveringAdNeverReachesTheWidgets) {
+    SceneMaker m = maker("m");
+    const int a = m.object("A");
+    m.with(a, "Probe", {{"label", std::string("a")}});
+    m.with(m.object("Btn"), "Button", {{"onClick", std::vector<engine::BindingDef>{{at(a), "Probe", "poke"}}}});
+    m.with(m.object("Level"), "Slider");
+    run({m.build()});
+    AdListener listener;
+    showAd(listener);
+    frames(1);
+
+    engine->queueClick(object("Btn"));
+    engine->queueSlide(object("Level"), 0.5f);
+    frames(1);
+    EXPECT_EQ(engine->adNetwork().complete(), "");
+    frames(1);
+    engine->queueClick(object("Btn"));
+    frames(1);
+
+    EXPECT_EQ(component<engine::SliderWidget>("Level").value(), 0.0f);
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:poke"), 1) << "only the click after the ad";
+}
+
+TEST_F(AdPauseTest, ClickThatShowsTheAdDropsTheClicksQueuedBehindIt) {
+    SceneMaker m = maker("m");
+    const int a = m.object("A");
+    m.with(a, "Probe", {{"label", std::string("a")}});
+    m.with(m.object("Show"), "Button", {{"onClick", std::vector<engine::BindingDef>{{at(a), "Probe", "poke"}}}});
+    run({m.build()});
+    AdListener listener;
+    platform::Advertising& ads = engine->services().advertising();
+    ads.initialize("1234", true, listener);
+    frames(60);
+    ads.load("Interstitial_Android", listener);
+    frames(60);
+    Probe::action = [&](Probe&, std::string_view hook) {
+        if (hook == "poke" && !engine->adNetwork().covering()) ads.show("Interstitial_Android", listener);
+    };
+
+    engine->queueClick(object("Show"));
+    engine->queueClick(object("Show"));
+    frames(1);
+
+    EXPECT_TRUE(engine->adNetwork().covering());
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:poke"), 1);
+}
+
 }  // namespace
 }  // namespace enginetest

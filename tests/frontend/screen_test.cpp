@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_classes.h"
 #include "engine/ad_network.h"
+#include "engine/content.h"
+#include "engine/engine.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
 #include "game/scene_builder.h"
@@ -203,6 +206,28 @@ TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
     EXPECT_NE(warnings[0].find("clip lost plays silent"), std::string::npos) << warnings[0];
     output->play(1, lost, 0, true);
     EXPECT_FALSE(output->sounding(1));
+}
+
+TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
+    useDummyDevices();
+    const platform::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    {
+        engine::Engine engine(*content, classes, {});
+        engine.setAudioBackend(output.get());
+        ASSERT_TRUE(engine.start("level1"));
+        for (int load = 0; load < 1000; ++load) {
+            engine.services().scenes().loadScene("level1");
+            engine.runFrame();
+        }
+        // The level's own few players, and those of the last scene still fading out.
+        EXPECT_LE(output->voiceCount(), 10u);
+        engine.setAudioBackend(nullptr);
+    }
 }
 
 }  // namespace
