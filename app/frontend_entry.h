@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "engine/content.h"
 #include "platform/class_info.h"
 #include "platform/services.h"
@@ -8,6 +11,10 @@ namespace app {
 
 struct WindowOptions {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
+    // Where to write the session as a `garage run` script; empty: not recorded.
+    std::filesystem::path record;
+    // What `garage run` needs besides the script to replay it (the platform, the content).
+    std::string replayArguments;
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the

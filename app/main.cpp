@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -41,6 +42,7 @@ struct Options {
     double step = 1.0 / 60.0;
     bool trace = false;
     bool window = false;
+    std::string record;
 };
 
 void addContentOption(CLI::App& command, Options& options) {
@@ -117,7 +119,14 @@ int inspect(const Options& options, const engine::Content& content) {
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
          [[maybe_unused]] const platform::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    return app::runWindow(content, classes, app::WindowOptions{chosenPlatform(options)});
+    app::WindowOptions window;
+    window.platform = chosenPlatform(options);
+    window.record = options.record;
+    const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),
+                                           [&](const auto& entry) { return entry.second == window.platform; });
+    window.replayArguments = "--platform " + platformName->first;
+    if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
+    return app::runWindow(content, classes, window);
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -136,7 +145,8 @@ int main(int argc, char** argv) {
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
     addPlatformOption(runCommand, options);
     runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
-    runCommand.add_flag("--window", options.window, "show the frames in a window, which also takes the screenshots");
+    runCommand.add_flag("--window", options.window,
+                        "show the frames in a window at the script's own pace, which also takes the screenshots");
     runCommand.add_option("--step", options.step, "real seconds per frame")
         ->check(CLI::Validator(
             [](const std::string& text) {
@@ -158,6 +168,8 @@ int main(int argc, char** argv) {
     CLI::App& playCommand = *cli.add_subcommand("play", "open the game in a window");
     addPlatformOption(playCommand, options);
     addContentOption(playCommand, options);
+    playCommand.add_option("--record", options.record,
+                           "write the session as a garage run script that replays it, frame for frame");
 
     // CLI11 would call an unknown subcommand a missing one.
     const auto isSubcommand = [&cli](const std::string& word) {

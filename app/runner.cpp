@@ -69,6 +69,10 @@ public:
     RunResult run(const Script& script) {
         for (const Command& command : script.commands) {
             const Outcome outcome = std::visit([this](const auto& action) { return perform(action); }, command.action);
+            if (quit_) {
+                err_ << script.file << ':' << command.line << ": the window was closed; the run ends here\n";
+                return RunResult::Passed;
+            }
             if (outcome.result == RunResult::Passed) continue;
             out_.flush();
             err_ << script.file << ':' << command.line << ": " << command.text << ": " << outcome.message << '\n';
@@ -95,9 +99,9 @@ private:
             for (std::uint64_t i = 0; i < count; ++i) engine_.runFrame();
             return;
         }
-        for (std::uint64_t i = 0; i < count; ++i) {
+        for (std::uint64_t i = 0; i < count && !quit_; ++i) {
             engine_.runFrame();
-            options_.presenter->present(engine_);
+            quit_ = !options_.presenter->present(engine_);
         }
     }
 
@@ -303,6 +307,7 @@ private:
     std::ostream& err_;
     // Before the engine: it may still log while it winds its scene down.
     std::deque<std::string> unmatchedLog_;
+    bool quit_ = false;  // the user closed the presenter's window
     engine::Engine engine_;
 };
 

@@ -13,8 +13,9 @@ namespace app {
 // runs have none; then `frames N` is nothing but N engine frames.
 class Presenter {
 public:
-    // After every frame the runner runs.
-    virtual void present(engine::Engine& engine) = 0;
+    // After every frame the runner runs. False once the user has asked to quit (the
+    // close button, Ctrl-C, SIGTERM): the run then ends, as a passed one.
+    virtual bool present(engine::Engine& engine) = 0;
     // Writes what the window shows as PNG; the reason when it cannot, else "".
     virtual std::string screenshot(const std::filesystem::path& file) = 0;
 

@@ -75,7 +75,7 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     void adTrace(std::string_view event) override { tracer_.event(event); }
     void adCovering(bool covering) override {
         covering_ = covering;
-        audio_.setPaused(covering);
+        audio_.setPaused(covering_ || background_);
     }
     void adAnswerFailed(std::exception_ptr error) override {
         errors_.hookFailed({nullptr, nullptr, nullptr, "an ad-network answer"}, error);
@@ -101,6 +101,7 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     std::vector<Input> delivering_;
     std::uint64_t frame_ = 0;
     bool covering_ = false;
+    bool background_ = false;
 };
 
 bool Engine::Impl::start(std::optional<std::string_view> sceneName) {
@@ -315,6 +316,11 @@ void Engine::queueClick(SceneObject& object) {
 }
 void Engine::queueSlide(SceneObject& object, float value) {
     impl_->input_.push_back({object.ref(), true, value});
+}
+
+void Engine::setInBackground(bool background) {
+    impl_->background_ = background;
+    impl_->audio_.setPaused(impl_->covering_ || background);
 }
 
 void Engine::addLogSink(LogSink& sink) {

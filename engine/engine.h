@@ -106,6 +106,11 @@ public:
     void queueClick(SceneObject& object);
     void queueSlide(SceneObject& object, float value);
 
+    // The app is out of sight (its window lost the focus or was minimised): its sound
+    // pauses. The caller runs no frames meanwhile, so game time, routines and the
+    // ad's countdown wait with it, and all resume together.
+    void setInBackground(bool background);
+
     void addLogSink(LogSink& sink);
     void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
     void setErrorSink(ErrorSink* sink);

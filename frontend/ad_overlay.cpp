@@ -17,18 +17,18 @@ std::string wholeSeconds(double seconds) {
 
 void AdOverlay::follow(engine::Engine& engine) {
     const bool covering = engine.adNetwork().covering();
-    if (covering && !covering_) startedAt_ = engine.realTime();
+    if (covering && !covering_) {
+        startedAt_ = engine.realTime();
+        noticeUntil_ = 0;
+    }
     covering_ = covering;
     shown_ = covering ? engine.realTime() - startedAt_ : 0;
 }
 
-void AdOverlay::press(float x, float y, engine::SimulatedAdNetwork& network) {
-    if (!covering_) return;
-    if (skippable() && kSkipButton.contains(x, y)) {
-        network.skip();
-        return;
-    }
-    if (kPanel.contains(x, y)) network.click();
+AdOverlay::Press AdOverlay::press(float x, float y) const {
+    if (!covering_) return Press::None;
+    if (skippable() && kSkipButton.contains(x, y)) return Press::Skip;
+    return kPanel.contains(x, y) ? Press::Click : Press::None;
 }
 
 void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
@@ -42,7 +42,11 @@ void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
     const float cx = kPanel.x + kPanel.w / 2;
     text.draw("Test ad", band.x + 420, band.y + 40, 72, kWhite);
     text.draw("Simulated for this build", band.x + 424, band.y + 140, 26, {0.2f, 0.1f, 0.3f, 1});
-    text.drawCentred("Tap the ad to visit the advertiser", cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
+    if (shown_ < noticeUntil_)
+        text.drawCentred("A real build would now open the advertiser's page", cx, kPanel.y + 400, 24,
+                         {1, 0.9f, 0.55f, 1});
+    else
+        text.drawCentred("Tap the ad to visit the advertiser", cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
     const double left = engine::SimulatedAdNetwork::adLength - shown_;
     text.draw("Ad \u00b7 " + wholeSeconds(left) + " s", kPanel.x + 28, kPanel.y + 30, 26, kWhite);
 

@@ -17,6 +17,14 @@ SDL_FRect letterbox(int width, int height) {
     return {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
 }
 
+// The icon is a nicety: a build without its file still opens its window.
+void setIcon(SDL_Window& window) {
+    if (SDL_Surface* icon = SDL_LoadBMP(GARAGE_WINDOW_ICON)) {
+        SDL_SetWindowIcon(&window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
@@ -25,13 +33,17 @@ std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& 
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A player clicking into the window to bring it forward means that click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
+                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    setIcon(*window);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -69,7 +81,7 @@ Screen::~Screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Screen::draw(engine::Engine& engine, const Pointer& pointer) {
+void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations) {
     text_->trim();
     ad_.follow(engine);
     SDL_SetRenderTarget(renderer_, target_);
@@ -80,8 +92,12 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer) {
     if (const engine::Scene* scene = engine.activeScene()) {
         collectVisuals(*scene, visuals_);
         for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+        // Over everything of the game, so that no label hides it.
+        for (const Visual& visual : visuals_)
+            if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
     }
     ad_.draw(canvas_, *text_);
+    if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 

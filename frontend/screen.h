@@ -12,15 +12,26 @@
 #include "frontend/canvas.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
+#include "frontend/prompts.h"
 #include "frontend/scene_view.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
 
+// What a player's session adds to the game's own picture.
+struct Decorations {
+    const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
+    const Overlay* overlay = nullptr;              // help or a question
+};
+
 struct ScreenOptions {
-    std::string title = "garage";
+    std::string title = "Garage";
     bool vsync = true;
 };
+
+// The smallest window in which the 1280 × 720 screen can still be read and hit.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 360;
 
 // The game's window: each frame is drawn onto a 1280 × 720 texture, which is then
 // scaled into the window, letterboxed; screenshots read that texture, so they have
@@ -34,8 +45,9 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     // Draws the active scene's live objects in scene order, with feedback for the
-    // pointer's buttons, and the interstitial on top while one covers the game.
-    void draw(engine::Engine& engine, const Pointer& pointer);
+    // pointer's buttons, the focus ring, the interstitial on top while one covers the
+    // game, and the session's overlay over everything.
+    void draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations = {});
     // Shows what draw() made in the window.
     void show();
     // What draw() made, at the screen's size; an empty image when it cannot be read.

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "frontend/audio_output.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
+#include "frontend/session_recorder.h"
 
 namespace frontend {
 
@@ -34,12 +36,19 @@ double displayFrameSeconds(SDL_Window& window) {
 
 // Steps the session at the display's pace. Vsync alone is not trusted with it: a
 // virtual display may not wait at all, and then the loop would spin a whole core,
-// so a frame that ends early waits out the rest of the display's frame time.
+// so a frame that ends early waits out the rest of the display's frame time. Out
+// of sight the loop sleeps in SDL until an event comes, and the time away counts
+// for nothing.
 void playUntilQuit(PlaySession& session, SDL_Window& window) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = displayFrameSeconds(window);
     Uint64 last = SDL_GetPerformanceCounter();
     for (;;) {
+        if (session.outOfSight()) {
+            if (!session.wait()) return;
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const double measured = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
@@ -80,7 +89,18 @@ int app::runWindow(const engine::Content& content, const platform::ClassRegistry
         std::cerr << "garage play: the game cannot start\n";
         return frontend::kCannotStart;
     }
-    frontend::PlaySession session(engine, *screen);
+    std::ofstream recording;
+    std::unique_ptr<frontend::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            std::cerr << "garage play: cannot write the recording " << options.record.string() << '\n';
+            return frontend::kCannotStart;
+        }
+        recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
+    }
+    frontend::PlaySession session(engine, *screen, recorder.get());
     frontend::playUntilQuit(session, screen->window());
+    if (recorder != nullptr) recorder->finish();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +13,10 @@ namespace frontend {
 class Screen;
 
 // A window for scripted runs (`garage run --window`): it shows every frame the
-// script runs and writes screenshots of it. Input is the script's alone. This
-// header keeps SDL out of sight, so that app/ can include it without SDL's headers.
+// script runs, at the pace of the script's own clock, so that what the window shows
+// and the speakers play is what a player would see and hear, and writes screenshots
+// of it. Input is the script's alone; only a request to quit is taken from the user.
+// This header keeps SDL out of sight, so that app/ can include it without SDL's headers.
 class WindowPresenter final : public app::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
@@ -22,16 +25,20 @@ public:
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-    void present(engine::Engine& engine) override;
+    bool present(engine::Engine& engine) override;
     // The last frame presented; a screenshot before any frame has nothing to show.
     std::string screenshot(const std::filesystem::path& file) override;
 
 private:
     explicit WindowPresenter(std::unique_ptr<Screen> screen);
+    // Holds the frame until the wall clock has caught up with the engine's real time.
+    void keepPace(const engine::Engine& engine);
 
     std::unique_ptr<Screen> screen_;
     Pointer idle_;
     bool drawn_ = false;
+    std::uint64_t startTicks_ = 0;  // the wall clock at the first frame
+    double startRealTime_ = 0;      // the engine's real time then
 };
 
 }  // namespace frontend

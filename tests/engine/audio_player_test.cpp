@@ -226,5 +226,24 @@ TEST_F(AudioTest, CoveringAdPausesTheOutputAndPlayersKeepTheirPlace) {
     EXPECT_THAT(backend.calls, ElementsAre("pauseAll true", "volume 1 1", "play 1 song from 0 loop", "pauseAll false"));
 }
 
+// A game out of sight is silent, and an ad that ends meanwhile does not bring the
+// sound back before the game itself is back.
+TEST_F(AudioTest, InTheBackgroundTheOutputPausesAlsoWhenACoveringAdEnds) {
+    runPlayer({{"loop", true}});
+    engine->setAudioBackend(&backend);
+    AdListener listener;
+    showAd(listener);
+    backend.calls.clear();
+
+    engine->setInBackground(true);
+    EXPECT_EQ(engine->adNetwork().complete(), "");
+    frames(1);
+    EXPECT_THAT(backend.calls, IsEmpty()) << "paused by the ad, and still paused";
+    engine->setInBackground(false);
+    EXPECT_THAT(backend.calls, ElementsAre("pauseAll false"));
+    engine->setInBackground(true);
+    EXPECT_THAT(backend.calls, ElementsAre("pauseAll false", "pauseAll true"));
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -136,10 +136,11 @@ TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
     ASSERT_NE(screen, nullptr);
     std::vector<frontend::Visual> visuals;
     frontend::collectVisuals(*game.engine().activeScene(), visuals);
-    pointer.move(150, 150, visuals, game.engine());
+    frontend::EngineInput input(game.engine());
+    pointer.move(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {255, 51, 51}, "hovered");
-    pointer.press(150, 150, visuals, game.engine());
+    pointer.press(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {204, 0, 0}, "held");
     expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
@@ -160,10 +161,13 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
     const frontend::Rect skip = frontend::AdOverlay::kSkipButton;
     // Before it may be skipped, the skip button's place is part of the ad.
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    using Press = frontend::AdOverlay::Press;
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Click);
+    EXPECT_EQ(network.click(), "");
     frames(3.2);
     draw();
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Skip);
+    EXPECT_EQ(network.skip(), "");
     frames(0.1);
     draw();
     EXPECT_FALSE(screen->ad().covering());
