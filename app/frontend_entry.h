@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/content.h"
@@ -15,6 +16,7 @@ struct WindowOptions {
     std::filesystem::path record;
     // What `garage run` needs besides the script to replay it (the platform, the content).
     std::string replayArguments;
+    std::optional<std::string> language;  // none: the system's preferred language
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the

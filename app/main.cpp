@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -43,6 +45,7 @@ struct Options {
     bool trace = false;
     bool window = false;
     std::string record;
+    std::optional<std::string> language;
 };
 
 void addContentOption(CLI::App& command, Options& options) {
@@ -54,6 +57,11 @@ void addPlatformOption(CLI::App& command, Options& options) {
     command
         .add_option("--platform", options.platform, "the platform the game believes it runs on (default: the host's)")
         ->check(CLI::IsMember({"android", "iphone", "desktop"}));
+}
+
+CLI::Option* addLanguageOption(CLI::App& command, Options& options) {
+    return command.add_option("--lang", options.language,
+                              "the language of the window's texts, e.g. en or tr (default: the system's)");
 }
 
 platform::RuntimePlatform chosenPlatform(const Options& options) {
@@ -92,7 +100,11 @@ int run(const Options& options, const engine::Content& content, const platform::
     std::unique_ptr<frontend::WindowPresenter> window;
     if (options.window) {
         std::string problem;
-        window = frontend::WindowPresenter::open(problem);
+        std::vector<std::string> warnings;
+        std::optional<frontend::Strings> strings =
+            frontend::playerStrings(content.folder(), options.language, problem, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
+        if (strings) window = frontend::WindowPresenter::open(problem, std::move(*strings));
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
             return statusBadInput;
@@ -126,6 +138,7 @@ int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine:
                                            [&](const auto& entry) { return entry.second == window.platform; });
     window.replayArguments = "--platform " + platformName->first;
     if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
+    window.language = options.language;
     return app::runWindow(content, classes, window);
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
@@ -145,8 +158,10 @@ int main(int argc, char** argv) {
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
     addPlatformOption(runCommand, options);
     runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
-    runCommand.add_flag("--window", options.window,
-                        "show the frames in a window at the script's own pace, which also takes the screenshots");
+    CLI::Option* window =
+        runCommand.add_flag("--window", options.window,
+                            "show the frames in a window at the script's own pace, which also takes the screenshots");
+    addLanguageOption(runCommand, options)->needs(window);
     runCommand.add_option("--step", options.step, "real seconds per frame")
         ->check(CLI::Validator(
             [](const std::string& text) {
@@ -167,6 +182,7 @@ int main(int argc, char** argv) {
 
     CLI::App& playCommand = *cli.add_subcommand("play", "open the game in a window");
     addPlatformOption(playCommand, options);
+    addLanguageOption(playCommand, options);
     addContentOption(playCommand, options);
     playCommand.add_option("--record", options.record,
                            "write the session as a garage run script that replays it, frame for frame");

@@ -31,7 +31,7 @@ AdOverlay::Press AdOverlay::press(float x, float y) const {
     return kPanel.contains(x, y) ? Press::Click : Press::None;
 }
 
-void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
+void AdOverlay::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     if (!covering_) return;
     canvas.fillRect({0, 0, float(kScreenWidth), float(kScreenHeight)}, {0.02f, 0.02f, 0.05f, 0.92f});
     canvas.panel(kPanel, {0.22f, 0.16f, 0.45f, 1});
@@ -43,10 +43,9 @@ void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
     text.draw("Test ad", band.x + 420, band.y + 40, 72, kWhite);
     text.draw("Simulated for this build", band.x + 424, band.y + 140, 26, {0.2f, 0.1f, 0.3f, 1});
     if (shown_ < noticeUntil_)
-        text.drawCentred("A real build would now open the advertiser's page", cx, kPanel.y + 400, 24,
-                         {1, 0.9f, 0.55f, 1});
+        text.drawCentred(strings.text("ui.ad.notice"), cx, kPanel.y + 400, 24, {1, 0.9f, 0.55f, 1});
     else
-        text.drawCentred("Tap the ad to visit the advertiser", cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
+        text.drawCentred(strings.text("ui.ad.tap"), cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
     const double left = engine::SimulatedAdNetwork::adLength - shown_;
     text.draw("Ad \u00b7 " + wholeSeconds(left) + " s", kPanel.x + 28, kPanel.y + 30, 26, kWhite);
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "frontend/canvas.h"
 #include "frontend/scene_view.h"
+#include "frontend/strings.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
@@ -32,7 +33,7 @@ public:
 
     static constexpr double kNoticeSeconds = 2.5;
 
-    void draw(Canvas& canvas, TextCache& text) const;
+    void draw(Canvas& canvas, TextCache& text, const Strings& strings) const;
 
 private:
     bool covering_ = false;

@@ -1,5 +1,7 @@
 #include "frontend/prompts.h"
 
+#include <string>
+
 namespace frontend {
 
 namespace {
@@ -23,32 +25,22 @@ void button(Canvas& canvas, TextCache& text, const Rect& area, std::string_view 
 
 }  // namespace
 
-const std::array<Control, 11> kControls = {{
-    {"Mouse, touch", "press a button, drag a slider"},
-    {"Tab, Shift+Tab", "move the focus ring"},
-    {"Arrow keys, D-pad", "move the focus ring to the nearest button that way"},
-    {"Left, Right", "in the garage: step the focused row; on a slider: move it"},
-    {"Enter, Space, A", "press the focused button"},
-    {"1, 2, 3", "start level 1, 2 or 3"},
-    {"Escape, B", "back: to the garage from a level; in the garage, quit"},
-    {"F1", "show or hide these controls"},
-    {"F11", "full screen on or off"},
-    {"F12", "screenshot into your pictures folder"},
-    {"Ctrl+C, close button", "quit"},
-}};
+const std::array<std::string_view, 11> kControls = {"pointer", "tab",  "arrows",     "sideways",   "press", "levels",
+                                                    "back",    "help", "fullscreen", "screenshot", "quit"};
 
-void HelpPanel::draw(Canvas& canvas, TextCache& text) const {
+void HelpPanel::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     shade(canvas);
     const Rect area{190, 70, 900, 580};
     canvas.panel(area, kPanel);
-    text.drawCentred("Controls", area.x + area.w / 2, area.y + 44, 40, kWhite);
+    text.drawCentred(strings.text("ui.help.title"), area.x + area.w / 2, area.y + 44, 40, kWhite);
     float y = area.y + 96;
-    for (const Control& control : kControls) {
-        text.draw(control.keys, area.x + 40, y, 22, kWhite);
-        text.draw(control.action, area.x + 330, y, 22, kSoft);
+    for (std::string_view control : kControls) {
+        const std::string key = "ui.help." + std::string(control);
+        text.draw(strings.text(key + ".keys"), area.x + 40, y, 22, kWhite);
+        text.draw(strings.text(key), area.x + 330, y, 22, kSoft);
         y += 40;
     }
-    text.drawCentred("F1 or Escape closes this", area.x + area.w / 2, area.y + area.h - 36, 20, kSoft);
+    text.drawCentred(strings.text("ui.help.close"), area.x + area.w / 2, area.y + area.h - 36, 20, kSoft);
 }
 
 QuitQuestion::Answer QuitQuestion::at(float x, float y) const {
@@ -57,14 +49,14 @@ QuitQuestion::Answer QuitQuestion::at(float x, float y) const {
     return Answer::None;
 }
 
-void QuitQuestion::draw(Canvas& canvas, TextCache& text) const {
+void QuitQuestion::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     if (!open_) return;
     shade(canvas);
     const Rect area{340, 220, 600, 280};
     canvas.panel(area, kPanel);
-    text.drawCentred("Quit the game?", area.x + area.w / 2, area.y + 70, 40, kWhite);
-    button(canvas, text, kQuitButton, "Quit", quitFocused_);
-    button(canvas, text, kStayButton, "Stay", !quitFocused_);
+    text.drawCentred(strings.text("ui.quit.question"), area.x + area.w / 2, area.y + 70, 40, kWhite);
+    button(canvas, text, kQuitButton, strings.text("ui.quit.quit"), quitFocused_);
+    button(canvas, text, kStayButton, strings.text("ui.quit.stay"), !quitFocused_);
 }
 
 void drawFocusRing(Canvas& canvas, const Rect& area) {

@@ -5,6 +5,7 @@
 
 #include "frontend/canvas.h"
 #include "frontend/scene_view.h"
+#include "frontend/strings.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
@@ -12,23 +13,20 @@ namespace frontend {
 // Something the session draws over the game, on top of everything else.
 class Overlay {
 public:
-    virtual void draw(Canvas& canvas, TextCache& text) const = 0;
+    virtual void draw(Canvas& canvas, TextCache& text, const Strings& strings) const = 0;
 
 protected:
     ~Overlay() = default;
 };
 
-// The game's controls, one line each: the key, and what it does. The README lists the same.
-struct Control {
-    std::string_view keys;
-    std::string_view action;
-};
-extern const std::array<Control, 11> kControls;
+// The game's controls, one line each, as keys of the strings table: "ui.help.NAME"
+// says what it does, "ui.help.NAME.keys" which keys do it. The README lists the same.
+extern const std::array<std::string_view, 11> kControls;
 
 // F1's panel: every control of the game.
 class HelpPanel final : public Overlay {
 public:
-    void draw(Canvas& canvas, TextCache& text) const override;
+    void draw(Canvas& canvas, TextCache& text, const Strings& strings) const override;
 };
 
 // The back button in the garage asks before the game ends, as a phone's would.
@@ -48,7 +46,7 @@ public:
     // A press in screen coordinates: a button's answer, else none.
     Answer at(float x, float y) const;
 
-    void draw(Canvas& canvas, TextCache& text) const override;
+    void draw(Canvas& canvas, TextCache& text, const Strings& strings) const override;
 
 private:
     bool open_ = false;

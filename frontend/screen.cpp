@@ -96,8 +96,8 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorati
         for (const Visual& visual : visuals_)
             if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
     }
-    ad_.draw(canvas_, *text_);
-    if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_);
+    ad_.draw(canvas_, *text_, strings_);
+    if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_, strings_);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -124,8 +124,12 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
         else
             canvas_.fillRect(area, color);
     }
-    if (const engine::Label* label = visual.label)
-        text_->draw(label->text(), label->x(), label->y() + sink, label->size(), label->color());
+    if (const engine::Label* label = visual.label) {
+        const std::string_view text = strings_.text(label->text());
+        const float x = label->centred() ? label->x() - float(text_->get(text, label->size(), label->color()).width) / 2
+                                         : label->x();
+        text_->draw(text, x, label->y() + sink, label->size(), label->color());
+    }
 }
 
 void Screen::show() {

@@ -21,10 +21,11 @@ bool quitRequested() {
 
 }  // namespace
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem) {
+std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings) {
     // The presenter keeps the pace itself; waiting for the display as well would hold frames twice.
     std::unique_ptr<Screen> screen = Screen::open({"Garage", false}, problem);
     if (screen == nullptr) return nullptr;
+    screen->useStrings(std::move(strings));
     return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen)));
 }
 

@@ -245,6 +245,21 @@ TEST_F(PlaySessionTest, AStalledFrameCountsAsATenthOfASecond) {
     EXPECT_DOUBLE_EQ(game.engine().realTime() - before, frontend::PlaySession::kLongestStep);
 }
 
+TEST_F(PlaySessionTest, F1ShowsTheControlsOverTheGameAndTheirPanelTakesTheNextPress) {
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(step());
+    const frontend::RgbaImage before = screen->capture();
+    key(SDLK_F1);
+    ASSERT_TRUE(step());
+    const frontend::RgbaImage help = screen->capture();
+    ASSERT_EQ(before.pixels.size(), help.pixels.size());
+    EXPECT_NE(before.pixels, help.pixels);
+    clickAt(150, 150);  // closes the panel, presses nothing
+    ASSERT_TRUE(step());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(screen->capture().pixels, before.pixels);
+}
+
 TEST_F(PlaySessionTest, TheFirstClickIntoAnUnfocusedWindowCounts) {
     ASSERT_NE(session, nullptr);
     EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
