@@ -14,7 +14,6 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check.h"
-#include "app/frontend_entry.h"
 #include "app/game_classes.h"
 #include "app/inspect.h"
 #include "app/runner.h"
@@ -22,7 +21,7 @@
 #include "engine/content.h"
 #include "engine/engine.h"
 #ifdef GARAGE_HAS_FRONTEND
-#include "frontend/window_presenter.h"
+#include "frontend/frontend.h"
 #endif
 
 namespace {
@@ -80,7 +79,7 @@ std::optional<std::string> readScript(const std::string& path) {
     return text.str();
 }
 
-int run(const Options& options, const engine::Content& content, const platform::ClassRegistry& classes) {
+int run(const Options& options, const engine::Content& content, const engine::ClassRegistry& classes) {
     const std::optional<std::string> source = readScript(options.script);
     if (!source) {
         std::cerr << "garage run: cannot read the script " << options.script << '\n';
@@ -97,14 +96,15 @@ int run(const Options& options, const engine::Content& content, const platform::
     runOptions.step = options.step;
     runOptions.trace = options.trace;
 #ifdef GARAGE_HAS_FRONTEND
-    std::unique_ptr<frontend::WindowPresenter> window;
+    std::unique_ptr<engine::Presenter> window;
     if (options.window) {
         std::string problem;
         std::vector<std::string> warnings;
-        std::optional<frontend::Strings> strings =
-            frontend::playerStrings(content.folder(), options.language, problem, warnings);
+        frontend::WindowOptions windowOptions;
+        windowOptions.platform = runOptions.platform;
+        windowOptions.language = options.language;
+        window = frontend::openWindowPresenter(content, windowOptions, problem, warnings);
         for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
-        if (strings) window = frontend::WindowPresenter::open(problem, std::move(*strings));
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
             return statusBadInput;
@@ -129,9 +129,9 @@ int inspect(const Options& options, const engine::Content& content) {
 }
 
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
-         [[maybe_unused]] const platform::ClassRegistry& classes) {
+         [[maybe_unused]] const engine::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    app::WindowOptions window;
+    frontend::WindowOptions window;
     window.platform = chosenPlatform(options);
     window.record = options.record;
     const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),
@@ -139,7 +139,7 @@ int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine:
     window.replayArguments = "--platform " + platformName->first;
     if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
     window.language = options.language;
-    return app::runWindow(content, classes, window);
+    return frontend::playInWindow(content, classes, window);
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const platform::ClassRegistry classes = app::allClasses();
+        const engine::ClassRegistry classes = app::allClasses();
         std::unique_ptr<engine::Content> content;
         try {
             content = engine::Content::load(options.content, classes);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runner.h"
+#include "engine/presenter.h"
 #include "frontend/pointer.h"
 #include "frontend/strings.h"
 
@@ -18,7 +18,7 @@ class Screen;
 // and the speakers play is what a player would see and hear, and writes screenshots
 // of it. Input is the script's alone; only a request to quit is taken from the user.
 // This header keeps SDL out of sight, so that app/ can include it without SDL's headers.
-class WindowPresenter final : public app::Presenter {
+class WindowPresenter final : public engine::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
     static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings);

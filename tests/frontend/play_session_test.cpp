@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scene_builder.h"
 #include "platform/widgets.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         if (screen != nullptr) session = std::make_unique<frontend::PlaySession>(game.engine(), *screen);
     }
 
-    static void button(gametest::SceneBuilder& scene, const char* name, float x, float y) {
+    static void button(testsupport::SceneBuilder& scene, const char* name, float x, float y) {
         const int object = scene.object(name);
         scene.add(object, "Sprite").set("x", x).set("y", y).set("w", 200.0f).set("h", 100.0f);
         scene.add(object, "Button");
@@ -75,7 +75,7 @@ protected:
     }
     bool step() { return session->step(1.0 / 60); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     std::unique_ptr<frontend::PlaySession> session;
     std::vector<std::string> clicks;
@@ -268,7 +268,7 @@ TEST_F(PlaySessionTest, TheFirstClickIntoAnUnfocusedWindowCounts) {
 // In a level, the back button is the live one of the menu button's two variants.
 TEST(PlaySessionBack, InALevelBackPressesTheLiveMenuButton) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& level = game.scene("level");
     for (auto [name, active] : {std::pair{"menuBtn", false}, std::pair{"menuBtnAds", true}}) {
         const int object = level.object(name, -1, active);
