@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "frontend/audio_output.h"
 #include "frontend/frontend.h"
 #include "frontend/png_writer.h"
 #include "frontend/screen.h"
@@ -22,20 +23,27 @@ bool quitRequested() {
 
 }  // namespace
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings) {
+std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings,
+                                                       std::unique_ptr<AudioOutput> audio) {
     // The presenter keeps the pace itself; waiting for the display as well would hold frames twice.
     std::unique_ptr<Screen> screen = Screen::open({"Garage", false}, problem);
     if (screen == nullptr) return nullptr;
     screen->useStrings(std::move(strings));
-    return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen)));
+    return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen), std::move(audio)));
 }
 
-WindowPresenter::WindowPresenter(std::unique_ptr<Screen> screen) : screen_(std::move(screen)) {}
+WindowPresenter::WindowPresenter(std::unique_ptr<Screen> screen, std::unique_ptr<AudioOutput> audio)
+    : screen_(std::move(screen)), audio_(std::move(audio)) {}
 
 WindowPresenter::~WindowPresenter() = default;
 
 bool WindowPresenter::present(engine::Engine& engine) {
     if (quitRequested()) return false;
+    // The engine takes over what already plays; frame 0's sounds are not lost.
+    if (audio_ != nullptr && !audioAttached_) {
+        engine.setAudioBackend(audio_.get());
+        audioAttached_ = true;
+    }
     screen_->draw(engine, idle_);
     screen_->show();
     drawn_ = true;
@@ -67,7 +75,10 @@ std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& co
                                                        std::string& problem, std::vector<std::string>& warnings) {
     std::optional<Strings> strings = playerStrings(content.folder(), options.language, problem, warnings);
     if (!strings) return nullptr;
-    return WindowPresenter::open(problem, std::move(*strings));
+    std::string noSound;
+    std::unique_ptr<AudioOutput> audio = AudioOutput::open(content, noSound, warnings);
+    if (audio == nullptr) warnings.push_back(noSound + "; running without sound");
+    return WindowPresenter::open(problem, std::move(*strings), std::move(audio));
 }
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 
 namespace frontend {
 
+class AudioOutput;
 class Screen;
 
 // A window for scripted runs (`garage run --window`): it shows every frame the
@@ -21,7 +22,9 @@ class Screen;
 class WindowPresenter final : public engine::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
-    static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings);
+    // `audio`, when there is one, plays the run's sound from its first frame on.
+    static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings,
+                                                 std::unique_ptr<AudioOutput> audio = nullptr);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -31,11 +34,14 @@ public:
     std::string screenshot(const std::filesystem::path& file) override;
 
 private:
-    explicit WindowPresenter(std::unique_ptr<Screen> screen);
+    WindowPresenter(std::unique_ptr<Screen> screen, std::unique_ptr<AudioOutput> audio);
     // Holds the frame until the wall clock has caught up with the engine's real time.
     void keepPace(const engine::Engine& engine);
 
     std::unique_ptr<Screen> screen_;
+    // The presenter outlives the run's engine, as the engine's audio backend must.
+    std::unique_ptr<AudioOutput> audio_;
+    bool audioAttached_ = false;
     Pointer idle_;
     bool drawn_ = false;
     std::uint64_t startTicks_ = 0;  // the wall clock at the first frame
