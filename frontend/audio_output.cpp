@@ -49,11 +49,14 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, s
         }
         output->mixer_.addClip(*clip, synthesise(*recipe, kSampleRate));
     }
-    SDL_PauseAudioDevice(output->device_, 0);
     return output;
 }
 
 AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
+
+void AudioOutput::start() {
+    SDL_PauseAudioDevice(device_, 0);
+}
 
 AudioOutput::~AudioOutput() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);

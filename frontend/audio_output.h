@@ -22,6 +22,9 @@ public:
     static std::unique_ptr<AudioOutput> open(const engine::Content& content, std::string& problem,
                                              std::vector<std::string>& warnings);
     ~AudioOutput();
+    // The device stays silent until this, so that the sound starts with the game's
+    // first frame rather than with the window's setting up.
+    void start();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 

@@ -108,6 +108,7 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
     }
     frontend::PlaySession session(engine, *screen, recorder.get());
+    if (audio != nullptr) audio->start();
     frontend::playUntilQuit(session, screen->window());
     if (recorder != nullptr) recorder->finish();
     return 0;

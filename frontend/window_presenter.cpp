@@ -42,6 +42,7 @@ bool WindowPresenter::present(engine::Engine& engine) {
     // The engine takes over what already plays; frame 0's sounds are not lost.
     if (audio_ != nullptr && !audioAttached_) {
         engine.setAudioBackend(audio_.get());
+        audio_->start();
         audioAttached_ = true;
     }
     screen_->draw(engine, idle_);

@@ -224,6 +224,7 @@ TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
     {
         engine::Engine engine(*content, classes, {});
         engine.setAudioBackend(output.get());
+        output->start();
         ASSERT_TRUE(engine.start("level1"));
         for (int load = 0; load < 1000; ++load) {
             engine.services().scenes().loadScene("level1");
