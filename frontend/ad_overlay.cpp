@@ -9,8 +9,12 @@ namespace {
 
 const platform::Color kWhite{1, 1, 1, 1};
 
+long wholeSecondsCount(double seconds) {
+    return static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9));
+}
+
 std::string wholeSeconds(double seconds) {
-    return std::to_string(static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9)));
+    return std::to_string(wholeSecondsCount(seconds));
 }
 
 }  // namespace
@@ -23,6 +27,15 @@ void AdOverlay::follow(engine::Engine& engine) {
     }
     covering_ = covering;
     shown_ = covering ? engine.realTime() - startedAt_ : 0;
+}
+
+std::uint64_t AdOverlay::stateKey() const {
+    if (!covering_) return 0;
+    const auto left = static_cast<std::uint64_t>(wholeSecondsCount(engine::SimulatedAdNetwork::adLength - shown_));
+    const auto wait =
+        static_cast<std::uint64_t>(wholeSecondsCount(engine::SimulatedAdNetwork::skippableAfter - shown_));
+    return 1 + (left << 8) + (wait << 16) + (std::uint64_t{hoverSkip_} << 1) +
+           (std::uint64_t{shown_ < noticeUntil_} << 2);
 }
 
 AdOverlay::Press AdOverlay::press(float x, float y) const {

@@ -34,6 +34,8 @@ public:
     static constexpr double kNoticeSeconds = 2.5;
 
     void draw(Canvas& canvas, TextCache& text, const Strings& strings) const;
+    // Differs whenever what draw() shows differs (the countdown, in whole seconds).
+    std::uint64_t stateKey() const;
 
 private:
     bool covering_ = false;

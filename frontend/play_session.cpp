@@ -173,10 +173,16 @@ void PlaySession::handle(const SDL_Event& event) {
 void PlaySession::window(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_LEAVE: pointer_.leave(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN: screen_.invalidate(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: setOutOfSight(false, minimised_); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: setOutOfSight(true, false); break;
         case SDL_WINDOWEVENT_MINIMIZED: setOutOfSight(focused_, true); break;
-        case SDL_WINDOWEVENT_RESTORED: setOutOfSight(focused_, false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+            setOutOfSight(focused_, false);
+            screen_.invalidate();
+            break;
         default: break;
     }
 }

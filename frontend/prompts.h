@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "frontend/canvas.h"
@@ -14,6 +15,8 @@ namespace frontend {
 class Overlay {
 public:
     virtual void draw(Canvas& canvas, TextCache& text, const Strings& strings) const = 0;
+    // Differs whenever what draw() shows differs.
+    virtual std::uint64_t stateKey() const = 0;
 
 protected:
     ~Overlay() = default;
@@ -27,6 +30,7 @@ extern const std::array<std::string_view, 11> kControls;
 class HelpPanel final : public Overlay {
 public:
     void draw(Canvas& canvas, TextCache& text, const Strings& strings) const override;
+    std::uint64_t stateKey() const override { return 1; }
 };
 
 // The back button in the garage asks before the game ends, as a phone's would.
@@ -47,6 +51,7 @@ public:
     Answer at(float x, float y) const;
 
     void draw(Canvas& canvas, TextCache& text, const Strings& strings) const override;
+    std::uint64_t stateKey() const override { return 2 + open_ * 2 + quitFocused_; }
 
 private:
     bool open_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/frame_fingerprint.h"
+
 namespace frontend {
 
 namespace {
@@ -81,21 +83,43 @@ Screen::~Screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+std::uint64_t Screen::fingerprint(const Pointer& pointer, const Decorations& decorations) const {
+    FrameFingerprint print;
+    for (const Visual& visual : visuals_) {
+        print.add(visual);
+        if (visual.button)
+            print.add(
+                static_cast<std::uint64_t>(pointer.holding(*visual.object) * 2 + pointer.hovering(*visual.object)));
+    }
+    print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
+    print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
+    print.add(ad_.stateKey());
+    print.add(std::string_view(strings_.language()));
+    return print.value();
+}
+
 void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations) {
-    text_->trim();
     ad_.follow(engine);
+    if (const engine::Scene* scene = engine.activeScene())
+        collectVisuals(*scene, visuals_);
+    else
+        visuals_.clear();
+    // What the last frame drew is still in the target: a frame that would draw it again is skipped.
+    const std::uint64_t print = fingerprint(pointer, decorations);
+    changed_ = stale_ || print != lastFingerprint_;
+    if (!changed_) return;
+    lastFingerprint_ = print;
+    stale_ = false;
+    text_->trim();
     SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color clear = toSdl(kBackground);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    if (const engine::Scene* scene = engine.activeScene()) {
-        collectVisuals(*scene, visuals_);
-        for (const Visual& visual : visuals_) drawVisual(visual, pointer);
-        // Over everything of the game, so that no label hides it.
-        for (const Visual& visual : visuals_)
-            if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
-    }
+    for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+    // Over everything of the game, so that no label hides it.
+    for (const Visual& visual : visuals_)
+        if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
     ad_.draw(canvas_, *text_, strings_);
     if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_, strings_);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -133,6 +157,9 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
 }
 
 void Screen::show() {
+    // The window still shows the last frame; presenting it again would only cost.
+    if (!changed_ && !unshown_) return;
+    unshown_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int width = 0, height = 0;

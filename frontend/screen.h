@@ -50,8 +50,14 @@ public:
     // pointer's buttons, the focus ring, the interstitial on top while one covers the
     // game, and the session's overlay over everything.
     void draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations = {});
-    // Shows what draw() made in the window.
+    // Shows what draw() made in the window; a frame that draw() found unchanged is
+    // not shown again.
     void show();
+    // The window lost what it showed (it was covered, resized or restored): the next
+    // frame is drawn and shown whatever it holds.
+    void invalidate() { stale_ = unshown_ = true; }
+    // Whether the last draw() drew, rather than finding the frame unchanged.
+    bool drewLastFrame() const { return changed_; }
     // What draw() made, at the screen's size; an empty image when it cannot be read.
     RgbaImage capture();
 
@@ -69,6 +75,7 @@ public:
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
     void drawVisual(const Visual& visual, const Pointer& pointer);
+    std::uint64_t fingerprint(const Pointer& pointer, const Decorations& decorations) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -78,6 +85,10 @@ private:
     AdOverlay ad_;
     Strings strings_;
     std::vector<Visual> visuals_;
+    std::uint64_t lastFingerprint_ = 0;
+    bool stale_ = true;     // the target does not hold the last fingerprint's frame
+    bool unshown_ = true;   // the window does not show the target
+    bool changed_ = false;  // the last draw() drew
 };
 
 }  // namespace frontend

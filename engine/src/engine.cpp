@@ -38,7 +38,7 @@ platform::RuntimePlatform hostPlatform() {
 
 struct Engine::Impl final : platform::Services, platform::SceneLoader, platform::Log, AdNetworkHost {
     Impl(const Content& content, const engine::ClassRegistry& classes, EngineOptions options)
-        : content_(content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
+        : content_(&content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
 
     ~Impl() { unloadScene(); }
 
@@ -86,7 +86,7 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
         errors_.hookFailed({nullptr, nullptr, nullptr, "an ad-network answer"}, error);
     }
 
-    const Content& content_;
+    const Content* content_;  // where scenes are loaded from
     EngineOptions options_;
     // Declared so that they are destroyed in the right order: the scene first, then
     // the ad network (which may still hold components of an ended scene), and the
@@ -112,17 +112,17 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
 bool Engine::Impl::start(std::optional<std::string_view> sceneName) {
     int index = 0;
     if (sceneName) {
-        index = content_.buildIndexOf(*sceneName);
+        index = content_->buildIndexOf(*sceneName);
         if (index < 0) {
             errors_.report("no scene named \"" + std::string(*sceneName) + "\" in the build list");
             return false;
         }
-    } else if (content_.buildList().empty()) {
+    } else if (content_->buildList().empty()) {
         errors_.report("no scene to start: the build list is empty");
         return false;
     }
     pendingLoad_.reset();
-    if (tracer_.on()) tracer_.event("load " + content_.buildList()[static_cast<std::size_t>(index)].name);
+    if (tracer_.on()) tracer_.event("load " + content_->buildList()[static_cast<std::size_t>(index)].name);
     loadNow(index);
     return true;
 }
@@ -170,7 +170,7 @@ void Engine::Impl::runFrame(double realStep) {
 
 void Engine::Impl::loadNow(int buildIndex) {
     unloadScene();
-    world_.load(content_.scene(buildIndex), buildIndex);
+    world_.load(content_->scene(buildIndex), buildIndex);
 }
 
 void Engine::Impl::unloadScene() {
@@ -250,7 +250,7 @@ void Engine::Impl::deliverAdAnswers() {
 }
 
 void Engine::Impl::loadScene(std::string_view name) {
-    const int index = content_.buildIndexOf(name);
+    const int index = content_->buildIndexOf(name);
     if (index < 0) {
         errors_.report("no scene named \"" + std::string(name) + "\" in the build list");
         return;
@@ -259,7 +259,7 @@ void Engine::Impl::loadScene(std::string_view name) {
 }
 
 void Engine::Impl::loadScene(int buildIndex) {
-    const int count = static_cast<int>(content_.buildList().size());
+    const int count = static_cast<int>(content_->buildList().size());
     if (buildIndex < 0 || buildIndex >= count) {
         errors_.report("no scene with build index " + std::to_string(buildIndex) + " in the build list (it has " +
                        std::to_string(count) + ")");
@@ -271,7 +271,7 @@ void Engine::Impl::loadScene(int buildIndex) {
 void Engine::Impl::requestLoad(int buildIndex) {
     // One load per frame boundary: a later request replaces an earlier one.
     pendingLoad_ = buildIndex;
-    if (tracer_.on()) tracer_.event("load " + content_.buildList()[static_cast<std::size_t>(buildIndex)].name);
+    if (tracer_.on()) tracer_.event("load " + content_->buildList()[static_cast<std::size_t>(buildIndex)].name);
 }
 
 int Engine::Impl::activeSceneBuildIndex() const {
@@ -327,6 +327,17 @@ void Engine::queueSlide(SceneObject& object, float value) {
 void Engine::setInBackground(bool background) {
     impl_->background_ = background;
     impl_->audio_.setPaused(impl_->covering_ || background);
+}
+
+void Engine::useContent(const Content& content) {
+    Impl& impl = *impl_;
+    impl.content_ = &content;
+    // A load asked for under the old build list may name an index the new one lacks.
+    if (impl.pendingLoad_ && *impl.pendingLoad_ >= static_cast<int>(content.buildList().size())) {
+        impl.errors_.report("the scene with build index " + std::to_string(*impl.pendingLoad_) +
+                            " is gone from the build list; it is not loaded");
+        impl.pendingLoad_.reset();
+    }
 }
 
 void Engine::addLogSink(LogSink& sink) {

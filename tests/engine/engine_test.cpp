@@ -131,6 +131,32 @@ TEST_F(SceneLoadTest, UnknownSceneIsRefusedAtOnceAndTheSceneStays) {
     EXPECT_THAT(Probe::events, ElementsAre("m:awake", "m:start", "m:update"));
 }
 
+// Content read again while the game runs (its files were edited) reaches the next
+// scene load, and not the scene that runs.
+TEST_F(SceneLoadTest, ContentHandedInLaterServesTheNextLoad) {
+    runThreeScenes();
+    std::vector<engine::SceneDef> edited;
+    for (const char* label : {"m edited", "level1 edited"}) {
+        testsupport::SceneBuilder scene = maker(label == std::string("m edited") ? "m" : "level1");
+        scene.with(scene.object("Holder"), "Probe", {{"label", std::string(label)}});
+        edited.push_back(scene.def());
+    }
+    const auto newer = engine::Content::fromScenes("", std::move(edited));
+    engine->useContent(*newer);
+    EXPECT_EQ(component<Probe>("Holder").label, "m") << "the running scene keeps what it has";
+    loader().loadScene("level1");
+    frames(1);
+    EXPECT_EQ(component<Probe>("Holder").label, "level1 edited");
+
+    engine->useContent(*content);
+    loader().loadScene(2);  // asked for under the longer list, which the next one lacks
+    engine->useContent(*newer);
+    frames(1);
+    EXPECT_EQ(engine->activeScene()->name(), "level1");
+    EXPECT_THAT(errors.lines.back(), ::testing::HasSubstr("build index 2 is gone from the build list"));
+    engine.reset();  // before the content its scene came from
+}
+
 TEST_F(SceneLoadTest, StartRefusesAnUnknownScene) {
     runThreeScenes();
     EXPECT_FALSE(engine->start("lvl9"));

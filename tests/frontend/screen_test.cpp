@@ -147,6 +147,33 @@ TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
     expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
 }
 
+// A frame that would draw what the last one drew is skipped; anything that changes
+// the picture draws it again.
+TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
+    ASSERT_NE(screen, nullptr);
+    std::vector<frontend::Visual> visuals;
+    frontend::collectVisuals(*game.engine().activeScene(), visuals);
+    frontend::EngineInput input(game.engine());
+    const auto drew = [&] {
+        screen->draw(game.engine(), pointer);
+        return screen->drewLastFrame();
+    };
+    EXPECT_TRUE(drew()) << "the first frame";
+    EXPECT_FALSE(drew());
+    pointer.move(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a hovered button lights up";
+    EXPECT_FALSE(drew());
+    pointer.press(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a held button sinks";
+    screen->invalidate();
+    EXPECT_TRUE(drew()) << "the window lost its picture";
+    game.engine().activeScene()->find("Car")->setActive(false);
+    EXPECT_TRUE(drew()) << "an object went";
+    const frontend::RgbaImage before = screen->capture();
+    EXPECT_FALSE(drew());
+    EXPECT_EQ(screen->capture().pixels, before.pixels) << "the skipped frame left the picture as it was";
+}
+
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;

@@ -115,6 +115,11 @@ public:
     // ad's countdown wait with it, and all resume together.
     void setInBackground(bool background);
 
+    // Scenes loaded from now on come from `content` (the files were edited while the
+    // game runs); the scene that runs keeps what it has. The caller keeps every
+    // content it has handed in alive for as long as the engine.
+    void useContent(const Content& content);
+
     void addLogSink(LogSink& sink);
     void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
     void setErrorSink(ErrorSink* sink);
