@@ -41,18 +41,25 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, s
         problem = std::string("no audio device: ") + SDL_GetError();
         return nullptr;
     }
+    output->addClips(content, warnings);
+    return output;
+}
+
+AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
+
+void AudioOutput::addClips(const engine::Content& content, std::vector<std::string>& warnings) {
     for (const std::unique_ptr<platform::Clip>& clip : content.clips()) {
         const engine::ClipRecipe* recipe = content.clipRecipe(*clip);
         if (recipe == nullptr) {
             warnings.push_back("clip " + clip->name + " plays silent: it has no recipe");
             continue;
         }
-        output->mixer_.addClip(*clip, synthesise(*recipe, kSampleRate));
+        // Made outside the lock: the callback must not wait for a synthesis.
+        std::vector<float> samples = synthesise(*recipe, kSampleRate);
+        Locked lock(device_);
+        mixer_.addClip(*clip, std::move(samples));
     }
-    return output;
 }
-
-AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
 
 void AudioOutput::start() {
     SDL_PauseAudioDevice(device_, 0);

@@ -25,6 +25,9 @@ public:
     // The device stays silent until this, so that the sound starts with the game's
     // first frame rather than with the window's setting up.
     void start();
+    // Synthesises the clips of content read again while the game runs; their old
+    // versions play on for the scene that has them.
+    void addClips(const engine::Content& content, std::vector<std::string>& warnings);
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 

@@ -93,6 +93,7 @@ std::uint64_t Screen::fingerprint(const Pointer& pointer, const Decorations& dec
     print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
     print.add(ad_.stateKey());
     print.add(std::string_view(strings_.language()));
+    print.add(std::string_view(problem_));
     return print.value();
 }
 
@@ -120,6 +121,10 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorati
         if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
     ad_.draw(canvas_, *text_, strings_);
     if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_, strings_);
+    if (!problem_.empty()) {
+        canvas_.fillRect({0, 0, float(kScreenWidth), 44}, {0.55f, 0.05f, 0.08f, 0.95f});
+        text_->draw(problem_, 16, 10, 20, {1, 1, 1, 1});
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 

@@ -56,6 +56,9 @@ public:
     // The window lost what it showed (it was covered, resized or restored): the next
     // frame is drawn and shown whatever it holds.
     void invalidate() { stale_ = unshown_ = true; }
+    // A line across the top of every frame until it is set to "" (a content file
+    // edited into one the game refuses).
+    void setProblem(std::string problem) { problem_ = std::move(problem); }
     // Whether the last draw() drew, rather than finding the frame unchanged.
     bool drewLastFrame() const { return changed_; }
     // What draw() made, at the screen's size; an empty image when it cannot be read.
@@ -85,6 +88,7 @@ private:
     AdOverlay ad_;
     Strings strings_;
     std::vector<Visual> visuals_;
+    std::string problem_;
     std::uint64_t lastFingerprint_ = 0;
     bool stale_ = true;     // the target does not hold the last fingerprint's frame
     bool unshown_ = true;   // the window does not show the target

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
+#include "frontend/content_watcher.h"
 #include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
@@ -40,7 +41,41 @@ double displayFrameSeconds(SDL_Window& window) {
 // so a frame that ends early waits out the rest of the display's frame time. Out
 // of sight the loop sleeps in SDL until an event comes, and the time away counts
 // for nothing.
-void playUntilQuit(PlaySession& session, SDL_Window& window) {
+// Scene files edited while the game runs reach the next scene load; a bad edit is
+// shown in the window with check's message, and the last good content stays.
+class LiveContent {
+public:
+    LiveContent(const engine::Content& content, const engine::ClassRegistry& classes, engine::Engine& engine,
+                AudioOutput* audio, Screen& screen)
+        : watcher_(content.folder(), classes), engine_(engine), audio_(audio), screen_(screen) {}
+
+    void poll() {
+        std::optional<ContentWatcher::Reread> reread = watcher_.poll(engine_.realTime());
+        if (!reread) return;
+        if (reread->content == nullptr) {
+            std::cerr << reread->problem << '\n';
+            screen_.setProblem(reread->problem);
+            return;
+        }
+        screen_.setProblem("");
+        std::vector<std::string> warnings;
+        if (audio_ != nullptr) audio_->addClips(*reread->content, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
+        engine_.useContent(*reread->content);
+        // Every content stays: the running scene and its sounds still point into the older ones.
+        contents_.push_back(std::move(reread->content));
+        std::cerr << "garage play: content read again; the next scene comes from it\n";
+    }
+
+private:
+    ContentWatcher watcher_;
+    engine::Engine& engine_;
+    AudioOutput* audio_;
+    Screen& screen_;
+    std::vector<std::unique_ptr<engine::Content>> contents_;
+};
+
+void playUntilQuit(PlaySession& session, SDL_Window& window, LiveContent& live) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = displayFrameSeconds(window);
     Uint64 last = SDL_GetPerformanceCounter();
@@ -50,6 +85,7 @@ void playUntilQuit(PlaySession& session, SDL_Window& window) {
             last = SDL_GetPerformanceCounter();
             continue;
         }
+        live.poll();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double measured = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
@@ -109,7 +145,8 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
     }
     frontend::PlaySession session(engine, *screen, recorder.get());
     if (audio != nullptr) audio->start();
-    frontend::playUntilQuit(session, screen->window());
+    frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
+    frontend::playUntilQuit(session, screen->window(), live);
     if (recorder != nullptr) recorder->finish();
     return 0;
 }

@@ -12,7 +12,6 @@ then checks what a player would have seen and heard:
   check_session.py GARAGE OUT_DIR [GROUP ...]     (default: every group)
 """
 
-import json
 import os
 import struct
 import subprocess
@@ -143,44 +142,57 @@ def check_motion(out, failures):
         failures.append(f"slow motion should move the road less, but not stop it: {slow} px against {normal}")
 
 
-def audio_windows(out):
-    """The recording's samples and the level's start in seconds of it."""
-    raw = open(os.path.join(out, "audio.raw"), "rb").read()
-    samples = struct.unpack(f"<{len(raw) // 4}f", raw[:len(raw) // 4 * 4])
-    timing = json.load(open(os.path.join(out, "timing.json")))
-    return samples, timing
+def first_sound(samples, after, window=0.05):
+    """The start of the first window of `window` seconds after `after` that is not
+    silent, in seconds; none when all of it is."""
+    step = int(window * RATE)
+    for begin in range(int(after * RATE), len(samples) - step, step):
+        if rms(samples[begin:begin + step]) > SILENT:
+            return begin / RATE
+    return None
 
 
-def between(samples, start, end):
-    return samples[int(start * RATE):int(end * RATE)]
-
-
-# The script's timeline, in seconds of real time after the level's first frame:
-# slow motion from 1.53 s to 2.03 s delays the music's 6 s of game time to 6.35 s;
-# MUSIC is pressed at 8.53 s (the playlist starts) and at 10.53 s (all music stops).
-LEVEL_QUIET_END = 5.6
-MUSIC_FROM, MUSIC_TO = 6.8, 8.3
-MUTED_FROM = 11.0
+# The recording is read against its own events rather than the wall clock, so that
+# a loaded machine, on which the frames fall behind the sound device, still passes:
+# the garage's clicks (all at frame 21) mark the start, the level's first frame is
+# 11 frames after them, and the run's last 3 s follow the second press of MUSIC.
+FRAMES_FROM_CLICKS_TO_LEVEL = 11
+LEVEL_QUIET = 5.9  # the music starts 6 s of game time into the level, never earlier
+TAIL = 1.8         # of the 3 s after the second press, leaving time for the fade
 
 
 def check_audio(out, groups, failures):
-    samples, timing = audio_windows(out)
-    level = timing["level_starts"]
-    print(f"audio: {len(samples) / RATE:.1f} s recorded, the level starts at {level:.2f} s")
-    checks = []
+    raw = open(os.path.join(out, "audio.raw"), "rb").read()
+    samples = struct.unpack(f"<{len(raw) // 4}f", raw[:len(raw) // 4 * 4])
+    length = len(samples) / RATE
+    clicks = first_sound(samples, 0, window=0.01)
+    if clicks is None:
+        failures.append("the recording is silent throughout: not even the garage's clicks")
+        return
+    level = clicks + FRAMES_FROM_CLICKS_TO_LEVEL / 60
+    music = first_sound(samples, level + 0.3)
+    print(f"audio: {length:.1f} s recorded; clicks at {clicks:.2f} s, the level from {level:.2f} s, "
+          f"music from {music if music is None else round(music, 2)} s")
     if "quiet" in groups:
-        checks += [("silent in the level's first 6 s", level + 0.3, level + LEVEL_QUIET_END, False),
-                   ("music after the first 6 s", level + MUSIC_FROM, level + MUSIC_TO, True)]
+        if music is None:
+            failures.append("no music in the level at all")
+        else:
+            quiet = music - level
+            held = rms(between(samples, music + 0.2, music + 1.2))
+            print(f"audio: the level is silent for its first {quiet:.2f} s; the music then holds at RMS {held:.4f}")
+            if quiet < LEVEL_QUIET:
+                failures.append(f"music {quiet:.2f} s into the level, before its 6 s")
+            if held <= SILENT:
+                failures.append(f"the music does not hold after it starts (RMS {held:.5f})")
     if "mute" in groups:
-        checks.append(("silent after MUSIC is pressed", level + MUTED_FROM, level + MUTED_FROM + 1.0, False))
-    for what, start, end, loud in checks:
-        part = between(samples, start, end)
-        level_rms = rms(part)
-        print(f"audio: {what}: RMS {level_rms:.5f} over {start:.1f}..{end:.1f} s")
-        if len(part) < (end - start) * RATE * 0.9:
-            failures.append(f"{what}: the recording ends too early ({len(samples) / RATE:.1f} s)")
-        elif loud != (level_rms > SILENT):
-            failures.append(f"{what}: RMS {level_rms:.5f}")
+        tail = rms(between(samples, length - TAIL - 0.3, length - 0.3))
+        print(f"audio: after MUSIC is pressed the second time: RMS {tail:.5f}")
+        if tail > SILENT:
+            failures.append(f"music still plays after MUSIC muted it (RMS {tail:.5f})")
+
+
+def between(samples, start, end):
+    return samples[max(0, int(start * RATE)):max(0, int(end * RATE))]
 
 
 def main():
@@ -189,11 +201,6 @@ def main():
     os.makedirs(out, exist_ok=True)
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.garage")
     env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(out, "audio.raw"))
-    # The level's first frame, in the recording's time: the frames before it run at
-    # the script's pace from the device's opening, so it is their count in seconds.
-    frames_before_level = 20 + 10 + 2
-    with open(os.path.join(out, "timing.json"), "w") as timing:
-        json.dump({"level_starts": frames_before_level / 60}, timing)
     run = subprocess.run([garage, "run", "--window", "--platform", "desktop", script], cwd=out, env=env,
                          capture_output=True, text=True, timeout=120)
     if run.returncode != 0:
