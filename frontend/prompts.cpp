@@ -30,14 +30,15 @@ const std::array<std::string_view, 11> kControls = {"pointer", "tab",  "arrows",
 
 void HelpPanel::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     shade(canvas);
-    const Rect area{190, 70, 900, 580};
+    // Wide enough for the longest line of either language at this size.
+    const Rect area{50, 60, 1180, 600};
     canvas.panel(area, kPanel);
     text.drawCentred(strings.text("ui.help.title"), area.x + area.w / 2, area.y + 44, 40, kWhite);
     float y = area.y + 96;
     for (std::string_view control : kControls) {
         const std::string key = "ui.help." + std::string(control);
-        text.draw(strings.text(key + ".keys"), area.x + 40, y, 22, kWhite);
-        text.draw(strings.text(key), area.x + 330, y, 22, kSoft);
+        text.draw(strings.text(key + ".keys"), area.x + 40, y, 20, kWhite);
+        text.draw(strings.text(key), area.x + 360, y, 20, kSoft);
         y += 40;
     }
     text.drawCentred(strings.text("ui.help.close"), area.x + area.w / 2, area.y + area.h - 36, 20, kSoft);
