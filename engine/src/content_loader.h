@@ -34,6 +34,7 @@ public:
     ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what);
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
     PrefabLibrary& prefabs() { return prefabs_; }
+    SourceFile read(const ContentFile& file);
     // Every object made while reading counts against one limit for the whole folder,
     // so that many prefab entries each near the scene limit cannot add up unbounded.
     void countObjects(std::size_t count, const SourceFile& from, const Json& where);
@@ -42,6 +43,7 @@ private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
 
     ContentFolder folder_;
+    SourceReader reader_;
     const engine::ClassRegistry& classes_;
     Content::Data& data_;
     PrefabLibrary prefabs_{*this};
