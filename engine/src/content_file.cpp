@@ -24,8 +24,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kInitialCapacity = 128 * 1024;  // the shipped files fit; larger ones grow it
-constexpr std::size_t kPadding = 64;                  // readable bytes past the text, for the fast parser
+constexpr std::size_t kPadding = 64;  // readable bytes past the text, for the fast parser
 
 // Line and column from 1; a column counts characters, not bytes.
 std::string placeOf(std::string_view text, std::size_t offset) {
@@ -409,6 +408,7 @@ struct SourceReader::Parser {
 
 namespace {
 
+constexpr std::size_t kInitialCapacity = 128 * 1024;  // the shipped files fit; larger ones grow it
 // One level more than the nesting limit, so that the tree builder sees a file just
 // too deep and refuses it with its own message.
 constexpr std::size_t kFastDepth = static_cast<std::size_t>(limits::kJsonNesting) + 1;
