@@ -323,7 +323,8 @@ const BadCase kBadCases[] = {
 // Line and column of the mark, counting characters as an editor does.
 std::string markedPlace(const std::string& file, const std::string& text) {
     std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < text.find(kMark); ++i) {
+    const std::size_t mark = text.find(kMark);
+    for (std::size_t i = 0; i < mark; ++i) {
         if (text[i] == '\n') {
             ++line;
             column = 1;
