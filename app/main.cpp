@@ -190,7 +190,11 @@ int main(int argc, char** argv) {
         const engine::ClassRegistry classes = app::allClasses();
         std::unique_ptr<engine::Content> content;
         try {
-            content = engine::Content::load(options.content, classes);
+            // `check` reads every file itself; the others may start from the checked form
+            // kept by an earlier run, which is believed only for unchanged files.
+            content = checkCommand.parsed()
+                          ? engine::Content::load(options.content, classes)
+                          : engine::Content::load(options.content, classes, engine::Content::userCacheFolder());
         } catch (const engine::ContentError& error) {
             std::cerr << error.what() << '\n';
             return statusBadInput;
