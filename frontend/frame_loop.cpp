@@ -14,14 +14,21 @@ double displayFrameSeconds(SDL_Window& window) {
 
 }  // namespace
 
-// Steps the session at the display's pace. Vsync alone is not trusted with it: a
-// virtual display may not wait at all, and then the loop would spin a whole core,
-// so a frame that ends early waits out the rest of the display's frame time.
-void playFrames(PlaySession& session, SDL_Window& window) {
+// Vsync alone is not trusted with the pace: a virtual display may not wait at all,
+// and then the loop would spin a whole core, so a frame that ends early waits out
+// the rest of the display's frame time. Out of sight the loop sleeps in SDL until
+// an event comes, and the time away counts for nothing.
+void playFrames(PlaySession& session, SDL_Window& window, const std::function<void()>& beforeFrame) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = displayFrameSeconds(window);
     Uint64 last = SDL_GetPerformanceCounter();
     for (;;) {
+        if (session.outOfSight()) {
+            if (!session.wait()) return;
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        beforeFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double measured = static_cast<double>(now - last) / ticksPerSecond;
         last = now;

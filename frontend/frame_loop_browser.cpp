@@ -15,10 +15,13 @@ EM_ASYNC_JS(void, waitForTheNextDrawing, (), { await new Promise(function(drawn)
 }  // namespace
 
 // The page learns of the first frame (it hides its loading text) and of the end.
-void playFrames(PlaySession& session, SDL_Window&) {
+// Out of sight the session still handles events at each drawing, to notice the
+// player's return, and runs no frame.
+void playFrames(PlaySession& session, SDL_Window&, const std::function<void()>& beforeFrame) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     for (bool shown = false;; shown = true) {
+        beforeFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double measured = static_cast<double>(now - last) / ticksPerSecond;
         last = now;

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,10 +9,12 @@
 
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
+#include "frontend/content_watcher.h"
 #include "frontend/frame_loop.h"
 #include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
+#include "frontend/session_recorder.h"
 
 namespace frontend {
 
@@ -25,6 +28,40 @@ class ConsoleSinks final : public engine::LogSink, public engine::ErrorSink {
 public:
     void line(std::string_view text) override { std::cout << text << std::endl; }
     void error(std::string_view text) override { std::cerr << text << std::endl; }
+};
+
+// Scene files edited while the game runs reach the next scene load; a bad edit is
+// shown in the window with check's message, and the last good content stays.
+class LiveContent {
+public:
+    LiveContent(const engine::Content& content, const engine::ClassRegistry& classes, engine::Engine& engine,
+                AudioOutput* audio, Screen& screen)
+        : watcher_(content.folder(), classes), engine_(engine), audio_(audio), screen_(screen) {}
+
+    void poll() {
+        std::optional<ContentWatcher::Reread> reread = watcher_.poll(engine_.realTime());
+        if (!reread) return;
+        if (reread->content == nullptr) {
+            std::cerr << reread->problem << '\n';
+            screen_.setProblem(reread->problem);
+            return;
+        }
+        screen_.setProblem("");
+        std::vector<std::string> warnings;
+        if (audio_ != nullptr) audio_->addClips(*reread->content, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
+        engine_.useContent(*reread->content);
+        // Every content stays: the running scene and its sounds still point into the older ones.
+        contents_.push_back(std::move(reread->content));
+        std::cerr << "garage play: content read again; the next scene comes from it\n";
+    }
+
+private:
+    ContentWatcher watcher_;
+    engine::Engine& engine_;
+    AudioOutput* audio_;
+    Screen& screen_;
+    std::vector<std::unique_ptr<engine::Content>> contents_;
 };
 
 }  // namespace
@@ -64,7 +101,20 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         std::cerr << "garage play: the game cannot start\n";
         return frontend::kCannotStart;
     }
-    frontend::PlaySession session(engine, *screen);
-    frontend::playFrames(session, screen->window());
+    std::ofstream recording;
+    std::unique_ptr<frontend::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            std::cerr << "garage play: cannot write the recording " << options.record.string() << '\n';
+            return frontend::kCannotStart;
+        }
+        recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
+    }
+    frontend::PlaySession session(engine, *screen, recorder.get());
+    if (audio != nullptr) audio->start();
+    frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
+    frontend::playFrames(session, screen->window(), [&live] { live.poll(); });
+    if (recorder != nullptr) recorder->finish();
     return 0;
 }
