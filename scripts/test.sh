@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the Release build a
 # packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, the
-# ThreadSanitizer build of the front end's tests, the WebAssembly build, the fuzz
-# harnesses for a bounded time, and the format check.
+# ThreadSanitizer build of the front end's tests, the WebAssembly build and its tests
+# under node, the web page in headless Chromium, the fuzz harnesses for a bounded
+# time, and the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,7 +22,7 @@ done
 # `cmake --build --preset tsan` runs everything under it.
 echo "== tsan build"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target frontend_tests
+cmake --build --preset tsan -j "$jobs" --target frontend_tests garage
 echo "== tsan tests"
 ctest --preset tsan -j "$jobs" -L device
 
@@ -32,6 +33,10 @@ cmake --preset wasm >/dev/null
 cmake --build --preset wasm -j "$jobs"
 echo "== wasm tests"
 ctest --preset wasm -j "$jobs"
+
+# The game as a web page, played in headless Chromium as a phone would.
+echo "== web page"
+scripts/web.sh --test
 
 # The fuzz harnesses, 20 s each from the seed corpus (scripts/fuzz.sh runs them longer).
 scripts/fuzz.sh 20

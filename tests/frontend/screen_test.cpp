@@ -1,14 +1,12 @@
 #include "frontend/screen.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +15,7 @@
 #include "app/game_classes.h"
 #include "engine/ad_network.h"
 #include "engine/content.h"
+#include "engine/engine.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
 #include "platform/ads.h"
@@ -139,13 +138,41 @@ TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
     ASSERT_NE(screen, nullptr);
     std::vector<frontend::Visual> visuals;
     frontend::collectVisuals(*game.engine().activeScene(), visuals);
-    pointer.move(150, 150, visuals, game.engine());
+    frontend::EngineInput input(game.engine());
+    pointer.move(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {255, 51, 51}, "hovered");
-    pointer.press(150, 150, visuals, game.engine());
+    pointer.press(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {204, 0, 0}, "held");
     expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
+}
+
+// A frame that would draw what the last one drew is skipped; anything that changes
+// the picture draws it again.
+TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
+    ASSERT_NE(screen, nullptr);
+    std::vector<frontend::Visual> visuals;
+    frontend::collectVisuals(*game.engine().activeScene(), visuals);
+    frontend::EngineInput input(game.engine());
+    const auto drew = [&] {
+        screen->draw(game.engine(), pointer);
+        return screen->drewLastFrame();
+    };
+    EXPECT_TRUE(drew()) << "the first frame";
+    EXPECT_FALSE(drew());
+    pointer.move(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a hovered button lights up";
+    EXPECT_FALSE(drew());
+    pointer.press(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a held button sinks";
+    screen->invalidate();
+    EXPECT_TRUE(drew()) << "the window lost its picture";
+    game.engine().activeScene()->find("Car")->setActive(false);
+    EXPECT_TRUE(drew()) << "an object went";
+    const frontend::RgbaImage before = screen->capture();
+    EXPECT_FALSE(drew());
+    EXPECT_EQ(screen->capture().pixels, before.pixels) << "the skipped frame left the picture as it was";
 }
 
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
@@ -163,10 +190,13 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
     const frontend::Rect skip = frontend::AdOverlay::kSkipButton;
     // Before it may be skipped, the skip button's place is part of the ad.
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    using Press = frontend::AdOverlay::Press;
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Click);
+    EXPECT_EQ(network.click(), "");
     frames(3.2);
     draw();
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Skip);
+    EXPECT_EQ(network.skip(), "");
     frames(0.1);
     draw();
     EXPECT_FALSE(screen->ad().covering());
@@ -212,32 +242,27 @@ TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
     EXPECT_FALSE(output->sounding(1));
 }
 
-// The device's callback mixes on SDL's audio thread while the game changes the voices
-// from its own; the voice ends there, by itself, at the clip's end. One change at a
-// time, each followed by a pause in which the callback runs, so that a change made
-// without the device's lock races with it (ThreadSanitizer tells).
-TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
+TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
     useDummyDevices();
     const engine::ClassRegistry classes = app::allClasses();
-    const auto content = engine::Content::load(GARAGE_TEST_DATA "/runner", classes);
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     std::string problem;
     std::vector<std::string> warnings;
     auto output = frontend::AudioOutput::open(*content, problem, warnings);
     ASSERT_NE(output, nullptr) << problem;
-    const platform::Clip& tune = *content->clips().front();
-    output->play(1, tune, content->clipRecipe(tune)->seconds() - 0.2, false);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int i = 0; output->sounding(1) && std::chrono::steady_clock::now() < deadline; ++i) {
-        switch (i % 5) {
-            case 0: output->setVolume(1, i % 2 == 0 ? 0.5f : 1.0f); break;
-            case 1: output->play(2, tune, 0, true); break;
-            case 2: output->pause(2); break;
-            case 3: output->stop(2); break;
-            default: output->pauseAll(false);
+    {
+        engine::Engine engine(*content, classes, {});
+        engine.setAudioBackend(output.get());
+        output->start();
+        ASSERT_TRUE(engine.start("level1"));
+        for (int load = 0; load < 1000; ++load) {
+            engine.services().scenes().loadScene("level1");
+            engine.runFrame();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The level's own few players, and those of the last scene still fading out.
+        EXPECT_LE(output->voiceCount(), 10u);
+        engine.setAudioBackend(nullptr);
     }
-    EXPECT_FALSE(output->sounding(1)) << "the device's callback never mixed the voice to its end";
 }
 
 }  // namespace
