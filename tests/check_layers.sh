@@ -70,6 +70,7 @@ check() {
       case "$area:$name" in
         engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
+        engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
         frontend:SDL*.h|frontend:nlohmann/*) continue ;;
         tests/frontend:SDL*.h|tests/frontend:zlib.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:dlfcn.h|bench:benchmark/*|bench:unistd.h) continue ;;
