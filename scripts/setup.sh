@@ -7,7 +7,11 @@ packages=(
   g++ cmake make pkg-config clang-format python3
   nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core xvfb xauth
+  emscripten dpkg-dev chromium
 )
+# The web build fetches a few npm packages; a node install that brings its own
+# npm needs no Debian one.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the format check.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the WebAssembly build, and
+# the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,6 +14,14 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# The headless game and its tests built for WebAssembly and run under node.
+echo "== wasm build"
+scripts/wasm_libs.sh --headless
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm -j "$jobs"
+echo "== wasm tests"
+ctest --preset wasm -j "$jobs"
 
 echo "== format check"
 git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror

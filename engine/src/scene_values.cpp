@@ -115,6 +115,7 @@ void SceneValues::compile(const SceneDef& def) {
                     case FieldKind::Color: bytes(std::get_if<platform::Color>(&value)); break;
                     case FieldKind::Clip: bytes(std::get_if<platform::AudioClip>(&value)); break;
                     case FieldKind::Text:
+                    case FieldKind::SceneName:
                         if (const auto* text = std::get_if<std::string>(&value))
                             textWrites_.push_back({at, text});
                         else
