@@ -1,0 +1,34 @@
+#include "app/window_program.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kWindowProgram = "garage-window";
+
+}  // namespace
+
+std::string runWindowProgram(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "cannot tell where the garage program lies, to find " + std::string(kWindowProgram);
+    const std::filesystem::path folder = self.parent_path();
+    const std::array<std::filesystem::path, 2> places{folder / kWindowProgram,
+                                                      folder / ".." / "lib" / "garage" / kWindowProgram};
+    for (const std::filesystem::path& place : places) {
+        if (!std::filesystem::exists(place, error)) continue;
+        execv(place.c_str(), argv);
+        return "cannot start " + place.string() + ": " + std::strerror(errno);
+    }
+    return "the window program " + std::string(kWindowProgram) + " is not installed beside garage";
+}
+
+}  // namespace app
