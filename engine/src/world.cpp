@@ -247,6 +247,12 @@ const engine::ClassInfo* World::addableClass(std::type_index type) const {
     return nullptr;
 }
 
+void World::setTracing(bool on) {
+    watchingActive_ = on;
+    if (scene_ != nullptr)
+        for (SceneObject* object : scene_->objects()) object->setWatched(on);
+}
+
 void World::onSetActive(const SceneObject& object, bool value) {
     if (watchingActive_) tracer_.event("active " + object.path() + (value ? " true" : " false"));
 }

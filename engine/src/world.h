@@ -40,8 +40,8 @@ public:
     void runFrameHooks();
 
     // The trace sees every setting of an active flag, also one that changes nothing.
-    void setTracing(bool on) { watchingActive_ = on; }
-    const bool& watchingActive() const { return watchingActive_; }
+    void setTracing(bool on);
+    bool watchingActive() const { return watchingActive_; }
 
     // A scene object's flag changed: live flags, start and frame lists follow.
     void activeChanged(SceneObject& object);
