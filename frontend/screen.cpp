@@ -6,7 +6,6 @@ namespace frontend {
 
 namespace {
 
-const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
 const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
 
 // Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
@@ -56,8 +55,7 @@ Screen::Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target)
       renderer_(renderer),
       target_(target),
       canvas_(*renderer),
-      text_(
-          std::make_unique<TextCache>(*renderer, kFontFolder / "DejaVuSans.ttf", kFontFolder / "DejaVuSans-Bold.ttf")) {
+      text_(TextCache::withGameFaces(*renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -110,9 +108,12 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
     }
     if (const engine::Label* label = visual.label) {
         const std::string_view text = strings_.text(label->text());
-        const float x = label->centred() ? label->x() - float(text_->get(text, label->size(), label->color()).width) / 2
-                                         : label->x();
-        text_->draw(text, x, label->y() + sink, label->size(), label->color());
+        const TextCache::Text measured = text_->get(text, label->size(), label->color());
+        Rect area = textArea(*label, float(measured.width), float(measured.height));
+        area.y += sink;
+        if (label->backdrop().a > 0 && measured.texture != nullptr)
+            canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
+        text_->draw(text, area.x, area.y, label->size(), label->color());
     }
 }
 

@@ -7,6 +7,7 @@ namespace frontend {
 
 namespace {
 
+const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr int kBoldFromPoints = 22;
 constexpr std::size_t kMaxTexts = 512;
 
@@ -26,6 +27,10 @@ SDL_Color bytes(platform::Color color) {
 }
 
 }  // namespace
+
+std::unique_ptr<TextCache> TextCache::withGameFaces(SDL_Renderer& renderer) {
+    return std::make_unique<TextCache>(renderer, kFontFolder / "DejaVuSans.ttf", kFontFolder / "DejaVuSans-Bold.ttf");
+}
 
 TextCache::TextCache(SDL_Renderer& renderer, std::filesystem::path regular, std::filesystem::path bold)
     : renderer_(&renderer), regular_(std::move(regular)), bold_(std::move(bold)) {
