@@ -1,6 +1,5 @@
 #include "app/window_program.h"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,15 +19,11 @@ std::string runWindowProgram(char** argv) {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "cannot tell where the garage program lies, to find " + std::string(kWindowProgram);
-    const std::filesystem::path folder = self.parent_path();
-    const std::array<std::filesystem::path, 2> places{folder / kWindowProgram,
-                                                      folder / ".." / "lib" / "garage" / kWindowProgram};
-    for (const std::filesystem::path& place : places) {
-        if (!std::filesystem::exists(place, error)) continue;
-        execv(place.c_str(), argv);
-        return "cannot start " + place.string() + ": " + std::strerror(errno);
-    }
-    return "the window program " + std::string(kWindowProgram) + " is not installed beside garage";
+    const std::filesystem::path place = self.parent_path() / kWindowProgram;
+    if (!std::filesystem::exists(place, error))
+        return "the window program " + std::string(kWindowProgram) + " is not installed beside garage";
+    execv(place.c_str(), argv);
+    return "cannot start " + place.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace app
