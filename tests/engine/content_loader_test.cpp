@@ -11,7 +11,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -19,6 +18,7 @@
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/component.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -73,10 +73,8 @@ engine::ClassRegistry testClasses() {
     return classes;
 }
 
-// A folder of its own under the temporary folder: test programs of several builds
-// may run at the same time on one machine.
 fs::path scratchFolder(const std::string& name) {
-    return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
+    return testsupport::scratchPath(name);
 }
 
 std::string loadError(const fs::path& folder) {
