@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -18,7 +19,6 @@
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/component.h"
-#include "support/scratch.h"
 
 namespace {
 
@@ -73,8 +73,10 @@ engine::ClassRegistry testClasses() {
     return classes;
 }
 
+// A folder of its own under the temporary folder: test programs of several builds
+// may run at the same time on one machine.
 fs::path scratchFolder(const std::string& name) {
-    return testsupport::scratchPath(name);
+    return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
 }
 
 std::string loadError(const fs::path& folder) {

@@ -8,9 +8,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine_fixture.h"
-#include "support/scratch.h"
 
 namespace enginetest {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(LogTest, EachWriteIsOneLineToEverySinkAndOneTraceEvent) {
 }
 
 TEST(FileLogSinkTest, ReplacesWhatTheFileHeldAndKeepsEveryLineAtOnce) {
-    const std::filesystem::path file = testsupport::scratchPath("garage-log.txt");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("garage-log-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(file) << "old run\n";
     {
         engine::FileLogSink sink(file);
