@@ -5,6 +5,7 @@
 // program (garage-window) links the front end; the headless garage command hands a
 // window over to it, so that a headless run never loads SDL and what lies behind it.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ namespace frontend {
 struct WindowOptions {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     std::optional<std::string> language;  // none: the system's preferred language
+    // Where to write the session as a `garage run` script; empty: not recorded.
+    std::filesystem::path record;
+    // What `garage run` needs besides the script to replay it (the platform, the content).
+    std::string replayArguments;
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the
