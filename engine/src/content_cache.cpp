@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -233,11 +234,35 @@ private:
     std::unordered_map<platform::AudioClip, int> clipIndex_;
 };
 
+// A value the loader would have refused. The checksum tells damage, not intent: a form
+// made by hand must not hand the game what no file could (a clip too long to
+// synthesise, a float that is not a number).
+void believe(bool check) {
+    if (!check) throw Unbelievable{};
+}
+
+bool isChannel(float value) {
+    return value >= 0 && value <= 1;  // false for NaN too
+}
+
+bool isPositive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+void checkRecipe(const platform::Clip& clip, const ClipRecipe& recipe) {
+    believe(isPositive(recipe.bpm) && recipe.volume >= 0 && recipe.volume <= 1 && !recipe.notes.empty());
+    for (const Note& note : recipe.notes)
+        believe(std::isfinite(note.frequency) && note.frequency >= 0 && isPositive(note.beats));
+    believe(recipe.seconds() <= limits::kClipSeconds && clip.lengthSeconds == recipe.seconds());
+}
+
 // Reads what PayloadWriter wrote, believing nothing: every count, index and kind is
-// checked against what it must be, so a damaged form is refused, never used.
+// checked against what it must be, and every value against what the loader allows, so
+// a damaged form is refused, never used.
 class PayloadReader {
 public:
-    PayloadReader(Reader& in, const ClassRegistry& classes) : in_(in), classes_(classes) {}
+    PayloadReader(Reader& in, const ClassRegistry& classes, const limits::ContentLimits& limits)
+        : in_(in), classes_(classes), limits_(limits) {}
 
     void read(Content::Data& data) {
         const std::size_t scenes = in_.count();
@@ -263,6 +288,7 @@ public:
                 note.frequency = in_.get<double>();
                 note.beats = in_.get<double>();
             }
+            checkRecipe(*data.clips[i], recipe);
         }
         clips_ = &data.clips;
         if (in_.count() != scenes) throw Unbelievable{};
@@ -275,8 +301,10 @@ private:
     void readScene(SceneDef& scene) {
         scene.name = in_.text();
         scene.file = in_.text();
-        scene.objects.resize(in_.count());
-        objects_ = scene.objects.size();
+        objects_ = in_.count();
+        objectsInContent_ += objects_;
+        believe(objects_ <= limits_.objectsPerScene && objectsInContent_ <= limits_.objectsInContent);
+        scene.objects.resize(objects_);
         for (std::size_t i = 0; i < scene.objects.size(); ++i) {
             ObjectDef& object = scene.objects[i];
             object.name = in_.text();
@@ -306,7 +334,11 @@ private:
         switch (kind) {
             case ValueKind::Bool: return FieldValue(std::in_place_type<bool>, in_.get<std::uint8_t>() != 0);
             case ValueKind::Int: return FieldValue(std::in_place_type<std::int32_t>, in_.get<std::int32_t>());
-            case ValueKind::Float: return FieldValue(std::in_place_type<float>, in_.get<float>());
+            case ValueKind::Float: {
+                const auto value = in_.get<float>();
+                believe(std::isfinite(value));
+                return FieldValue(std::in_place_type<float>, value);
+            }
             case ValueKind::Text: return FieldValue(std::in_place_type<std::string>, in_.text());
             case ValueKind::Color: {
                 platform::Color color;
@@ -314,6 +346,7 @@ private:
                 color.g = in_.get<float>();
                 color.b = in_.get<float>();
                 color.a = in_.get<float>();
+                believe(isChannel(color.r) && isChannel(color.g) && isChannel(color.b) && isChannel(color.a));
                 return FieldValue(color);
             }
             case ValueKind::Object: return FieldValue(ObjectIndex{in_.index(objects_, true)});
@@ -338,22 +371,24 @@ private:
 
     Reader& in_;
     const ClassRegistry& classes_;
+    const limits::ContentLimits& limits_;
     const std::vector<std::unique_ptr<platform::Clip>>* clips_ = nullptr;
-    std::size_t objects_ = 0;
+    std::size_t objects_ = 0;  // in the scene being read
+    std::size_t objectsInContent_ = 0;
 };
 
 // ---------------------------------------------------------------- the registry
 
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
-std::uint64_t fingerprintOf(const ClassRegistry& classes) {
+std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
     Writer out;
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
     out.put(limits::kJsonNesting);
     out.put(limits::kPrefabDepth);
-    out.put(static_cast<std::uint64_t>(limits::kObjectsPerScene));
-    out.put(static_cast<std::uint64_t>(limits::kObjectsInContent));
+    out.put(static_cast<std::uint64_t>(given.objectsPerScene));
+    out.put(static_cast<std::uint64_t>(given.objectsInContent));
     out.put(limits::kClipSeconds);
     for (const auto& cls : classes.all()) {
         out.put(cls->name);
@@ -434,8 +469,9 @@ std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
     return mix(h ^ (tail * k1));
 }
 
-ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes)
-    : classes_(classes), fingerprint_(fingerprintOf(classes)) {
+ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes,
+                           const limits::ContentLimits& limits)
+    : classes_(classes), limits_(limits), fingerprint_(fingerprintOf(classes, limits)) {
     try {
         folder_.emplace(contentFolder);
     } catch (const ContentError&) {
@@ -469,7 +505,7 @@ bool ContentCache::read(Content::Data& data) const {
                 return false;
         }
         Content::Data made;
-        PayloadReader(in, classes_).read(made);
+        PayloadReader(in, classes_, limits_).read(made);
         made.folder = data.folder;
         data = std::move(made);
         return true;
