@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised for every change to what is kept or how, so that no older form is read as a newer one.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;  // 2: files hashed by folded products
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
 __extension__ typedef unsigned __int128 Product;  // GCC and Clang have it on every target we build
