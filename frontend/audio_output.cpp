@@ -106,7 +106,8 @@ void AudioOutput::mix(std::span<float> out) {
             scheduled_.pop_front();
         }
         std::size_t count = out.size();
-        if (!scheduled_.empty()) count = std::min<std::uint64_t>(count, scheduled_.front().sample - played_);
+        if (!scheduled_.empty())
+            count = static_cast<std::size_t>(std::min<std::uint64_t>(count, scheduled_.front().sample - played_));
         mixer_.mix(out.first(count));
         out = out.subspan(count);
         played_ += count;
