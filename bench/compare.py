@@ -140,6 +140,8 @@ FIGURES += [
     ("garage run: first start ever to first frame (no checked content kept)", "ms",
      ns("BM_GarageRunFirstStartToFirstFrame", 1e6), None, None, None),
     ("garage --help", "ms", ns("BM_GarageHelp", 1e6), None, None, None),
+    ("a process that does nothing (/bin/true), the floor of the rows above", "ms", ns("BM_ProcessFloorTrue", 1e6),
+     None, None, None),
 ]
 for family, what in (("BM_EngineFrame", "frame"), ("BM_CreateSceneFirstTime", "first creation"),
                      ("BM_CreateSceneFromDef", "reload"), ("BM_LoadContentFolder", "content load")):

@@ -57,10 +57,10 @@ const CacheFolder& cacheFolder() {
     return folder;
 }
 
-// Runs `garage ARGS...` under the process probe, which times it and reads its peak
-// memory; throws unless garage exits with 0.
-ProcessRun runGarage(const std::vector<std::string>& args) {
-    std::string command = "'" GARAGE_PROCESS_PROBE "' '" GARAGE_EXE "'";
+// Runs `PROGRAM ARGS...` under the process probe, which times it and reads its peak
+// memory; throws unless it exits with 0.
+ProcessRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = "'" GARAGE_PROCESS_PROBE "' '" + program + "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     FILE* probe = ::popen(command.c_str(), "r");
     if (probe == nullptr) throw std::runtime_error("cannot start " GARAGE_PROCESS_PROBE);
@@ -68,8 +68,12 @@ ProcessRun runGarage(const std::vector<std::string>& args) {
     int status = -1;
     const int read = std::fscanf(probe, "%lf %lf %d", &run.seconds, &run.peakResidentKilobytes, &status);
     ::pclose(probe);
-    if (read != 3 || status != 0) throw std::runtime_error("garage " + args.front() + " failed");
+    if (read != 3 || status != 0) throw std::runtime_error(command + " failed");
     return run;
+}
+
+ProcessRun runGarage(const std::vector<std::string>& args) {
+    return runProgram(GARAGE_EXE, args);
 }
 
 void runScriptProcess(benchmark::State& state, const ScriptFile& script, double frames) {
@@ -118,6 +122,13 @@ void BM_GarageRun2MMenuFrames(benchmark::State& state) {
     runScriptProcess(state, script, 2e6);
 }
 BENCHMARK(BM_GarageRun2MMenuFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of every row above: starting and ending a process that does nothing, on
+// this machine at this moment (a busy machine makes every start slower).
+void BM_ProcessFloorTrue(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(runProgram("/bin/true", {}).seconds);
+}
+BENCHMARK(BM_ProcessFloorTrue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `garage --help`: what loading the program and its libraries costs by itself.
 void BM_GarageHelp(benchmark::State& state) {
