@@ -174,6 +174,24 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
     EXPECT_EQ(screen->capture().pixels, before.pixels) << "the skipped frame left the picture as it was";
 }
 
+// A content edit the game refuses is shown over the game, in check's words, until
+// a good edit clears it.
+TEST_F(ScreenTest, ARefusedEditIsShownAcrossTheTopUntilItIsCleared) {
+    ASSERT_NE(screen, nullptr);
+    draw();
+    const frontend::RgbaImage before = image;
+    screen->setProblem("scenes/m.json:3:5: expected a value");
+    draw();
+    expectNear(at(1200, 4), {133, 12, 32}, "the band over the blue background");
+    int white = 0;
+    for (int y = 10; y < 34; ++y)
+        for (int x = 16; x < 300; ++x) white += at(x, y).r > 200 && at(x, y).g > 200;
+    EXPECT_GT(white, 50) << "the message's text";
+    screen->setProblem("");
+    draw();
+    EXPECT_EQ(image.pixels, before.pixels);
+}
+
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;
