@@ -71,10 +71,15 @@ void AudioOutput::advanceClock(double seconds) {
 
 void AudioOutput::drain() {
     std::unique_lock lock(mutex_);
+    // The clock rarely ends on a buffer's edge: let the device take the last part-filled
+    // buffer too, or the run's last sounds would wait for a clock that no longer moves.
+    draining_ = true;
+    changed_.notify_all();
     while (played_ < clock_) {
         const std::uint64_t seen = played_;
-        if (!changed_.wait_for(lock, kStalled, [&] { return played_ != seen; })) return;
+        if (!changed_.wait_for(lock, kStalled, [&] { return played_ != seen; })) break;
     }
+    draining_ = false;
 }
 
 void AudioOutput::start() {
@@ -99,7 +104,9 @@ void AudioOutput::fill(void* self, std::uint8_t* stream, int bytes) {
 
 void AudioOutput::mix(std::span<float> out) {
     std::unique_lock lock(mutex_);
-    if (following_) changed_.wait(lock, [&] { return closing_ || clock_ >= played_ + out.size(); });
+    if (following_)
+        changed_.wait(lock,
+                      [&] { return closing_ || clock_ >= played_ + out.size() || (draining_ && clock_ > played_); });
     while (!out.empty()) {
         while (!scheduled_.empty() && scheduled_.front().sample <= played_) {
             scheduled_.front().apply(mixer_);

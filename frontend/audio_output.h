@@ -79,6 +79,7 @@ private:
     SoundMixer mixer_;
     bool following_ = false;
     bool closing_ = false;
+    bool draining_ = false;     // drain() waits: the last buffer may pass the clock
     std::uint64_t clock_ = 0;   // the game's clock, in samples
     std::uint64_t played_ = 0;  // samples handed to the device
     std::deque<Scheduled> scheduled_;
