@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check.h"
+#include "app/content_location.h"
 #include "app/frontend_entry.h"
 #include "app/game_classes.h"
 #include "app/inspect.h"
@@ -34,7 +35,7 @@ const std::map<std::string, platform::RuntimePlatform> platformNames = {
 };
 
 struct Options {
-    std::string content = GARAGE_DEFAULT_CONTENT;
+    std::optional<std::string> content;
     std::string script;
     std::string scene;
     std::optional<std::string> platform;
@@ -44,8 +45,7 @@ struct Options {
 };
 
 void addContentOption(CLI::App& command, Options& options) {
-    command.add_option("--content", options.content, "content folder to load instead of the shipped one")
-        ->capture_default_str();
+    command.add_option("--content", options.content, "content folder to load instead of the shipped one");
 }
 
 void addPlatformOption(CLI::App& command, Options& options) {
@@ -176,9 +176,15 @@ int main(int argc, char** argv) {
 
     try {
         const platform::ClassRegistry classes = app::allClasses();
+        const app::ContentLocation location = app::locateContent(app::contentPlaces(options.content));
+        if (!location.folder) {
+            std::cerr << "garage: no content folder found; looked at\n"
+                      << location.looked << "give one with --content DIR or GARAGE_CONTENT=DIR\n";
+            return statusBadInput;
+        }
         std::unique_ptr<engine::Content> content;
         try {
-            content = engine::Content::load(options.content, classes);
+            content = engine::Content::load(*location.folder, classes);
         } catch (const engine::ContentError& error) {
             std::cerr << error.what() << '\n';
             return statusBadInput;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "frontend/font_lookup.h"
+
 namespace frontend {
 
 namespace {
 
-const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
 const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
 
 // Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
@@ -52,12 +53,10 @@ std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& 
 }
 
 Screen::Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target)
-    : window_(window),
-      renderer_(renderer),
-      target_(target),
-      canvas_(*renderer),
-      text_(
-          std::make_unique<TextCache>(*renderer, kFontFolder / "DejaVuSans.ttf", kFontFolder / "DejaVuSans-Bold.ttf")) {
+    : window_(window), renderer_(renderer), target_(target), canvas_(*renderer) {
+    const FontFile regular = regularFont(), bold = boldFont();
+    fontProblem_ = regular.problem.empty() ? bold.problem : regular.problem;
+    text_ = std::make_unique<TextCache>(*renderer, regular.file, bold.file);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

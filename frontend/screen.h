@@ -47,7 +47,7 @@ public:
     AdOverlay& ad() { return ad_; }
     SDL_Window& window() { return *window_; }
     // Why text cannot be drawn, else "".
-    std::string textProblem() const { return text_->problem(); }
+    std::string textProblem() const { return fontProblem_.empty() ? text_->problem() : fontProblem_; }
 
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
@@ -60,6 +60,7 @@ private:
     std::unique_ptr<TextCache> text_;
     AdOverlay ad_;
     std::vector<Visual> visuals_;
+    std::string fontProblem_;
 };
 
 }  // namespace frontend
