@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/field_text.h"
+#include "engine/float_text.h"
 
 namespace app {
 
@@ -134,11 +135,10 @@ private:
     std::optional<Action> seconds() {
         if (!arguments(1, 1, "seconds S")) return std::nullopt;
         const std::string& text = words_[1];
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        const std::optional<double> value = engine::readDouble(text);
+        if (!value || !std::isfinite(*value) || *value < 0)
             return fail("seconds: " + withQuotes(text) + " is not a number of seconds, 0 or more");
-        return Seconds{value};
+        return Seconds{*value};
     }
 
     std::optional<Action> click() {

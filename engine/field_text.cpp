@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/float_text.h"
 #include "engine/scene_object.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -79,10 +80,8 @@ std::optional<std::int32_t> parseInt32(std::string_view text) {
 }
 
 std::optional<float> parseFloat(std::string_view text) {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-        return std::nullopt;
+    const std::optional<float> value = readFloat(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -102,9 +101,7 @@ std::optional<platform::Color> parseColor(std::string_view text) {
 }
 
 std::string floatText(float value) {
-    // The shortest round-trip text of a float is at most 15 characters.
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    return shortestText(value);
 }
 
 std::string colorText(const platform::Color& color) {

@@ -1,11 +1,11 @@
 #include "engine/json_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <system_error>
+
+#include "engine/float_text.h"
 
 namespace engine {
 
@@ -58,33 +58,6 @@ void appendUtf8(std::string& out, std::uint32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
-}
-
-// A number that a parser would turn into infinity. from_chars says only "out of
-// range", which a tiny number (rounding to zero, harmless) is too, so the decimal
-// magnitude decides.
-bool overflows(std::string_view number) {
-    double value = 0;
-    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc::result_out_of_range)
-        return false;
-    if (number.front() == '-') number.remove_prefix(1);
-    const std::size_t exponentAt = number.find_first_of("eE");
-    long long exponent = 0;
-    if (exponentAt != std::string_view::npos) {
-        std::string_view digits = number.substr(exponentAt + 1);
-        const bool negative = digits.front() == '-';
-        if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
-        for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
-        if (negative) exponent = -exponent;
-        number = number.substr(0, exponentAt);
-    }
-    const std::size_t point = number.find('.');
-    const std::string_view whole = number.substr(0, point);
-    const std::size_t firstSignificant = whole.find_first_not_of('0');
-    if (firstSignificant != std::string_view::npos)
-        return static_cast<long long>(whole.size() - firstSignificant - 1) + exponent > 0;
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
-    return -static_cast<long long>(fraction.find_first_not_of('0') + 1) + exponent > 0;
 }
 
 class Scanner {
@@ -362,7 +335,7 @@ private:
         if (!atEnd() && isWordChar(peek())) fail(start, "syntax error: a number runs into letters");
         const std::string_view number = text_.substr(start, at_ - start);
         // Only an exponent or some 300 digits reach beyond a double.
-        if ((number.find_first_of("eE") != std::string_view::npos || number.size() > 300) && overflows(number))
+        if ((number.find_first_of("eE") != std::string_view::npos || number.size() > 300) && readsAsInfinity(number))
             fail(start, "the number " + std::string(number) + " is too large");
     }
 

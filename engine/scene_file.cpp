@@ -2,7 +2,6 @@
 // and checked against the class registry (docs/content-format.md is the contract).
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +22,7 @@
 
 #include "engine/content.h"
 #include "engine/content_data.h"
+#include "engine/float_text.h"
 #include "engine/json_text.h"
 #include "engine/scene_def.h"
 #include "engine/scene_file_paths.h"
@@ -388,10 +387,8 @@ std::optional<double> noteBeats(std::string_view note, std::string& problem) {
     }
     if (colon == std::string_view::npos) return 1.0;
     const std::string_view beatsText = note.substr(colon + 1);
-    double beats = 0;
-    const auto [end, error] = std::from_chars(beatsText.data(), beatsText.data() + beatsText.size(), beats);
-    if (beatsText.empty() || error != std::errc() || end != beatsText.data() + beatsText.size() ||
-        !std::isfinite(beats) || beats <= 0) {
+    const std::optional<double> beats = readDouble(beatsText);
+    if (!beats || !std::isfinite(*beats) || *beats <= 0) {
         problem = "the note " + inQuotes(note) + " should give a positive number of beats after ':'";
         return std::nullopt;
     }
