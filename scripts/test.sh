@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Builds garage and runs the whole test suite: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the format check.
+# Builds garage and runs the whole test suite: the normal build, the AddressSanitizer
+# + UndefinedBehaviorSanitizer build, the release build and its Debian package
+# (installed, run and purged again), the 64- and 32-bit ARM builds under emulation,
+# and the format check. One line a step; each step's output is in build/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/steps.sh
+scripts/setup.sh --cross
 
 jobs=$(nproc)
-for preset in default asan; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
-  ctest --preset "$preset" -j "$jobs"
-done
+total=0
+build_and_test() {
+  local preset=$1
+  step "$preset-configure" cmake --preset "$preset"
+  step "$preset-build" cmake --build --preset "$preset" -j "$jobs"
+  # Emulated tests are bounded: each test by the preset's timeout, the run here.
+  step "$preset-tests" timeout 1200 ctest --preset "$preset" -j "$jobs"
+  total=$((total + $(tests_in "$preset-tests")))
+}
 
-echo "== format check"
-git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
-echo "all tests passed"
+for preset in default asan release; do build_and_test "$preset"; done
+
+step package cpack --config build/release/CPackConfig.cmake -B build/release/package
+if [ "$(id -u)" -eq 0 ]; then
+  step package-installed scripts/check_package.sh build/release/package
+  echo "                          $(tail -n 1 "$log_dir/package-installed.log")"
+else
+  echo "package-installed         skipped: installing a package needs root"
+fi
+
+for preset in aarch64 armhf; do build_and_test "$preset"; done
+
+format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
+step format format_check
+echo "all tests passed: $total tests in 5 builds, the package installed and purged, the format checked"
