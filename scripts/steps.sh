@@ -13,7 +13,7 @@ step() {
   else
     local status=$?
     echo "FAILED (status $status); the end of $log:"
-    tail -n 40 "$log" | sed 's/^/    /'
+    tail -n 30 "$log" | cut -c1-400 | sed 's/^/    /'
     exit "$status"
   fi
 }
