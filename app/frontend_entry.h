@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/content.h"
 #include "platform/class_info.h"
 #include "platform/services.h"
@@ -8,6 +11,7 @@ namespace app {
 
 struct WindowOptions {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
+    std::optional<std::string> language;  // none: the system's preferred language
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -42,6 +44,7 @@ struct Options {
     double step = 1.0 / 60.0;
     bool trace = false;
     bool window = false;
+    std::optional<std::string> language;
 };
 
 void addContentOption(CLI::App& command, Options& options) {
@@ -52,6 +55,11 @@ void addPlatformOption(CLI::App& command, Options& options) {
     command
         .add_option("--platform", options.platform, "the platform the game believes it runs on (default: the host's)")
         ->check(CLI::IsMember({"android", "iphone", "desktop"}));
+}
+
+CLI::Option* addLanguageOption(CLI::App& command, Options& options) {
+    return command.add_option("--lang", options.language,
+                              "the language of the window's texts, e.g. en or tr (default: the system's)");
 }
 
 platform::RuntimePlatform chosenPlatform(const Options& options) {
@@ -90,7 +98,11 @@ int run(const Options& options, const engine::Content& content, const platform::
     std::unique_ptr<frontend::WindowPresenter> window;
     if (options.window) {
         std::string problem;
-        window = frontend::WindowPresenter::open(problem);
+        std::vector<std::string> warnings;
+        std::optional<frontend::Strings> strings =
+            frontend::playerStrings(content.folder(), options.language, problem, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
+        if (strings) window = frontend::WindowPresenter::open(problem, std::move(*strings));
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
             return statusBadInput;
@@ -117,7 +129,7 @@ int inspect(const Options& options, const engine::Content& content) {
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
          [[maybe_unused]] const platform::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    return app::runWindow(content, classes, app::WindowOptions{chosenPlatform(options)});
+    return app::runWindow(content, classes, app::WindowOptions{chosenPlatform(options), options.language});
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -136,7 +148,9 @@ int main(int argc, char** argv) {
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
     addPlatformOption(runCommand, options);
     runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
-    runCommand.add_flag("--window", options.window, "show the frames in a window, which also takes the screenshots");
+    CLI::Option* window = runCommand.add_flag("--window", options.window,
+                                              "show the frames in a window, which also takes the screenshots");
+    addLanguageOption(runCommand, options)->needs(window);
     runCommand.add_option("--step", options.step, "real seconds per frame")
         ->check(CLI::Validator(
             [](const std::string& text) {
@@ -157,6 +171,7 @@ int main(int argc, char** argv) {
 
     CLI::App& playCommand = *cli.add_subcommand("play", "open the game in a window");
     addPlatformOption(playCommand, options);
+    addLanguageOption(playCommand, options);
     addContentOption(playCommand, options);
 
     // CLI11 would call an unknown subcommand a missing one.

@@ -13,6 +13,7 @@ void Sprite::describe(platform::ClassBuilder<Sprite>& builder) {
 
 void Label::describe(platform::ClassBuilder<Label>& builder) {
     builder.field("text", &Label::text_)
+        .field("align", &Label::align_)
         .field("x", &Label::x_)
         .field("y", &Label::y_)
         .field("size", &Label::size_)

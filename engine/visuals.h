@@ -30,12 +30,16 @@ private:
     std::string shape_ = "rect";
 };
 
-// Class "Label": a line of text.
+// Class "Label": a line of text. The front end shows a text with letters as the
+// entry of that key in the player's strings table; numbers and symbols as written.
 class Label final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Label>& builder);
 
     const std::string& text() const { return text_; }
+    // `x` is the left edge, or with "centre" the middle: a translated text keeps
+    // its place whatever its width.
+    bool centred() const { return align_ == "centre"; }
     float x() const { return x_; }
     float y() const { return y_; }
     float size() const { return size_; }
@@ -43,6 +47,7 @@ public:
 
 private:
     std::string text_;
+    std::string align_ = "left";
     float x_ = 0, y_ = 0;
     float size_ = 24;
     platform::Color color_{1, 1, 1, 1};

@@ -107,8 +107,12 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
         else
             canvas_.fillRect(area, color);
     }
-    if (const engine::Label* label = visual.label)
-        text_->draw(label->text(), label->x(), label->y() + sink, label->size(), label->color());
+    if (const engine::Label* label = visual.label) {
+        const std::string_view text = strings_.text(label->text());
+        const float x = label->centred() ? label->x() - float(text_->get(text, label->size(), label->color()).width) / 2
+                                         : label->x();
+        text_->draw(text, x, label->y() + sink, label->size(), label->color());
+    }
 }
 
 void Screen::show() {

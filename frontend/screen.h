@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -13,6 +14,7 @@
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
 #include "frontend/scene_view.h"
+#include "frontend/strings.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
@@ -45,6 +47,9 @@ public:
     SDL_FPoint toScreen(int windowX, int windowY) const;
 
     AdOverlay& ad() { return ad_; }
+    // The player's language: labels and the screen's own texts come from it.
+    void useStrings(Strings strings) { strings_ = std::move(strings); }
+    const Strings& strings() const { return strings_; }
     SDL_Window& window() { return *window_; }
     // Why text cannot be drawn, else "".
     std::string textProblem() const { return fontProblem_.empty() ? text_->problem() : fontProblem_; }
@@ -59,6 +64,7 @@ private:
     Canvas canvas_;
     std::unique_ptr<TextCache> text_;
     AdOverlay ad_;
+    Strings strings_;
     std::vector<Visual> visuals_;
     std::string fontProblem_;
 };

@@ -1,5 +1,6 @@
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ void playUntilQuit(PlaySession& session, SDL_Window& window) {
 int app::runWindow(const engine::Content& content, const platform::ClassRegistry& classes,
                    const WindowOptions& options) {
     std::string problem;
+    std::vector<std::string> warnings;
+    std::optional<frontend::Strings> strings =
+        frontend::playerStrings(content.folder(), options.language, problem, warnings);
+    if (!strings) {
+        std::cerr << "garage play: " << problem << '\n';
+        return frontend::kCannotStart;
+    }
     std::unique_ptr<frontend::Screen> screen = frontend::Screen::open({}, problem);
     if (screen == nullptr) {
         std::cerr << "garage play: " << problem << '\n';
@@ -65,7 +73,7 @@ int app::runWindow(const engine::Content& content, const platform::ClassRegistry
     if (const std::string text = screen->textProblem(); !text.empty())
         std::cerr << "garage play: " << text << "; labels are not drawn\n";
 
-    std::vector<std::string> warnings;
+    screen->useStrings(std::move(*strings));
     // Made before the engine, which may still stop its players as it ends.
     std::unique_ptr<frontend::AudioOutput> audio = frontend::AudioOutput::open(content, problem, warnings);
     if (audio == nullptr) std::cerr << "garage play: " << problem << "; playing without sound\n";

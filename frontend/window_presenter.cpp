@@ -5,10 +5,11 @@
 
 namespace frontend {
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem) {
+std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings) {
     // A script runs as fast as it can draw; waiting for the display would only slow it.
     std::unique_ptr<Screen> screen = Screen::open({"garage run", false}, problem);
     if (screen == nullptr) return nullptr;
+    screen->useStrings(std::move(strings));
     return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen)));
 }
 

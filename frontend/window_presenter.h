@@ -6,6 +6,7 @@
 
 #include "app/runner.h"
 #include "frontend/pointer.h"
+#include "frontend/strings.h"
 
 namespace frontend {
 
@@ -17,7 +18,7 @@ class Screen;
 class WindowPresenter final : public app::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
-    static std::unique_ptr<WindowPresenter> open(std::string& problem);
+    static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;

@@ -29,6 +29,63 @@ BLACK = [0, 0, 0, 1]
 MUTED_RED = [1, 0, 0, 1]
 
 
+# ---------------------------------------------------------------- the player's texts
+
+# One table per language: key -> text. English is the default; every table has
+# every key. The front end adds its own texts here too (its keys start with "ui.").
+STRINGS = {
+    "en": {
+        "garage.title": "GARAGE",
+        "garage.subtitle": "Pick one car from each row",
+        "garage.row1": "Row 1",
+        "garage.row2": "Row 2",
+        "garage.level1": "LEVEL 1",
+        "garage.level2": "LEVEL 2",
+        "garage.level3": "LEVEL 3",
+        "level1.title": "LEVEL 1 - MEADOW",
+        "level2.title": "LEVEL 2 - DESERT",
+        "level3.title": "LEVEL 3 - NIGHT CITY",
+        "level.slow": "SLOW MOTION",
+        "level.normal": "NORMAL SPEED",
+        "level.restart": "RESTART",
+        "level.menu": "MENU",
+        "level.restart_ad": "RESTART (AD)",
+        "level.menu_ad": "MENU (AD)",
+        "level.music": "MUSIC",
+        "level.volume": "VOLUME",
+    },
+    "tr": {
+        "garage.title": "GARAJ",
+        "garage.subtitle": "Her sıradan bir araba seç",
+        "garage.row1": "1. arabalar",
+        "garage.row2": "2. arabalar",
+        "garage.level1": "BÖLÜM 1",
+        "garage.level2": "BÖLÜM 2",
+        "garage.level3": "BÖLÜM 3",
+        "level1.title": "BÖLÜM 1 - ÇAYIR",
+        "level2.title": "BÖLÜM 2 - ÇÖL",
+        "level3.title": "BÖLÜM 3 - GECE ŞEHRİ",
+        "level.slow": "AĞIR ÇEKİM",
+        "level.normal": "NORMAL HIZ",
+        "level.restart": "BAŞTAN",
+        "level.menu": "MENÜ",
+        "level.restart_ad": "BAŞTAN (REKLAM)",
+        "level.menu_ad": "MENÜ (REKLAM)",
+        "level.music": "MÜZİK",
+        "level.volume": "SES",
+    },
+}
+LANGUAGE_NAMES = {"en": "English", "tr": "Türkçe"}
+
+
+def strings_files():
+    keys = set(STRINGS["en"])
+    for language, table in STRINGS.items():
+        assert set(table) == keys, f"the {language} table lacks or adds {sorted(set(table) ^ keys)}"
+    return {f"strings/{language}.json": {"language": LANGUAGE_NAMES[language], "strings": table}
+            for language, table in STRINGS.items()}
+
+
 # ---------------------------------------------------------------- output
 
 
@@ -96,28 +153,13 @@ def sprite(x, y, w, h, color, shape="rect"):
     return component("Sprite", x=x, y=y, w=w, h=h, color=color, shape=shape)
 
 
-def label(text, x, y, size, color=WHITE):
-    return component("Label", text=text, x=x, y=y, size=size, color=color)
-
-
-# Advance widths of the front end's bold sans-serif glyphs, in parts of the font size.
-GLYPH_WIDTH = dict(zip(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz .-()<>",
-    [0.774, 0.762, 0.734, 0.830, 0.683, 0.683, 0.821, 0.837, 0.372, 0.372, 0.775, 0.637, 0.995, 0.837, 0.850,
-     0.733, 0.850, 0.770, 0.720, 0.682, 0.812, 0.774, 1.103, 0.771, 0.724, 0.725,
-     0.675, 0.716, 0.593, 0.716, 0.678, 0.435, 0.716, 0.712, 0.343, 0.343, 0.665, 0.343, 1.042, 0.712, 0.687,
-     0.716, 0.716, 0.493, 0.595, 0.478, 0.712, 0.652, 0.924, 0.645, 0.652, 0.582,
-     0.348, 0.380, 0.415, 0.457, 0.457, 0.838, 0.838]))
-DIGIT_WIDTH = 0.696
-
-
-def glyph_width(char):
-    return DIGIT_WIDTH if char.isdigit() else GLYPH_WIDTH[char]
-
-
-def text_width(text, size):
-    """An estimate of a line's width, to centre labels; the font decides the exact width."""
-    return round(sum(glyph_width(c) for c in text) * size)
+def label(text, x, y, size, color=WHITE, align="left"):
+    """A line of text; TEXT with letters is a key of the strings tables (see STRINGS)."""
+    assert not any(c.isalpha() for c in text) or text in STRINGS["en"], f"no string {text!r} in the tables"
+    fields = {"text": text, "x": x, "y": y, "size": size, "color": color}
+    if align != "left":
+        fields["align"] = align
+    return component("Label", **fields)
 
 
 def text_height(size):
@@ -126,16 +168,17 @@ def text_height(size):
 
 
 def centred_label(text, cx, y, size, color=WHITE):
-    return label(text, cx - text_width(text, size) // 2, y, size, color)
+    """Centred by the front end on the text's real width, which differs between languages."""
+    return label(text, cx, y, size, color, "centre")
 
 
 def binding(target, cls, handler):
     return {"target": target, "class": cls, "handler": handler}
 
 
-def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True):
+def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True, text_color=WHITE):
     """A clickable box: its Sprite is the clickable area, its Label the caption."""
-    caption = label(text, x + (w - text_width(text, size)) // 2, y + (h - text_height(size)) // 2, size)
+    caption = centred_label(text, x + w // 2, y + (h - text_height(size)) // 2, size, text_color)
     return obj(name, *extra, component("Button", onClick=list(bindings)), sprite(x, y, w, h, color, "panel"),
                caption, active=active)
 
@@ -250,7 +293,7 @@ def body_colour(row, number):
 def vehicle_prefab(row, number):
     w, h = BODIES[(number - 1 + (0 if row == 1 else 3)) % len(BODIES)]
     cx = ROW_CENTRE_X[row]
-    caption = f"No. {number}"
+    caption = str(number)
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, body_colour(row, number), "car"),
                centred_label(caption, cx, GROUND_Y + 12, 30))
@@ -284,7 +327,7 @@ PANEL_X = {1: 40, 2: 660}
 def row_panel(row):
     x = PANEL_X[row]
     cx = ROW_CENTRE_X[row]
-    heading = f"{row}. arabalar"
+    heading = f"garage.row{row}"
     arrow_y = GROUND_Y - 100
     previews = [vehicle_instance(row, n, active=(n == 1)) for n in range(1, VEHICLES_PER_ROW + 1)]
     up, down = ("rakamArttir", "RakamAzalt") if row == 1 else ("rakamArttir2", "RakamAzalt2")
@@ -302,9 +345,9 @@ def row_panel(row):
 
 LEVELS = {
     # name: (caption, button colour)
-    "level1": ("LEVEL 1", rgba(0.26, 0.6, 0.3)),
-    "level2": ("LEVEL 2", rgba(0.82, 0.55, 0.25)),
-    "level3": ("LEVEL 3", rgba(0.34, 0.3, 0.7)),
+    "level1": ("garage.level1", rgba(0.26, 0.6, 0.3)),
+    "level2": ("garage.level2", rgba(0.82, 0.55, 0.25)),
+    "level3": ("garage.level3", rgba(0.34, 0.3, 0.7)),
 }
 
 
@@ -325,8 +368,8 @@ def garage_scene():
         obj("Background", sprite(0, 0, SCREEN_W, SCREEN_H, rgba(0.08, 0.09, 0.13)), children=[
             obj("Stripe", sprite(0, 560, SCREEN_W, 160, rgba(0.11, 0.12, 0.18))),
         ]),
-        obj("Title", centred_label("GARAJ", SCREEN_W // 2, 12, 56, rgba(0.98, 0.8, 0.2))),
-        obj("Subtitle", centred_label("Pick one car from each row", SCREEN_W // 2, 78, 22, rgba(0.75, 0.78, 0.85))),
+        obj("Title", centred_label("garage.title", SCREEN_W // 2, 12, 56, rgba(0.98, 0.8, 0.2))),
+        obj("Subtitle", centred_label("garage.subtitle", SCREEN_W // 2, 78, 22, rgba(0.75, 0.78, 0.85))),
         row_panel(1),
         row_panel(2),
         *level_buttons(),
@@ -392,17 +435,17 @@ def city_track():
 
 # name: title, track, delayed music, playlist
 LEVEL_DESIGN = {
-    "level1": ("LEVEL 1 - MEADOW", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
-    "level2": ("LEVEL 2 - DESERT", desert_track, "desert", ["midnight", "sunrise", "cruise"]),
-    "level3": ("LEVEL 3 - NIGHT CITY", city_track, "midnight", ["cruise", "desert", "sunrise"]),
+    "level1": ("level1.title", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
+    "level2": ("level2.title", desert_track, "desert", ["midnight", "sunrise", "cruise"]),
+    "level3": ("level3.title", city_track, "midnight", ["cruise", "desert", "sunrise"]),
 }
 
 
 def slow_motion():
     x, y, w, h = 20, 620, 260, 80
     return obj("SlowMotion", component("SpeedSc", slowBtn="slowBtn", fastBtn="fastBtn"), children=[
-        button("slowBtn", x, y, w, h, "SLOW MOTION", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
-        button("fastBtn", x, y, w, h, "NORMAL SPEED", rgba(0.1, 0.45, 0.6, 0.9),
+        button("slowBtn", x, y, w, h, "level.slow", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
+        button("fastBtn", x, y, w, h, "level.normal", rgba(0.1, 0.45, 0.6, 0.9),
                [binding("SlowMotion", "SpeedSc", "SpeedUP")], 26, active=False),
     ])
 
@@ -414,13 +457,13 @@ def navigation(scene):
     ads = "NimboAds"
     return obj("Navigation", component("NimboAds", adloader="AdUnit", restartBtn="restartBtn", menuBtn="menuBtn",
                                        restartBtnAds="restartBtnAds", menuBtnAds="menuBtnAds"), children=[
-        button("restartBtn", x, restart_y, w, h, "RESTART", UI, [binding("restartBtn", "LevelManager", "LevelGit")],
+        button("restartBtn", x, restart_y, w, h, "level.restart", UI, [binding("restartBtn", "LevelManager", "LevelGit")],
                extra=[level_loader(scene)]),
-        button("menuBtn", x, menu_y, w, h, "MENU", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
+        button("menuBtn", x, menu_y, w, h, "level.menu", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
                extra=[level_loader("m")]),
-        button("restartBtnAds", x, restart_y, w, h, "RESTART (AD)", AD_UI,
+        button("restartBtnAds", x, restart_y, w, h, "level.restart_ad", AD_UI,
                [binding("Navigation", ads, "restartWithsAdsMethods")], 22, active=False),
-        button("menuBtnAds", x, menu_y, w, h, "MENU (AD)", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
+        button("menuBtnAds", x, menu_y, w, h, "level.menu_ad", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
                22, active=False),
     ])
 
@@ -431,12 +474,12 @@ def soundtrack(playlist):
     fields = {"audioClips": [clip_path(c) for c in playlist], "volumeSlider": "VolumeSlider",
               "muteButton": "MuteButton", "nextButton": "NextButton", "previousButton": "PreviousButton"}
     return obj("Soundtrack", audio(volume=0.5), component("SoundtrackManager", **fields), children=[
-        button("MuteButton", 20, y, size, size, "MUSIC", WHITE, size=16,
+        button("MuteButton", 20, y, size, size, "level.music", WHITE, size=16, text_color=BLACK,
                extra=[component("Image", color=MUTED_RED)]),
         button("PreviousButton", 100, y, size, size, "<<", UI, active=False),
         button("NextButton", 180, y, size, size, ">>", UI, active=False),
         obj("VolumeSlider", component("Slider", minValue=0, maxValue=1, value=0.5),
-            sprite(270, y + 30, 190, 40, rgba(0.85, 0.85, 0.9), "panel"), label("VOLUME", 270, y, 16),
+            sprite(270, y + 30, 190, 40, rgba(0.85, 0.85, 0.9), "panel"), label("level.volume", 270, y, 16),
             active=False),
     ])
 
@@ -467,7 +510,8 @@ def content_files():
     scenes = ["m", *LEVELS]
     files = {"build.json": {"scenes": [{"name": s, "file": f"scenes/{s}.json"} for s in scenes]},
              "scenes/m.json": garage_scene(),
-             VEHICLE_PREFABS: vehicle_prefabs()}
+             VEHICLE_PREFABS: vehicle_prefabs(),
+             **strings_files()}
     for scene in LEVELS:
         files[f"scenes/{scene}.json"] = level_scene(scene)
     files.update(clips())

@@ -1,5 +1,6 @@
 #include "frontend/screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -173,7 +174,7 @@ TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     game.scene("one").object("Empty");
     game.start();
     std::string problem;
-    auto presenter = frontend::WindowPresenter::open(problem);
+    auto presenter = frontend::WindowPresenter::open(problem, {});
     ASSERT_NE(presenter, nullptr) << problem;
     const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "presenter_test.png";
     EXPECT_NE(presenter->screenshot(file), "") << "nothing was presented yet";
@@ -203,3 +204,45 @@ TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
 }
 
 }  // namespace
+
+// A centred label in two languages: each text stands centred on the label's x,
+// whatever its width.
+TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
+    useDummyDevices();
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "screen_labels";
+    std::filesystem::create_directories(folder / "strings");
+    std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"greet": "HI"}})";
+    std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"greet": "MERHABA"}})";
+    gametest::TestGame game;
+    auto& scene = game.scene("one");
+    scene.add(scene.object("Caption"), "Label")
+        .set("text", std::string("greet"))
+        .set("align", std::string("centre"))
+        .set("x", 640.0f)
+        .set("y", 300.0f)
+        .set("size", 60.0f);
+    game.start();
+    std::string problem;
+    auto screen = frontend::Screen::open({"label test", false}, problem);
+    ASSERT_NE(screen, nullptr) << problem;
+    frontend::Pointer pointer;
+    std::vector<int> widths;
+    for (const char* language : {"en", "tr"}) {
+        std::vector<std::string> problems;
+        screen->useStrings(frontend::Strings::load(folder, language, problems));
+        screen->draw(game.engine(), pointer);
+        const frontend::RgbaImage image = screen->capture();
+        int left = image.width, right = -1;
+        for (int y = 300; y < 380; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4] > 200) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << language << ": no text drawn";
+        EXPECT_NEAR((left + right) / 2.0, 640, 4) << language;
+        widths.push_back(right - left);
+    }
+    EXPECT_GT(widths[1], 2 * widths[0]) << "the Turkish text is the longer one";
+    std::filesystem::remove_all(folder);
+}
