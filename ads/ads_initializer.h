@@ -5,7 +5,7 @@
 
 #include "ads/interstitial_ad.h"
 #include "platform/ads.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ads.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 
 // The game's one full-screen ad unit. It keeps no record of what is loaded or on

@@ -14,19 +14,19 @@
 
 namespace app {
 
-platform::ClassRegistry allClasses() {
-    platform::ClassRegistry registry;
+engine::ClassRegistry allClasses() {
+    engine::ClassRegistry registry;
     engine::registerEngineClasses(registry);
-    registry.add(platform::describeClass<GameStatsSc>("GameStatsSc"));
-    registry.add(platform::describeClass<MenuMAnager>("MenuMAnager"));
-    registry.add(platform::describeClass<ManagerGameSC>("ManagerGameSC"));
-    registry.add(platform::describeClass<SpeedSc>("SpeedSc"));
-    registry.add(platform::describeClass<LevelManager>("LevelManager"));
-    registry.add(platform::describeClass<NimboAds>("NimboAds"));
-    registry.add(platform::describeClass<AdsInitializer>("AdsInitializer"));
-    registry.add(platform::describeClass<InterstitialAd>("InterstitialAd"));
-    registry.add(platform::describeClass<StartSesSc>("StartSesSc"));
-    registry.add(platform::describeClass<SoundtrackManager>("SoundtrackManager"));
+    registry.add(engine::describeClass<GameStatsSc>("GameStatsSc"));
+    registry.add(engine::describeClass<MenuMAnager>("MenuMAnager"));
+    registry.add(engine::describeClass<ManagerGameSC>("ManagerGameSC"));
+    registry.add(engine::describeClass<SpeedSc>("SpeedSc"));
+    registry.add(engine::describeClass<LevelManager>("LevelManager"));
+    registry.add(engine::describeClass<NimboAds>("NimboAds"));
+    registry.add(engine::describeClass<AdsInitializer>("AdsInitializer"));
+    registry.add(engine::describeClass<InterstitialAd>("InterstitialAd"));
+    registry.add(engine::describeClass<StartSesSc>("StartSesSc"));
+    registry.add(engine::describeClass<SoundtrackManager>("SoundtrackManager"));
     return registry;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/class_info.h"
+#include "engine/class_registry.h"
 
 namespace app {
 
 // Every class that scene files may name: the engine's own and the game's.
-platform::ClassRegistry allClasses();
+engine::ClassRegistry allClasses();
 
 }  // namespace app

@@ -89,7 +89,7 @@ private:
     }
 
     // A value the class starts with, read from a fresh instance that no scene holds.
-    static std::string initialText(const platform::FieldInfo& field, platform::Component* fresh) {
+    static std::string initialText(const engine::FieldInfo& field, platform::Component* fresh) {
         if (fresh == nullptr) return "?";
         const void* value = field.address(*fresh);
         if (field.kind == FieldKind::Text) return scriptQuoted(*static_cast<const std::string*>(value));
@@ -102,18 +102,18 @@ private:
     }
 
     static const engine::FieldSetting* settingOf(const engine::ComponentDef& component,
-                                                 const platform::FieldInfo& field) {
+                                                 const engine::FieldInfo& field) {
         for (const engine::FieldSetting& setting : component.settings)
             if (setting.field->name == field.name) return &setting;
         return nullptr;
     }
 
     void printComponent(const engine::ComponentDef& component, const std::string& indent) {
-        const platform::ClassInfo& cls = *component.cls;
+        const engine::ClassInfo& cls = *component.cls;
         out_ << indent << '[' << cls.name << "]\n";
         const std::shared_ptr<platform::Component> fresh = cls.create ? cls.create() : nullptr;
         bool underHeading = false;
-        for (const platform::FieldInfo& field : cls.fields) {
+        for (const engine::FieldInfo& field : cls.fields) {
             if (!field.sceneSet) continue;
             if (!field.heading.empty()) {
                 out_ << indent << "  " << field.heading << '\n';
@@ -125,7 +125,7 @@ private:
             const char* separator = field.kind == FieldKind::Bindings ? " -> " : " = ";
             out_ << indent << (underHeading ? "    " : "  ") << field.name << separator << value << '\n';
         }
-        for (const platform::FieldInfo& field : cls.fields)
+        for (const engine::FieldInfo& field : cls.fields)
             if (!field.sceneSet)
                 out_ << indent << "  " << field.name << " = " << initialText(field, fresh.get()) << " (run-time)\n";
     }

@@ -14,7 +14,6 @@
 
 #include "app/check.h"
 #include "app/content_location.h"
-#include "app/frontend_entry.h"
 #include "app/game_classes.h"
 #include "app/inspect.h"
 #include "app/runner.h"
@@ -22,7 +21,7 @@
 #include "engine/content.h"
 #include "engine/engine.h"
 #ifdef GARAGE_HAS_FRONTEND
-#include "frontend/window_presenter.h"
+#include "frontend/frontend.h"
 #endif
 
 namespace {
@@ -78,7 +77,7 @@ std::optional<std::string> readScript(const std::string& path) {
     return text.str();
 }
 
-int run(const Options& options, const engine::Content& content, const platform::ClassRegistry& classes) {
+int run(const Options& options, const engine::Content& content, const engine::ClassRegistry& classes) {
     const std::optional<std::string> source = readScript(options.script);
     if (!source) {
         std::cerr << "garage run: cannot read the script " << options.script << '\n';
@@ -95,14 +94,12 @@ int run(const Options& options, const engine::Content& content, const platform::
     runOptions.step = options.step;
     runOptions.trace = options.trace;
 #ifdef GARAGE_HAS_FRONTEND
-    std::unique_ptr<frontend::WindowPresenter> window;
+    std::unique_ptr<engine::Presenter> window;
     if (options.window) {
         std::string problem;
         std::vector<std::string> warnings;
-        std::optional<frontend::Strings> strings =
-            frontend::playerStrings(content.folder(), options.language, problem, warnings);
+        window = frontend::openWindowPresenter(content, {runOptions.platform, options.language}, problem, warnings);
         for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
-        if (strings) window = frontend::WindowPresenter::open(problem, std::move(*strings));
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
             return statusBadInput;
@@ -127,9 +124,9 @@ int inspect(const Options& options, const engine::Content& content) {
 }
 
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
-         [[maybe_unused]] const platform::ClassRegistry& classes) {
+         [[maybe_unused]] const engine::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    return app::runWindow(content, classes, app::WindowOptions{chosenPlatform(options), options.language});
+    return frontend::playInWindow(content, classes, frontend::WindowOptions{chosenPlatform(options), options.language});
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -190,7 +187,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const platform::ClassRegistry classes = app::allClasses();
+        const engine::ClassRegistry classes = app::allClasses();
         const app::ContentLocation location = app::locateContent(app::contentPlaces(options.content));
         if (!location.folder) {
             std::cerr << "garage: no content folder found; looked at\n"

@@ -54,7 +54,7 @@ std::uint64_t framesFor(double seconds, double step) {
 
 class Runner final : engine::LogSink, engine::TraceSink, engine::ErrorSink {
 public:
-    Runner(const engine::Content& content, const platform::ClassRegistry& classes, const RunOptions& options,
+    Runner(const engine::Content& content, const engine::ClassRegistry& classes, const RunOptions& options,
            std::ostream& out, std::ostream& err)
         : content_(content),
           options_(options),
@@ -205,7 +205,7 @@ private:
     }
 
     Outcome perform(const ExpectValue& expect) {
-        const platform::GlobalInfo& value = *expect.value;
+        const engine::GlobalInfo& value = *expect.value;
         return check(engine::fieldEquals(value.kind, value.address, expect.expected), expect.expected,
                      engine::fieldText(value.kind, value.address));
     }
@@ -215,7 +215,7 @@ private:
         if (found.object == nullptr) return cannot(found.problem);
         const engine::ComponentRecord* record = found.object->findByClass(expect.cls->name);
         if (record == nullptr) return cannot(found.object->path() + " has no " + expect.cls->name);
-        const platform::FieldInfo& field = *expect.field;
+        const engine::FieldInfo& field = *expect.field;
         const void* value = field.address(*record->component);
         return check(engine::fieldEquals(field.kind, value, expect.expected), expect.expected,
                      engine::fieldText(field.kind, value));
@@ -300,7 +300,7 @@ private:
 
 }  // namespace
 
-RunResult runScript(const Script& script, const engine::Content& content, const platform::ClassRegistry& classes,
+RunResult runScript(const Script& script, const engine::Content& content, const engine::ClassRegistry& classes,
                     const RunOptions& options, std::ostream& out, std::ostream& err) {
     Runner runner(content, classes, options, out, err);
     return runner.run(script);

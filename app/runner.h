@@ -1,33 +1,20 @@
 #pragma once
 
-#include <filesystem>
 #include <iosfwd>
 #include <string>
 
 #include "app/script.h"
 #include "engine/engine.h"
+#include "engine/presenter.h"
 
 namespace app {
-
-// What a window adds to a run: it shows each frame and can capture it. Headless
-// runs have none; then `frames N` is nothing but N engine frames.
-class Presenter {
-public:
-    // After every frame the runner runs.
-    virtual void present(engine::Engine& engine) = 0;
-    // Writes what the window shows as PNG; the reason when it cannot, else "".
-    virtual std::string screenshot(const std::filesystem::path& file) = 0;
-
-protected:
-    ~Presenter() = default;
-};
 
 struct RunOptions {
     platform::RuntimePlatform platform = engine::hostPlatform();
     double step = 1.0 / 60.0;  // real seconds per frame
     // One line per event on `out`, each led by its frame number, in place of the log's lines.
     bool trace = false;
-    Presenter* presenter = nullptr;
+    engine::Presenter* presenter = nullptr;
 };
 
 // The exit status of `garage run`.
@@ -40,7 +27,7 @@ enum class RunResult {
 // Runs the script on a new engine. The log's lines (or, with trace, the events)
 // go to `out`; engine errors and the reason the run stopped go to `err`, the
 // latter as "FILE:LINE: command: what".
-RunResult runScript(const Script& script, const engine::Content& content, const platform::ClassRegistry& classes,
+RunResult runScript(const Script& script, const engine::Content& content, const engine::ClassRegistry& classes,
                     const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -71,7 +71,7 @@ constexpr std::string_view expectations =
 // One line's words turned into an action; `problem` says what is wrong otherwise.
 class LineParser {
 public:
-    LineParser(const std::vector<std::string>& words, const platform::ClassRegistry& classes)
+    LineParser(const std::vector<std::string>& words, const engine::ClassRegistry& classes)
         : words_(words), classes_(classes) {}
 
     std::optional<Action> parse() {
@@ -244,12 +244,12 @@ private:
     }
 
     // "Class.field" split at its first dot, the class known.
-    std::optional<std::pair<const platform::ClassInfo*, std::string>> classAndName(const std::string& text) {
+    std::optional<std::pair<const engine::ClassInfo*, std::string>> classAndName(const std::string& text) {
         const std::size_t dot = text.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
             return fail(withQuotes(text) + " is not Class.field");
         const std::string className = text.substr(0, dot);
-        const platform::ClassInfo* cls = classes_.find(className);
+        const engine::ClassInfo* cls = classes_.find(className);
         if (cls == nullptr) return fail("no class named " + withQuotes(className));
         return std::pair{cls, text.substr(dot + 1)};
     }
@@ -266,7 +266,7 @@ private:
         auto named = classAndName(words_[2]);
         if (!named) return std::nullopt;
         const auto& [cls, name] = *named;
-        const platform::GlobalInfo* value = cls->global(name);
+        const engine::GlobalInfo* value = cls->global(name);
         if (value == nullptr) return fail(cls->name + " has no process-wide value " + withQuotes(name));
         std::optional<std::string> expected = expectedText(value->kind, words_[2]);
         if (!expected) return std::nullopt;
@@ -280,7 +280,7 @@ private:
         auto named = classAndName(words_[3]);
         if (!named) return std::nullopt;
         const auto& [cls, name] = *named;
-        const platform::FieldInfo* field = cls->field(name);
+        const engine::FieldInfo* field = cls->field(name);
         if (field == nullptr) {
             if (cls->global(name) != nullptr)
                 return fail(words_[3] + " is a process-wide value: use expect value " + words_[3] + " VALUE");
@@ -302,7 +302,7 @@ private:
     }
 
     const std::vector<std::string>& words_;
-    const platform::ClassRegistry& classes_;
+    const engine::ClassRegistry& classes_;
     std::string problem_;
 };
 
@@ -342,7 +342,7 @@ std::vector<std::string> splitWords(std::string_view line, std::string& problem)
     }
 }
 
-ParsedScript parseScript(std::string_view source, std::string file, const platform::ClassRegistry& classes) {
+ParsedScript parseScript(std::string_view source, std::string file, const engine::ClassRegistry& classes) {
     ParsedScript parsed;
     parsed.script.file = std::move(file);
     const std::string& name = parsed.script.file;

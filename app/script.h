@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/targets.h"
+#include "engine/class_registry.h"
 #include "platform/ads.h"
-#include "platform/class_info.h"
 #include "platform/color.h"
 
 namespace app {
@@ -61,14 +61,14 @@ struct ExpectScene {
     std::string name;
 };
 struct ExpectValue {
-    const platform::ClassInfo* cls;
-    const platform::GlobalInfo* value;
+    const engine::ClassInfo* cls;
+    const engine::GlobalInfo* value;
     std::string expected;
 };
 struct ExpectField {
     Target target;
-    const platform::ClassInfo* cls;
-    const platform::FieldInfo* field;
+    const engine::ClassInfo* cls;
+    const engine::FieldInfo* field;
     std::string expected;
 };
 struct ExpectSpeed {
@@ -124,6 +124,6 @@ struct ParsedScript {
 // reason is stored in `problem` and the words are meaningless.
 std::vector<std::string> splitWords(std::string_view line, std::string& problem);
 
-ParsedScript parseScript(std::string_view source, std::string file, const platform::ClassRegistry& classes);
+ParsedScript parseScript(std::string_view source, std::string file, const engine::ClassRegistry& classes);
 
 }  // namespace app

@@ -95,7 +95,7 @@ void collectCarriers(engine::SceneObject& object, std::type_index widget, std::v
 
 }  // namespace
 
-std::optional<std::string> parseTarget(std::string_view text, const platform::ClassRegistry& classes, Target& target) {
+std::optional<std::string> parseTarget(std::string_view text, const engine::ClassRegistry& classes, Target& target) {
     target = Target{std::string(text)};
     if (text.empty()) return "an empty target";
     if (text.front() != '@') {

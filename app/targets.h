@@ -5,7 +5,7 @@
 #include <string_view>
 #include <typeindex>
 
-#include "platform/class_info.h"
+#include "engine/class_registry.h"
 
 namespace engine {
 class Scene;
@@ -19,13 +19,13 @@ namespace app {
 // class) or "@Class.field" (the object that reference field of that instance leads to).
 struct Target {
     std::string text;  // as written
-    const platform::ClassInfo* cls = nullptr;
-    const platform::FieldInfo* field = nullptr;  // an object or component reference of cls
+    const engine::ClassInfo* cls = nullptr;
+    const engine::FieldInfo* field = nullptr;  // an object or component reference of cls
 };
 
 // Reads a TARGET as far as it can be checked before anything runs; on a bad one
 // the reason, else nothing.
-std::optional<std::string> parseTarget(std::string_view text, const platform::ClassRegistry& classes, Target& target);
+std::optional<std::string> parseTarget(std::string_view text, const engine::ClassRegistry& classes, Target& target);
 
 // An object, or why there is none; `problem` is set exactly when `object` is null.
 struct Found {

@@ -14,9 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 
 namespace {
@@ -40,10 +40,10 @@ public:
     bool flipped = false;
 };
 
-platform::ClassRegistry contentClasses() {
-    platform::ClassRegistry classes;
+engine::ClassRegistry contentClasses() {
+    engine::ClassRegistry classes;
     engine::registerEngineClasses(classes);
-    classes.add(platform::describeClass<Switch>("Switch"));
+    classes.add(engine::describeClass<Switch>("Switch"));
     return classes;
 }
 
@@ -128,7 +128,7 @@ const GeneratedContent& generated(int objects) {
 
 void BM_LoadContentFolder(benchmark::State& state) {
     const GeneratedContent& content = generated(static_cast<int>(state.range(0)));
-    const platform::ClassRegistry classes = contentClasses();
+    const engine::ClassRegistry classes = contentClasses();
     for (auto _ : state) {
         std::unique_ptr<engine::Content> loaded = engine::Content::load(content.folder(), classes);
         benchmark::DoNotOptimize(loaded.get());

@@ -15,13 +15,12 @@
 #include <unistd.h>
 
 #include "app/game_classes.h"
-#include "engine/component_access.h"
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/engine_classes.h"
 #include "engine/scene_def.h"
 #include "engine/scene_object.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 
 namespace {
@@ -36,10 +35,10 @@ private:
     void update() override { ++ticks; }
 };
 
-platform::ClassRegistry benchClasses() {
-    platform::ClassRegistry classes;
+engine::ClassRegistry benchClasses() {
+    engine::ClassRegistry classes;
     engine::registerEngineClasses(classes);
-    classes.add(platform::describeClass<Ticker>("Ticker"));
+    classes.add(engine::describeClass<Ticker>("Ticker"));
     return classes;
 }
 
@@ -48,7 +47,7 @@ void set(engine::ComponentDef& component, const std::string& field, engine::Fiel
 }
 
 // `count` objects under one root, each with a Ticker and a Sprite with its values.
-engine::SceneDef tickerScene(const platform::ClassRegistry& classes, int count) {
+engine::SceneDef tickerScene(const engine::ClassRegistry& classes, int count) {
     engine::SceneDef scene{"bench", "scenes/bench.json", {}};
     scene.objects.push_back({"Root", -1, true, {}});
     for (int i = 0; i < count; ++i) {
@@ -72,7 +71,7 @@ struct BenchEngine {
         game.runFrame();  // start hooks done: what follows is the steady state
     }
 
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::unique_ptr<engine::Content> content;
     engine::Engine game;
 };
@@ -97,7 +96,7 @@ void BM_Raw200FrameHooks(benchmark::State& state) {
         list.push_back(tickers.back().get());
     }
     for (auto _ : state) {
-        for (platform::Component* component : list) platform::ComponentAccess::update(*component);
+        for (platform::Component* component : list) engine::runFrameHookOf(*component);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 200);
@@ -125,7 +124,7 @@ BENCHMARK(BM_CreateSceneFromDef)->RangeMultiplier(10)->Range(10, 10000)->Complex
 // The lower bound of that: copying the parsed scene, which allocates about as
 // much as the objects and components themselves.
 void BM_CopySceneDef100Objects(benchmark::State& state) {
-    const platform::ClassRegistry classes = benchClasses();
+    const engine::ClassRegistry classes = benchClasses();
     const engine::SceneDef scene = tickerScene(classes, 99);
     for (auto _ : state) {
         engine::SceneDef copy = scene;
@@ -163,7 +162,7 @@ private:
 
 // Reading and checking the file, then creating the scene from it.
 void BM_CreateScene100ObjectsFromFile(benchmark::State& state) {
-    const platform::ClassRegistry classes = benchClasses();
+    const engine::ClassRegistry classes = benchClasses();
     const GeneratedContent files(99);
     for (auto _ : state) {
         std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes);
@@ -178,7 +177,7 @@ BENCHMARK(BM_CreateScene100ObjectsFromFile);
 // Creating a shipped level again from its parsed form, as a restart does, with
 // every class of the game.
 void BM_ShippedLevelReload(benchmark::State& state) {
-    const platform::ClassRegistry classes = app::allClasses();
+    const engine::ClassRegistry classes = app::allClasses();
     const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
     engine::Engine game(*content, classes, {});
     for (auto _ : state) game.start("level1");

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
-#include "engine/component_access.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/scene_def.h"
@@ -24,7 +23,7 @@ void setField(engine::ComponentDef& component, const std::string& name, engine::
 
 // The menu scene reduced to the garage: the controller, its click sound and the 80
 // previews, with the counters at 12 and 30 so that every frame does both passes.
-engine::SceneDef garageScene(const platform::ClassRegistry& classes) {
+engine::SceneDef garageScene(const engine::ClassRegistry& classes) {
     engine::SceneDef scene{"m", "m.scene", {}};
     scene.objects.push_back({"Garage", -1, true, {}});
     scene.objects.push_back({"Click", -1, true, {{classes.find("AudioSource"), {}}}});
@@ -53,7 +52,7 @@ struct GarageEngine {
 
     platform::Component& garage() { return *game.activeScene()->find("Garage")->findByClass("MenuMAnager")->component; }
 
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::unique_ptr<engine::Content> content;
     engine::Engine game;
 };
@@ -62,7 +61,7 @@ void BM_GarageFrameHook(benchmark::State& state) {
     GarageEngine garage;
     platform::Component& manager = garage.garage();
     for (auto _ : state) {
-        platform::ComponentAccess::update(manager);
+        engine::runFrameHookOf(manager);
         benchmark::ClobberMemory();
     }
 }

@@ -34,7 +34,7 @@ double residentKilobytes() {
 
 // A whole engine frame of the shipped menu scene, as a script's `frames N` runs it.
 void BM_ShippedMenuFrame(benchmark::State& state) {
-    const platform::ClassRegistry classes = app::allClasses();
+    const engine::ClassRegistry classes = app::allClasses();
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     engine::Engine game(*content, classes, {});
     game.start();
@@ -48,7 +48,7 @@ BENCHMARK(BM_ShippedMenuFrame);
 // `garage run` of a script that runs a million menu frames: the runner's own cost
 // on top of the frames.
 void BM_RunnerMillionMenuFrames(benchmark::State& state) {
-    const platform::ClassRegistry classes = app::allClasses();
+    const engine::ClassRegistry classes = app::allClasses();
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     const app::ParsedScript parsed = app::parseScript("start\nframes 1000000\n", "bench.garage", classes);
     for (auto _ : state) {
@@ -64,7 +64,7 @@ BENCHMARK(BM_RunnerMillionMenuFrames)->Unit(benchmark::kMillisecond);
 // make the engine, load the menu, and run one frame.
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        const platform::ClassRegistry classes = app::allClasses();
+        const engine::ClassRegistry classes = app::allClasses();
         const auto content = engine::Content::load(GARAGE_CONTENT, classes);
         engine::Engine game(*content, classes, {});
         game.start();

@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-#include "app/frontend_entry.h"
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
+#include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
 
@@ -55,8 +55,8 @@ void playUntilQuit(PlaySession& session, SDL_Window& window) {
 
 }  // namespace frontend
 
-int app::runWindow(const engine::Content& content, const platform::ClassRegistry& classes,
-                   const WindowOptions& options) {
+int frontend::playInWindow(const engine::Content& content, const engine::ClassRegistry& classes,
+                           const WindowOptions& options) {
     std::string problem;
     std::vector<std::string> warnings;
     std::optional<frontend::Strings> strings =

@@ -1,5 +1,6 @@
 #include "frontend/window_presenter.h"
 
+#include "frontend/frontend.h"
 #include "frontend/png_writer.h"
 #include "frontend/screen.h"
 
@@ -32,6 +33,13 @@ std::string WindowPresenter::screenshot(const std::filesystem::path& file) {
     const RgbaImage image = screen_->capture();
     if (image.pixels.empty()) return std::string("cannot read the window's pixels: ") + SDL_GetError();
     return writePng(file, image);
+}
+
+std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& content, const WindowOptions& options,
+                                                       std::string& problem, std::vector<std::string>& warnings) {
+    std::optional<Strings> strings = playerStrings(content.folder(), options.language, problem, warnings);
+    if (!strings) return nullptr;
+    return WindowPresenter::open(problem, std::move(*strings));
 }
 
 }  // namespace frontend

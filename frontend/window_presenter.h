@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/runner.h"
+#include "engine/presenter.h"
 #include "frontend/pointer.h"
 #include "frontend/strings.h"
 
@@ -13,9 +13,8 @@ namespace frontend {
 class Screen;
 
 // A window for scripted runs (`garage run --window`): it shows every frame the
-// script runs and writes screenshots of it. Input is the script's alone. This
-// header keeps SDL out of sight, so that app/ can include it without SDL's headers.
-class WindowPresenter final : public app::Presenter {
+// script runs and writes screenshots of it. Input is the script's alone.
+class WindowPresenter final : public engine::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
     static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings);

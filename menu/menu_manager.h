@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/audio.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"

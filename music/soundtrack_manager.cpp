@@ -19,10 +19,8 @@ void SoundtrackManager::describe(platform::ClassBuilder<SoundtrackManager>& b) {
 // the component through its handle, so that it then calls nothing.
 template <class Operation>
 auto SoundtrackManager::callOnSelf(Operation operation) {
-    const platform::RefBase own = handle();
-    const platform::Ref<SoundtrackManager> self(own.slot(), own.generation());
-    return [self, operation](auto... args) {
-        if (SoundtrackManager* manager = self.tryGet()) (manager->*operation)(args...);
+    return [own = self<SoundtrackManager>(), operation](auto... args) {
+        if (SoundtrackManager* manager = own.tryGet()) (manager->*operation)(args...);
     };
 }
 

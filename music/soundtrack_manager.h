@@ -5,7 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_clip.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"

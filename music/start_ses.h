@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/audio.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/routine.h"

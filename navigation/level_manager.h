@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 
 // Enters the level named in the scene. The name goes to the scene loader as it is:

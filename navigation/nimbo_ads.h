@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ads/interstitial_ad.h"
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "platform/ref.h"
+
+namespace engine {
+struct ComponentAccess;
+}
 
 namespace platform {
 
 class GameObject;
 class Routine;
 class Services;
-struct ComponentAccess;
 
 // Base of every component. The engine creates it, binds it to its object, applies
 // the scene's values and then calls the hooks. Components are held by shared_ptr so
@@ -25,8 +28,18 @@ public:
     // the object is destroyed (a component kept alive for a late answer).
     GameObject& gameObject() const { return *object_; }
     Services& services() const { return *services_; }
-    RefBase handle() const { return {slot_, generation_}; }
+    // Reads missing once the component's scene has ended.
+    RefBase handle() const { return self_; }
 
+    // This component as a handle of its own class, for a listener that may outlive
+    // it: `Self` is the class of this component or one of its bases.
+    template <class Self>
+    Ref<Self> self() const {
+        static_assert(std::is_base_of_v<Component, Self>);
+        if (dynamic_cast<const Self*>(this) == nullptr) return {};
+        return Ref<Self>(self_);
+    }
+    // A sibling on the same object, found by type; missing when there is none.
     template <class T>
     Ref<T> getComponent() const;
     template <class T>
@@ -39,7 +52,8 @@ protected:
     Component() = default;
 
 private:
-    friend struct ComponentAccess;
+    friend struct engine::ComponentAccess;
+    friend class GameObject;
 
     // Creation hook: as the object is created, before any start hook of its scene.
     virtual void awake() {}
@@ -50,8 +64,7 @@ private:
 
     Ref<GameObject> object_;
     Services* services_ = nullptr;
-    Slot* slot_ = nullptr;
-    std::uint32_t generation_ = 0;
+    RefBase self_;
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <typeindex>
 
@@ -9,35 +8,6 @@
 namespace platform {
 
 class Component;
-class GameObject;
-
-// Implemented by the engine: what a scene object needs of the world it lives in.
-class ObjectHost {
-public:
-    virtual void activeChanged(GameObject& object) = 0;
-    virtual bool live(const GameObject& object) const = 0;
-    virtual Component* findComponent(GameObject& object, std::type_index type) = 0;
-    // Adds a component of a class the engine knows by its type (an audio player, say).
-    virtual Component* addComponent(GameObject& object, std::type_index type) = 0;
-
-protected:
-    ~ObjectHost() = default;
-};
-
-// Sees every setting of an active flag, also one that changes nothing (the trace).
-class ActiveObserver {
-public:
-    virtual void onSetActive(const GameObject& object, bool value) = 0;
-
-protected:
-    ~ActiveObserver() = default;
-};
-
-// Shared by every object of one engine; the observer is null unless something listens.
-struct ObjectContext {
-    ObjectHost* host = nullptr;
-    ActiveObserver* observer = nullptr;
-};
 
 // A scene object. The engine derives its own node from this and owns it; the game
 // reaches it only through Ref<GameObject>.
@@ -49,18 +19,18 @@ public:
     const std::string& name() const { return name_; }
     bool activeSelf() const { return active_; }
     // Live: this object and all its ancestors are active.
-    bool activeInHierarchy() const { return context_->host->live(*this); }
+    bool activeInHierarchy() const { return live_; }
 
     // Setting the state the object already has changes nothing, so callers may
-    // re-apply every frame; it is inline because the garage does it 80 times a frame.
+    // re-apply every frame; that case is inline because the garage does it 80 times
+    // a frame. Only a change, or a setting the engine watches (the trace), goes on
+    // to the engine.
     void setActive(bool value) {
-        if (context_->observer != nullptr) context_->observer->onSetActive(*this, value);
-        if (active_ == value) return;
-        active_ = value;
-        context_->host->activeChanged(*this);
+        if (active_ == value && !*watched_) return;
+        changeActive(value);
     }
 
-    Ref<GameObject> ref() { return {slot_, generation_}; }
+    Ref<GameObject> ref() const { return Ref<GameObject>(self_); }
 
     template <class T>
     Ref<T> getComponent();
@@ -68,21 +38,28 @@ public:
     Ref<T> addComponent();
 
 protected:
-    GameObject(ObjectContext& context, std::string name, bool active)
-        : context_(&context), name_(std::move(name)), active_(active) {}
+    // `watched` is the engine's flag for "every setting is seen", read on each setting.
+    GameObject(std::string name, bool active, const bool& watched)
+        : name_(std::move(name)), watched_(&watched), active_(active) {}
     ~GameObject() = default;
 
-    void bindSlot(Slot* slot, std::uint32_t generation) {
-        slot_ = slot;
-        generation_ = generation;
-    }
+    // The engine's part of setActive: records the setting, and for a change stores
+    // the flag and carries it down the hierarchy.
+    virtual void changeActive(bool value) = 0;
+    virtual Component* findComponentOfType(std::type_index type) = 0;
+    // Adds a component of a class the engine knows by its type (an audio player, say).
+    virtual Component* addComponentOfType(std::type_index type) = 0;
+
+    void storeActive(bool value) { active_ = value; }
+    void storeLive(bool value) { live_ = value; }
+    void bindHandle(RefBase self) { self_ = self; }
 
 private:
-    ObjectContext* context_;
     std::string name_;
+    RefBase self_;
+    const bool* watched_;
     bool active_;
-    Slot* slot_ = nullptr;
-    std::uint32_t generation_ = 0;
+    bool live_ = false;
 };
 
 }  // namespace platform
@@ -93,18 +70,14 @@ namespace platform {
 
 template <class T>
 Ref<T> GameObject::getComponent() {
-    Component* found = context_->host->findComponent(*this, typeid(T));
-    if (found == nullptr) return {};
-    RefBase handle = found->handle();
-    return {handle.slot(), handle.generation()};
+    Component* found = findComponentOfType(typeid(T));
+    return found == nullptr ? Ref<T>() : Ref<T>(found->self_);
 }
 
 template <class T>
 Ref<T> GameObject::addComponent() {
-    Component* added = context_->host->addComponent(*this, typeid(T));
-    if (added == nullptr) return {};
-    RefBase handle = added->handle();
-    return {handle.slot(), handle.generation()};
+    Component* added = addComponentOfType(typeid(T));
+    return added == nullptr ? Ref<T>() : Ref<T>(added->self_);
 }
 
 }  // namespace platform

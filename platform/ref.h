@@ -1,22 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
-#include <string>
 #include <type_traits>
+
+namespace engine {
+struct HandleAccess;
+}
 
 namespace platform {
 
 class GameObject;
 class Component;
-
-// One entry of the engine's handle table. The engine never frees a slot while it
-// runs: destroying what a slot holds moves its generation on, so an old handle
-// reads "missing" instead of touching freed memory.
-struct Slot {
-    void* target = nullptr;  // a GameObject* or a Component*, as the slot's owner stored it
-    std::uint32_t generation = 0;
-};
 
 // Raised by using a missing reference. The engine catches it at the boundary of the
 // hook or handler, finds which field `where` is, and reports class, field, object
@@ -30,54 +26,105 @@ private:
     const void* where_;
 };
 
-// Untyped part of every Ref<T>: the engine binds scene values through it.
+// The untyped part of every Ref<T>: a slot of the engine's handle table and the
+// generation the slot had when the handle was made. Only the engine makes one that
+// is set; the game copies, compares, tests and resets them.
+//
+// Limits, kept by the engine: slots are never freed while the engine lives, so a
+// stale handle always reads a real slot; destroying what a slot holds moves its
+// generation on, which makes every older handle read missing; a slot whose 32-bit
+// generation would wrap is retired instead of reused, so a stale handle can never
+// come alive again. A handle that outlives the engine itself must not be used.
 class RefBase {
 public:
     RefBase() = default;
-    RefBase(Slot* slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
 
-    // Missing: never set, or the object behind it was destroyed. It cannot tell a
-    // handle that outlived the whole engine; nothing of the game keeps one that long.
+    // Missing: never set, or the object behind it was destroyed.
     bool missing() const { return slot_ == nullptr || slot_->generation != generation_; }
     explicit operator bool() const { return !missing(); }
-
-    Slot* slot() const { return slot_; }
-    std::uint32_t generation() const { return generation_; }
     void reset() { *this = RefBase(); }
+    friend bool operator==(const RefBase&, const RefBase&) = default;
 
 protected:
+    enum class Kind : std::uint8_t { Object, Component };
+
     void* targetOrThrow() const {
         if (missing()) throw MissingReferenceError(this);
         return slot_->target;
     }
+    void* targetOrNull() const { return missing() ? nullptr : slot_->target; }
+#ifndef NDEBUG
+    Kind kind() const {
+        return slot_->kind;
+    }
+#endif
 
 private:
-    Slot* slot_ = nullptr;
+    friend struct engine::HandleAccess;
+    friend class GameObject;
+    friend class Component;
+
+    // One entry of the engine's handle table.
+    struct Slot {
+        void* target = nullptr;  // a GameObject* or a Component*, as `kind` says
+        std::uint32_t generation = 0;
+#ifndef NDEBUG
+        Kind kind = Kind::Object;  // checked on every dereference in debug builds
+#endif
+    };
+
+    RefBase(const Slot* slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
+
+    const Slot* slot_ = nullptr;
     std::uint32_t generation_ = 0;
 };
 
 // A non-owning handle to a scene object or a component. `->` and `*` on a missing
 // one throw MissingReferenceError; test with `missing()` where a use is optional.
+// The game gets them from the engine (scene fields, getComponent, addComponent,
+// gameObject().ref()), never from a slot of its own.
 template <class T>
 class Ref : public RefBase {
 public:
     Ref() = default;
-    Ref(Slot* slot, std::uint32_t generation) : RefBase(slot, generation) {}
 
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
 
     // The target, or nullptr when missing.
-    T* tryGet() const { return missing() ? nullptr : cast(slot()->target); }
+    T* tryGet() const {
+        void* target = targetOrNull();
+        return target == nullptr ? nullptr : cast(target);
+    }
 
 private:
+    friend struct engine::HandleAccess;
+    friend class GameObject;
+    friend class Component;
+
+    explicit Ref(RefBase base) : RefBase(base) {}
+
     T* get() const { return cast(targetOrThrow()); }
-    static T* cast(void* target) {
-        if constexpr (std::is_base_of_v<GameObject, T>)
-            return static_cast<T*>(static_cast<GameObject*>(target));
-        else
-            return static_cast<T*>(static_cast<Component*>(target));
+    T* cast(void* target) const {
+        static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
+                      "a Ref names a scene object or a component");
+        using Base = std::conditional_t<std::is_base_of_v<GameObject, T>, GameObject, Component>;
+        Base* base = static_cast<Base*>(target);
+#ifndef NDEBUG
+        // The engine binds each field to a target of its type; a debug build checks
+        // that on every use, by the slot's kind and by the target's dynamic type.
+        const Kind wanted = std::is_same_v<Base, GameObject> ? Kind::Object : Kind::Component;
+        if (kind() != wanted || dynamic_cast<T*>(base) == nullptr)
+            throw std::logic_error("a handle reads a target of another type");
+#endif
+        return static_cast<T*>(base);
     }
 };
+
+// The engine writes scene values into Ref fields through their RefBase, at offsets
+// measured once per class: every Ref<T> must be a RefBase and nothing more.
+static_assert(std::is_standard_layout_v<RefBase>);
+static_assert(sizeof(RefBase) == 2 * sizeof(void*));
+static_assert(std::is_trivially_copyable_v<RefBase>);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"

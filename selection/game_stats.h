@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/component.h"
 
 // The vehicle chosen in each row, as process-wide flags that outlive every scene:

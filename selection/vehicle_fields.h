@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/class_info.h"
+#include "platform/class_builder.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
 

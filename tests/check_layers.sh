@@ -1,15 +1,136 @@
 #!/usr/bin/env bash
-# The game sees only platform/ and itself; platform/ sees only the standard
-# library; the engine never sees SDL.
+# The layers as an allow-list: every #include of every source file must be one that
+# its folder may use. Run from the source root, or give the root as the argument.
+#
+#   platform/            platform/ and the standard library
+#   game folders         platform/, their own folder, the game folders they name
+#                        below, and the standard library
+#   engine/include/      the engine's public headers: platform/, engine/ public, std
+#   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
+#                        fast_float and {fmt} (number text)
+#   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
+#                        nlohmann, std
+#   app/                 platform/, engine/ public, app/, the game folders (for the
+#                        list of classes), frontend/frontend.h alone, CLI11, std
+#   bench/               like app/, and Google Benchmark
+#   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
+#                        also reach engine/src/ (white-box tests of engine parts),
+#                        tests/frontend/ the front end, SDL, libpng and nlohmann
+# SDL is nowhere below frontend/.
 set -u
+root=${1:-.}
+cd "$root" || exit 2
+
+# Which other game folders each game folder uses.
+declare -A gameUses=(
+  [selection]=''
+  [menu]='selection'
+  [race]='selection'
+  [navigation]='ads'
+  [ads]=''
+  [music]=''
+)
+gameFolders='selection menu race navigation ads music'
+
+std='algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono cinttypes
+climits clocale cmath compare complex concepts condition_variable coroutine csetjmp csignal cstdarg cstddef cstdint
+cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception execution expected filesystem format forward_list
+fstream functional future initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map
+memory memory_resource mutex new numbers numeric optional ostream queue random ranges ratio regex scoped_allocator
+semaphore set shared_mutex source_location span sstream stack stdexcept stop_token streambuf string string_view
+syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
+variant vector version'
+declare -A isStd=()
+for h in $std; do isStd[$h]=1; done
+
 status=0
-game='selection menu race navigation ads music'
-for dir in $game; do
-  bad=$(grep -rnE '#include *[<"](engine|app|frontend)/|#include *<(SDL|nlohmann|CLI)' "$dir" 2>/dev/null)
-  [ -n "$bad" ] && { echo "game code reaches past platform/:"; echo "$bad"; status=1; }
-done
-bad=$(grep -rnE '#include *"' platform | grep -vE '#include *"platform/')
-[ -n "$bad" ] && { echo "platform/ includes more than itself:"; echo "$bad"; status=1; }
-bad=$(grep -rnE '#include *[<"](SDL|frontend/|app/)' engine platform)
-[ -n "$bad" ] && { echo "engine/ or platform/ reaches the front end:"; echo "$bad"; status=1; }
+fail() {
+  echo "$1: #include $2: $3"
+  status=1
+}
+
+publicEngine() {  # "engine/NAME.h" that is one of the engine's public headers
+  [[ $1 =~ ^engine/[a-z_]+\.h$ && -f engine/include/$1 ]]
+}
+gameHeader() {  # a header of one of the game folders listed in $2
+  local folder=${1%%/*}
+  [[ $1 == */* && " $2 " == *" $folder "* ]]
+}
+
+# check FILE AREA: every include of FILE against the rules of AREA.
+check() {
+  local file=$1 area=$2 line include name
+  while IFS= read -r line; do
+    include=${line#*#include}
+    include=${include#"${include%%[<\"]*}"}
+    include=${include%%[[:space:]]//*}
+    include=${include%"${include##*[>\"]}"}
+    name=${include:1:${#include}-2}
+    if [[ $include == \<*\> ]]; then
+      [[ -n ${isStd[$name]:-} ]] && continue
+      case "$area:$name" in
+        engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
+        engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
+        frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:nlohmann/*) continue ;;
+        tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
+        app:CLI/*|app:dlfcn.h|bench:benchmark/*|bench:unistd.h) continue ;;
+        tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;
+      esac
+      fail "$file" "$include" "$area/ may not use this library"
+      continue
+    fi
+    case "$area" in
+      platform)
+        [[ $name == platform/* ]] && continue ;;
+      game:*)
+        local own=${area#game:}
+        [[ $name == platform/* ]] && continue
+        gameHeader "$name" "$own ${gameUses[$own]}" && continue ;;
+      engine/include)
+        [[ $name == platform/* ]] && continue
+        publicEngine "$name" && continue ;;
+      engine/src)
+        [[ $name == platform/* || $name == engine/src/* ]] && continue
+        publicEngine "$name" && continue ;;
+      frontend)
+        [[ $name == platform/* || $name == frontend/* ]] && continue
+        publicEngine "$name" && continue ;;
+      app|bench|tests*)
+        [[ $name == platform/* || $name == app/* || $name == frontend/frontend.h ]] && continue
+        publicEngine "$name" && continue
+        gameHeader "$name" "$gameFolders" && continue
+        if [[ $area == tests* ]]; then
+          [[ $name != */* || $name == support/* || $name == game/* || $name == app/* ]] && continue
+          [[ $area == tests/engine && $name == engine/src/* ]] && continue
+          [[ $area == tests/frontend && $name == frontend/* ]] && continue
+        fi ;;
+    esac
+    fail "$file" "$include" "not among what $area/ may include"
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file")
+}
+
+areaOf() {
+  local file=$1 top=${1%%/*}
+  case "$file" in
+    engine/include/*) echo engine/include ;;
+    engine/src/*) echo engine/src ;;
+    engine/*) echo engine ;;
+    tests/engine/*) echo tests/engine ;;
+    tests/frontend/*) echo tests/frontend ;;
+    tests/*) echo tests ;;
+    *)
+      if [[ " $gameFolders " == *" $top "* ]]; then echo "game:$top"; else echo "$top"; fi ;;
+  esac
+}
+
+while IFS= read -r file; do
+  area=$(areaOf "$file")
+  case "$area" in
+    engine) echo "$file: engine/ holds only include/engine/ (public headers) and src/ (the rest)"; status=1 ;;
+    platform|game:*|engine/*|frontend|app|bench|tests*) check "$file" "$area" ;;
+  esac
+done < <(find platform selection menu race navigation ads music engine frontend app bench tests \
+           -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
+[ $status -eq 0 ] || echo "the layers are crossed: see the rules at the top of tests/check_layers.sh"
 exit $status

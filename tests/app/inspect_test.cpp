@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/scene_def.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 
@@ -48,10 +48,10 @@ public:
 class InspectScene : public ::testing::Test {
 protected:
     InspectScene() {
-        classes.add(platform::describeClass<Menu>("Menu"));
-        classes.add(platform::describeClass<Clicker>("Clicker"));
-        const platform::ClassInfo& menu = *classes.find("Menu");
-        const platform::ClassInfo& clicker = *classes.find("Clicker");
+        classes.add(engine::describeClass<Menu>("Menu"));
+        classes.add(engine::describeClass<Clicker>("Clicker"));
+        const engine::ClassInfo& menu = *classes.find("Menu");
+        const engine::ClassInfo& clicker = *classes.find("Clicker");
 
         engine::SceneDef scene{"m", "scenes/m.json", {}};
         scene.objects.push_back({"Garage", -1, true, {{&menu, {}}}});
@@ -71,7 +71,7 @@ protected:
         content = engine::Content::fromScenes("content", std::move(scenes));
     }
 
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::unique_ptr<engine::Content> content;
 };
 

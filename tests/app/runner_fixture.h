@@ -14,11 +14,11 @@
 
 #include "app/runner.h"
 #include "app/script.h"
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
 #include "engine/scene_def.h"
 #include "platform/audio.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/services.h"
@@ -71,7 +71,7 @@ class RunnerTest : public ::testing::Test {
 protected:
     RunnerTest() {
         engine::registerEngineClasses(classes);
-        classes.add(platform::describeClass<Ticker>("Ticker"));
+        classes.add(engine::describeClass<Ticker>("Ticker"));
         Ticker::hits = 0;
         tune = std::make_unique<platform::Clip>(platform::Clip{"tune", 2.0});
     }
@@ -90,7 +90,7 @@ protected:
         };
         auto add = [&](int at, std::string_view className,
                        std::vector<std::pair<const char*, engine::FieldValue>> values) {
-            const platform::ClassInfo* cls = classes.find(className);
+            const engine::ClassInfo* cls = classes.find(className);
             engine::ComponentDef component{cls, {}};
             for (auto& [name, value] : values) component.settings.push_back({cls->field(name), std::move(value)});
             scene.objects[static_cast<std::size_t>(at)].components.push_back(std::move(component));
@@ -131,7 +131,7 @@ protected:
         return {result, out.str(), err.str()};
     }
 
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::unique_ptr<platform::Clip> tune;
 };
 

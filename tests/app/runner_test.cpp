@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, Seconds,
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Counts frames and keeps the screenshots it is asked for.
-class RecordingPresenter final : public app::Presenter {
+class RecordingPresenter final : public engine::Presenter {
 public:
     void present(engine::Engine&) override { ++frames; }
     std::string screenshot(const std::filesystem::path& file) override {

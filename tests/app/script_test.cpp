@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/class_info.h"
+#include "engine/class_registry.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -39,14 +39,14 @@ public:
     static inline std::int32_t total = 0;
 };
 
-platform::ClassRegistry probeClasses() {
-    platform::ClassRegistry classes;
-    classes.add(platform::describeClass<Probe>("Probe"));
+engine::ClassRegistry probeClasses() {
+    engine::ClassRegistry classes;
+    classes.add(engine::describeClass<Probe>("Probe"));
     return classes;
 }
 
 app::ParsedScript parse(const std::string& source) {
-    static const platform::ClassRegistry classes = probeClasses();
+    static const engine::ClassRegistry classes = probeClasses();
     return app::parseScript(source, "test.garage", classes);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/audio_player.h"
+#include "engine/src/audio_player.h"
 
 #include <cmath>
 #include <limits>
@@ -42,9 +42,9 @@ protected:
         song = clip("song", 1.0);
         other = clip("other", 2.0);
         values.emplace_back("clip", song);
-        SceneMaker m = maker("m");
+        testsupport::SceneBuilder m = maker("m");
         m.with(m.object("Music"), "AudioSource", std::move(values));
-        run({m.build(), maker("quiet").build()});
+        run({m.def(), maker("quiet").def()});
     }
     engine::AudioPlayer& player() { return component<engine::AudioPlayer>("Music"); }
 
@@ -172,7 +172,7 @@ TEST_F(AudioTest, BackendSetLaterTakesOverWhatPlays) {
 
 TEST_F(AudioTest, PlayOnAwakePlaysAfterTheCreationHooksAndAHiddenPlayerWhenItTurnsLive) {
     song = clip("song", 1.0);
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int music = m.object("Music");
     m.with(music, "AudioSource", {{"clip", song}, {"playOnAwake", true}});
     m.with(music, "Probe", {{"label", std::string("p")}});
@@ -180,7 +180,7 @@ TEST_F(AudioTest, PlayOnAwakePlaysAfterTheCreationHooksAndAHiddenPlayerWhenItTur
     Probe::action = [](Probe& probe, std::string_view hook) {
         if (hook == "awake") probe.getComponent<platform::AudioSource>()->setVolume(0.25f);
     };
-    run({m.build()});
+    run({m.def()});
     EXPECT_THAT(traced("audio"), ElementsAre("0 audio Music volume 0.25", "0 audio Music play song"));
     EXPECT_FALSE(component<engine::AudioPlayer>("Hidden").isPlaying());
 

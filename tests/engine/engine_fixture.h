@@ -1,7 +1,7 @@
 #pragma once
 
-// What the engine's tests share: scenes made in code, sinks that keep what the
-// engine reports, and a probe component that records its hooks.
+// What the engine's tests share besides the test support library: a probe
+// component that records its hooks, an ad listener, a routine, and a fixture.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/engine_classes.h"
@@ -24,27 +25,13 @@
 #include "engine/scene_object.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/routine.h"
 #include "platform/services.h"
+#include "support/scene_builder.h"
+#include "support/sinks.h"
 
 namespace enginetest {
-
-// Trace events as the runner prints them: "FRAME TEXT".
-class TraceLog final : public engine::TraceSink {
-public:
-    void event(std::uint64_t frame, std::string_view text) override {
-        lines.push_back(std::to_string(frame) + " " + std::string(text));
-    }
-    std::vector<std::string> lines;
-};
-
-class ErrorLog final : public engine::ErrorSink {
-public:
-    void error(std::string_view text) override { lines.emplace_back(text); }
-    std::vector<std::string> lines;
-};
 
 // Records "label:hook" for every hook, and runs the test's action for it, if any.
 class Probe : public platform::Component {
@@ -126,57 +113,20 @@ private:
     std::optional<platform::WaitForSeconds> current_;
 };
 
-// Builds a SceneDef in code: objects in scene order (parents first), components
-// with their scene values by field name.
-class SceneMaker {
-public:
-    SceneMaker(const platform::ClassRegistry& classes, std::string name) : classes_(classes) {
-        def_.name = std::move(name);
-        def_.file = "scenes/" + def_.name + ".json";
-    }
-
-    int object(std::string name, int parent = -1, bool active = true) {
-        def_.objects.push_back({std::move(name), parent, active, {}});
-        return static_cast<int>(def_.objects.size()) - 1;
-    }
-
-    SceneMaker& with(int object, std::string_view className,
-                     std::vector<std::pair<std::string, engine::FieldValue>> values = {}) {
-        const platform::ClassInfo* cls = classes_.find(className);
-        if (cls == nullptr) throw std::invalid_argument("no class " + std::string(className));
-        engine::ComponentDef component{cls, {}};
-        for (auto& [fieldName, value] : values) {
-            const platform::FieldInfo* field = cls->field(fieldName);
-            if (field == nullptr) throw std::invalid_argument("no field " + fieldName);
-            component.settings.push_back({field, std::move(value)});
-        }
-        def_.objects[static_cast<std::size_t>(object)].components.push_back(std::move(component));
-        return *this;
-    }
-
-    engine::SceneDef build() const { return def_; }
-
-private:
-    const platform::ClassRegistry& classes_;
-    engine::SceneDef def_;
-};
-
-inline engine::ObjectIndex at(int index) {
-    return {index};
-}
-
 // An engine over scenes made in code. Tests register their classes, make the
 // scenes with maker(), then call run().
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() {
         engine::registerEngineClasses(classes);
-        classes.add(platform::describeClass<Probe>("Probe"));
+        classes.add(engine::describeClass<Probe>("Probe"));
         Probe::reset();
     }
     ~EngineTest() override { Probe::reset(); }
 
-    SceneMaker maker(std::string name) const { return SceneMaker(classes, std::move(name)); }
+    testsupport::SceneBuilder maker(std::string name) const {
+        return testsupport::SceneBuilder(classes, std::move(name));
+    }
 
     // Builds the engine over `scenes` (build index = position) and starts the first.
     void run(std::vector<engine::SceneDef> scenes, engine::EngineOptions options = {}) {
@@ -220,19 +170,14 @@ protected:
         return static_cast<T&>(*record->component);
     }
 
-    // The trace lines that contain `part`.
-    std::vector<std::string> traced(std::string_view part) const {
-        std::vector<std::string> found;
-        for (const std::string& line : trace.lines)
-            if (line.find(part) != std::string::npos) found.push_back(line);
-        return found;
-    }
+    // The trace lines that contain `part`, as the runner prints them.
+    std::vector<std::string> traced(std::string_view part) const { return trace.linesWith(part); }
 
     // The sinks come before the engine, which reports to them until it is gone.
-    platform::ClassRegistry classes;
+    engine::ClassRegistry classes;
     std::vector<std::unique_ptr<platform::Clip>> clips;
-    TraceLog trace;
-    ErrorLog errors;
+    testsupport::TraceRecorder trace;
+    testsupport::ErrorRecorder errors;
     engine::MemoryLogSink log;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<engine::Engine> engine;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
+#include "engine/src/handle_access.h"
 #include "engine/widgets.h"
 #include "engine_fixture.h"
 
@@ -23,12 +24,12 @@ using ::testing::IsEmpty;
 class LifecycleTest : public EngineTest {};
 
 TEST_F(LifecycleTest, CreationHooksOfAllRunBeforeAnyStartAndStartsBeforeTheFirstFrameHook) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int a = m.object("A");
     m.with(a, "Probe", {{"label", std::string("a")}});
     m.with(m.object("C", a), "Probe", {{"label", std::string("c")}});
     m.with(m.object("B", -1, false), "Probe", {{"label", std::string("b")}});
-    run({m.build()});
+    run({m.def()});
 
     EXPECT_THAT(Probe::events, ElementsAre("a:awake", "c:awake", "b:awake"));
     Probe::events.clear();
@@ -42,11 +43,12 @@ TEST_F(LifecycleTest, CreationHooksOfAllRunBeforeAnyStartAndStartsBeforeTheFirst
 }
 
 TEST_F(LifecycleTest, FrameStepsRunInTheirOrderOnOneClock) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int a = m.object("A");
     m.with(a, "Probe", {{"label", std::string("a")}});
-    m.with(m.object("Btn"), "Button", {{"onClick", std::vector<engine::BindingDef>{{at(a), "Probe", "poke"}}}});
-    run({m.build()});
+    m.with(m.object("Btn"), "Button",
+           {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(a), "Probe", "poke"}}}});
+    run({m.def()});
     Probe::action = [this](Probe& probe, std::string_view hook) {
         if (hook != "start") return;
         probe.startRoutine(std::make_unique<StepRoutine>(std::vector<float>{0}, [this](std::size_t step) {
@@ -65,11 +67,11 @@ TEST_F(LifecycleTest, FrameStepsRunInTheirOrderOnOneClock) {
 }
 
 TEST_F(LifecycleTest, HookThatActivatesOrAddsDuringTheLoopTakesEffectNextFrame) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int hidden = m.object("Hidden", -1, false);
-    m.with(m.object("A"), "Probe", {{"label", std::string("a")}, {"target", at(hidden)}});
+    m.with(m.object("A"), "Probe", {{"label", std::string("a")}, {"target", testsupport::ref(hidden)}});
     m.with(hidden, "Probe", {{"label", std::string("h")}});
-    run({m.build()});
+    run({m.def()});
     Probe::action = [](Probe& probe, std::string_view hook) {
         if (probe.label != "a" || hook != "update") return;
         probe.target->setActive(true);
@@ -87,9 +89,9 @@ protected:
     void runThreeScenes() {
         std::vector<engine::SceneDef> scenes;
         for (const char* name : {"m", "level1", "level2"}) {
-            SceneMaker scene = maker(name);
+            testsupport::SceneBuilder scene = maker(name);
             scene.with(scene.object("Holder"), "Probe", {{"label", std::string(name)}});
-            scenes.push_back(scene.build());
+            scenes.push_back(scene.def());
         }
         run(std::move(scenes));
     }
@@ -149,9 +151,11 @@ TEST_F(SceneLoadTest, HandlesOfTheOldSceneReadMissingAndTheirSlotsAreReused) {
     EXPECT_TRUE(oldObject.missing());
     EXPECT_TRUE(oldComponent.missing());
     EXPECT_EQ(oldObject.tryGet(), nullptr);
-    std::vector<platform::Slot*> newSlots{object("Holder").ref().slot(),
-                                          object("Holder").components()[0].component->handle().slot()};
-    EXPECT_THAT(newSlots, ::testing::UnorderedElementsAre(oldObject.slot(), oldComponent.slot()));
+    using engine::HandleAccess;
+    std::vector<const void*> newSlots{HandleAccess::slotOf(object("Holder").ref()),
+                                      HandleAccess::slotOf(object("Holder").components()[0].component->handle())};
+    EXPECT_THAT(newSlots,
+                ::testing::UnorderedElementsAre(HandleAccess::slotOf(oldObject), HandleAccess::slotOf(oldComponent)));
 }
 
 TEST_F(SceneLoadTest, ComponentKeptAliveAfterItsSceneStartsNoRoutine) {
@@ -180,15 +184,15 @@ class HookFailureTest : public EngineTest, public ::testing::WithParamInterface<
 
 TEST_P(HookFailureTest, IsReportedAndTheEngineGoesOn) {
     const FailureCase& c = GetParam();
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int holder = m.object("Holder");
     const int failing = m.object("Failing", holder);
     m.with(failing, "Probe", {{"label", std::string("f")}});
     m.with(m.object("Next"), "Probe", {{"label", std::string("n")}});
-    m.with(
-        m.object("Btn"), "Button",
-        {{"onClick", std::vector<engine::BindingDef>{{at(failing), "Probe", "poke"}, {at(failing), "Probe", "poke"}}}});
-    run({m.build()});
+    m.with(m.object("Btn"), "Button",
+           {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(failing), "Probe", "poke"},
+                                                        {testsupport::ref(failing), "Probe", "poke"}}}});
+    run({m.def()});
 
     auto fail = [&c](Probe& probe) {
         Probe::events.push_back("before");
@@ -234,11 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ReportingTest : public EngineTest {};
 
 TEST_F(ReportingTest, ListenerMissingReferenceNamesTheFieldOfTheComponentItBelongsTo) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int btn = m.object("Btn");
     m.with(btn, "Button");
     m.with(m.object("Owner"), "Probe", {{"label", std::string("o")}});
-    run({m.build()});
+    run({m.def()});
     Probe& owner = component<Probe>("Owner");
     component<engine::ButtonWidget>("Btn").onClick().addListener([&owner] { owner.peer->poke(); });
 
@@ -248,10 +252,10 @@ TEST_F(ReportingTest, ListenerMissingReferenceNamesTheFieldOfTheComponentItBelon
 }
 
 TEST_F(ReportingTest, TraceShowsStartSpeedLogAndActiveSettings) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     m.with(m.object("Root"), "Probe", {{"label", std::string("r")}});
     m.object("Leaf", 0);
-    run({m.build()});
+    run({m.def()});
     frames(1);
     object("Leaf").setActive(true);
     object("Leaf").setActive(false);
@@ -259,13 +263,14 @@ TEST_F(ReportingTest, TraceShowsStartSpeedLogAndActiveSettings) {
     engine->services().clock().setTimeScale(1);
     engine->services().log().write("hello there");
 
-    EXPECT_THAT(trace.lines, ElementsAre("0 load m", "0 loaded m 0", "1 active Root/Leaf true",
-                                         "1 active Root/Leaf false", "1 speed 0.3", "1 speed 1", "1 log hello there"));
+    EXPECT_THAT(trace.lines(),
+                ElementsAre("0 load m", "0 loaded m 0", "1 active Root/Leaf true", "1 active Root/Leaf false",
+                            "1 speed 0.3", "1 speed 1", "1 log hello there"));
     EXPECT_THAT(log.lines(), ElementsAre("hello there"));
 }
 
 TEST_F(ReportingTest, BadGameSpeedIsRefusedAndTheSpeedStays) {
-    run({maker("m").build()});
+    run({maker("m").def()});
     platform::GameClock& clock = engine->services().clock();
     clock.setTimeScale(0.5f);
     for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
@@ -276,7 +281,7 @@ TEST_F(ReportingTest, BadGameSpeedIsRefusedAndTheSpeedStays) {
 }
 
 TEST_F(ReportingTest, GameSpeedHoldsAcrossSceneChanges) {
-    run({maker("m").build(), maker("level1").build()});
+    run({maker("m").def(), maker("level1").def()});
     engine->services().clock().setTimeScale(0.3f);
     engine->services().scenes().loadScene("level1");
     frames(2);
@@ -289,7 +294,7 @@ TEST_F(ReportingTest, RuntimePlatformComesFromTheOptions) {
     engine::EngineOptions options;
     EXPECT_EQ(options.platform, engine::hostPlatform());
     options.platform = platform::RuntimePlatform::IPhonePlayer;
-    run({maker("m").build()}, options);
+    run({maker("m").def()}, options);
     EXPECT_EQ(engine->services().runtimePlatform(), platform::RuntimePlatform::IPhonePlayer);
 }
 
@@ -298,9 +303,9 @@ TEST_F(ReportingTest, RuntimePlatformComesFromTheOptions) {
 class AdPauseTest : public EngineTest {};
 
 TEST_F(AdPauseTest, CoveringAdPausesHooksRoutinesGameTimeAndAudio) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     m.with(m.object("A"), "Probe", {{"label", std::string("a")}});
-    run({m.build()});
+    run({m.def()});
     int routineSteps = 0;
     Probe::action = [&routineSteps](Probe& probe, std::string_view hook) {
         if (hook == "start")

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/class_registry.h"
 #include "engine/scene_object.h"
-#include "platform/class_info.h"
+#include "engine_fixture.h"
 #include "platform/ref.h"
 
 namespace {
@@ -130,27 +131,30 @@ TEST(FieldText, ListElementsAcceptBracketsCommasAndSpaces) {
     EXPECT_EQ(engine::listElements(""), Elements{});
 }
 
-// A root object behind a handle slot, as the engine keeps them; destroying it moves
-// the slot's generation on.
-class ObjectReference : public ::testing::Test {
+// A handle to a root object of a running scene; loading another scene destroys it.
+class ObjectReference : public enginetest::EngineTest {
 protected:
-    ObjectReference() { slot.target = static_cast<platform::GameObject*>(&garage); }
+    ObjectReference() {
+        testsupport::SceneBuilder m = maker("m");
+        m.object("Garage");
+        run({m.def(), maker("other").def()});
+        ref = object("Garage").ref();
+    }
 
-    platform::ObjectContext context;
-    engine::SceneObject garage{context, "Garage", true};
-    platform::Slot slot{nullptr, 1};
-    platform::Ref<platform::GameObject> ref{&slot, 1};
+    engine::SceneObject& garage() { return object("Garage"); }
+
+    platform::Ref<platform::GameObject> ref;
 };
 
 TEST_F(ObjectReference, ReadsAsThePathAndMatchesPathOrName) {
     EXPECT_EQ(engine::fieldText(FieldKind::Object, &ref), "Garage");
     EXPECT_TRUE(engine::fieldEquals(FieldKind::Object, &ref, "Garage"));
     EXPECT_FALSE(engine::fieldEquals(FieldKind::Object, &ref, "none"));
-    EXPECT_EQ(engine::referencedObject(FieldKind::Object, &ref), &garage);
+    EXPECT_EQ(engine::referencedObject(FieldKind::Object, &ref), &garage());
 }
 
 TEST_F(ObjectReference, AMissingReferenceIsNone) {
-    ++slot.generation;
+    ASSERT_TRUE(engine->start("other"));
     platform::Ref<platform::GameObject> never;
     for (const platform::Ref<platform::GameObject>* missing : {&ref, &never}) {
         EXPECT_EQ(engine::fieldText(FieldKind::Object, missing), "none");

@@ -39,15 +39,15 @@ private:
 class FrameAllocationTest : public EngineTest {};
 
 TEST_F(FrameAllocationTest, SteadyStateFrameAllocatesNothing) {
-    classes.add(platform::describeClass<Counter>("Counter"));
+    classes.add(engine::describeClass<Counter>("Counter"));
     const platform::Clip* song = clip("song", 2.0);
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int root = m.object("Root");
     for (int i = 0; i < 200; ++i) m.with(m.object("Item" + std::to_string(i), root), "Counter").with(i + 1, "Sprite");
     m.with(m.object("Hidden", root, false), "Counter");
     m.with(m.object("Music"), "AudioSource", {{"clip", song}, {"loop", true}, {"playOnAwake", true}});
     m.with(m.object("Waiter"), "Probe", {{"label", std::string("w")}});
-    run({m.build()});
+    run({m.def()});
     Probe::action = [](Probe& probe, std::string_view hook) {
         if (hook == "start")
             probe.startRoutine(std::make_unique<StepRoutine>(std::vector<float>{1000}, [](std::size_t) {}));

@@ -27,7 +27,7 @@ std::string fileText(const std::filesystem::path& file) {
 class LogTest : public EngineTest {};
 
 TEST_F(LogTest, EachWriteIsOneLineToEverySinkAndOneTraceEvent) {
-    run({maker("m").build()});
+    run({maker("m").def()});
     engine::MemoryLogSink second;
     std::ostringstream out;
     engine::StreamLogSink stream(out);

@@ -1,4 +1,4 @@
-#include "engine/routine_scheduler.h"
+#include "engine/src/routine_scheduler.h"
 
 #include <string>
 #include <vector>
@@ -18,9 +18,9 @@ using ::testing::ElementsAre;
 class RoutineTest : public EngineTest {
 protected:
     void runWithRoutine(std::vector<float> waits) {
-        SceneMaker m = maker("m");
+        testsupport::SceneBuilder m = maker("m");
         m.with(m.object("Waiter"), "Probe", {{"label", std::string("w")}});
-        run({m.build(), maker("other").build()});
+        run({m.def(), maker("other").def()});
         Probe::action = [this, waits](Probe& probe, std::string_view hook) {
             if (hook != "start") return;
             Probe::events.push_back("start begins");

@@ -12,10 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
 #include "engine/scene_def.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 
 namespace {
@@ -62,15 +62,15 @@ public:
     std::int32_t presses = 0;
 };
 
-platform::ClassRegistry testClasses() {
-    platform::ClassRegistry classes;
+engine::ClassRegistry testClasses() {
+    engine::ClassRegistry classes;
     engine::registerEngineClasses(classes);
-    classes.add(platform::describeClass<Gauge>("Gauge"));
+    classes.add(engine::describeClass<Gauge>("Gauge"));
     return classes;
 }
 
 std::string loadError(const fs::path& folder) {
-    const platform::ClassRegistry classes = testClasses();
+    const engine::ClassRegistry classes = testClasses();
     try {
         Content::load(folder, classes);
     } catch (const ContentError& error) {
@@ -104,7 +104,7 @@ protected:
     }
 
     const fs::path folder = fs::path(GARAGE_TEST_DATA) / "scene_files" / "good";
-    platform::ClassRegistry classes = testClasses();
+    engine::ClassRegistry classes = testClasses();
     std::unique_ptr<Content> content = Content::load(folder, classes);
 };
 

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/audio_player.h"
+#include "engine/src/audio_player.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -23,14 +23,14 @@ using ::testing::ElementsAre;
 class HierarchyTest : public EngineTest {
 protected:
     void SetUp() override {
-        SceneMaker m = maker("m");
+        testsupport::SceneBuilder m = maker("m");
         const int root = m.object("Root");
         const int row = m.object("Row", root, false);
         m.with(m.object("Car", row), "Probe", {{"label", std::string("rowCar")}});
         const int panel = m.object("Panel", root);
         m.with(m.object("Car", panel), "Probe", {{"label", std::string("panelCar")}});
         m.object("Lone");
-        run({m.build()});
+        run({m.def()});
     }
 };
 
@@ -106,24 +106,27 @@ TEST_F(HierarchyTest, DeactivatingAnAncestorStopsFrameHooksAndReactivatingResume
 TEST_F(HierarchyTest, SettingTheFlagAnObjectHasChangesNothingButIsTraced) {
     frames(1);
     Probe::events.clear();
-    trace.lines.clear();
+    trace.events.clear();
     for (int i = 0; i < 3; ++i) object("Root/Row").setActive(false);
     frames(1);
     EXPECT_THAT(Probe::events, ElementsAre("panelCar:update"));
     EXPECT_FALSE(object("Root/Row/Car").live());
-    EXPECT_THAT(trace.lines,
+    EXPECT_THAT(trace.lines(),
                 ElementsAre("1 active Root/Row false", "1 active Root/Row false", "1 active Root/Row false"));
 }
 
 class ComponentLookupTest : public EngineTest {};
 
 TEST_F(ComponentLookupTest, ComponentReferencesResolveToTheComponentFoundAsTheFieldType) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int speaker = m.object("Speaker");
     m.with(speaker, "Sprite").with(speaker, "AudioSource").with(speaker, "Probe", {{"label", std::string("s")}});
     m.with(m.object("User"), "Probe",
-           {{"label", std::string("u")}, {"peer", at(speaker)}, {"speaker", at(speaker)}, {"target", at(speaker)}});
-    run({m.build()});
+           {{"label", std::string("u")},
+            {"peer", testsupport::ref(speaker)},
+            {"speaker", testsupport::ref(speaker)},
+            {"target", testsupport::ref(speaker)}});
+    run({m.def()});
 
     Probe& user = component<Probe>("User");
     EXPECT_EQ(user.peer.tryGet(), &component<Probe>("Speaker"));
@@ -134,9 +137,9 @@ TEST_F(ComponentLookupTest, ComponentReferencesResolveToTheComponentFoundAsTheFi
 }
 
 TEST_F(ComponentLookupTest, GetComponentFindsAndAddComponentCreatesAPlayerWithItsDefaults) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     m.with(m.object("Box"), "Probe", {{"label", std::string("b")}});
-    run({m.build()});
+    run({m.def()});
     Probe& probe = component<Probe>("Box");
 
     EXPECT_TRUE(probe.getComponent<platform::AudioSource>().missing());
@@ -155,9 +158,9 @@ TEST_F(ComponentLookupTest, GetComponentFindsAndAddComponentCreatesAPlayerWithIt
 class Unregistered : public platform::Component {};
 
 TEST_F(ComponentLookupTest, AddingATypeThatNoClassProvidesIsReported) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     m.object("Box");
-    run({m.build()});
+    run({m.def()});
     EXPECT_TRUE(object("Box").addComponent<Unregistered>().missing());
     EXPECT_TRUE(object("Box").components().empty());
     ASSERT_EQ(errors.lines.size(), 1u);
@@ -165,13 +168,13 @@ TEST_F(ComponentLookupTest, AddingATypeThatNoClassProvidesIsReported) {
 }
 
 TEST_F(ComponentLookupTest, BadSceneValuesAreReportedAndLeaveTheFieldAsItWas) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int plain = m.object("Plain");
-    m.with(m.object("User"), "Probe",
-           {{"label", std::int32_t{3}},  // not text
-            {"peer", at(plain)},         // Plain carries no Probe
-            {"target", at(42)}});
-    run({m.build()});
+    m.withUnchecked(m.object("User"), "Probe",
+                    {{"label", std::int32_t{3}},         // not text
+                     {"peer", testsupport::ref(plain)},  // Plain carries no Probe
+                     {"target", testsupport::ref(42)}});
+    run({m.def()});
 
     Probe& user = component<Probe>("User");
     EXPECT_EQ(user.label, "");

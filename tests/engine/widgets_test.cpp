@@ -19,16 +19,17 @@ using ::testing::IsEmpty;
 class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
-        SceneMaker m = maker("m");
+        testsupport::SceneBuilder m = maker("m");
         const int a = m.object("A");
         m.with(a, "Probe", {{"label", std::string("a")}});
         const int b = m.object("B", -1, false);
         m.with(b, "Probe", {{"label", std::string("b")}});
         const int panel = m.object("Panel");
         m.with(m.object("Btn", panel), "Button",
-               {{"onClick", std::vector<engine::BindingDef>{{at(b), "Probe", "poke"}, {at(a), "Probe", "poke"}}}});
+               {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(b), "Probe", "poke"},
+                                                            {testsupport::ref(a), "Probe", "poke"}}}});
         m.with(m.object("Volume", panel), "Slider", {{"minValue", 0.0f}, {"maxValue", 10.0f}, {"value", 12.0f}});
-        run({m.build(), maker("other").build()});
+        run({m.def(), maker("other").def()});
         button().onClick().addListener([] { Probe::events.push_back("listener"); });
         slider().onValueChanged().addListener([this](float value) { heard.push_back(value); });
         Probe::events.clear();
@@ -107,15 +108,15 @@ TEST_F(WidgetTest, FailingSliderListenerIsReportedAtTheSliderBoundary) {
 class BindingTest : public EngineTest {};
 
 TEST_F(BindingTest, BindingToAHandlerTheTargetLacksIsReportedAndTheOthersRun) {
-    SceneMaker m = maker("m");
+    testsupport::SceneBuilder m = maker("m");
     const int a = m.object("A");
     m.with(a, "Probe", {{"label", std::string("a")}});
     m.with(m.object("Btn"), "Button",
-           {{"onClick", std::vector<engine::BindingDef>{{at(a), "Probe", "nope"},
-                                                        {at(a), "Sprite", "poke"},
-                                                        {at(-1), "Probe", "poke"},
-                                                        {at(a), "Probe", "poke"}}}});
-    run({m.build()});
+           {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(a), "Probe", "nope"},
+                                                        {testsupport::ref(a), "Sprite", "poke"},
+                                                        {testsupport::ref(-1), "Probe", "poke"},
+                                                        {testsupport::ref(a), "Probe", "poke"}}}});
+    run({m.def()});
     engine->queueClick(object("Btn"));
     frames(1);
     EXPECT_EQ(component<Probe>("A").pokes, 1);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scene_builder.h"
 #include "platform/widgets.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     std::unique_ptr<frontend::PlaySession> session;
     int clicks = 0;

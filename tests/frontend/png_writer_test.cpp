@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/frontend/png_reader.h"
+#include "png_reader.h"
 
 namespace {
 

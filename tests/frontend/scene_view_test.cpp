@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/pointer.h"
-#include "game/scene_builder.h"
 #include "platform/widgets.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ protected:
         game.component<platform::Button>("Panel/Play").onClick().addListener([this] { ++clicks; });
     }
 
-    static gametest::ComponentSetter sprite(gametest::SceneBuilder& scene, int object, float x, float y, float w,
-                                            float h) {
+    static testsupport::ComponentSetter sprite(testsupport::SceneBuilder& scene, int object, float x, float y, float w,
+                                               float h) {
         return scene.add(object, "Sprite").set("x", x).set("y", y).set("w", w).set("h", h);
     }
 
@@ -73,7 +73,7 @@ protected:
     void move(float x, float y) { pointer.move(x, y, visuals(), game.engine()); }
     void release(float x, float y) { pointer.release(x, y, visuals(), game.engine()); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     frontend::Pointer pointer;
     int clicks = 0;
 };

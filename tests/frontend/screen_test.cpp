@@ -12,9 +12,9 @@
 #include "engine/ad_network.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
-#include "game/scene_builder.h"
 #include "platform/ads.h"
-#include "tests/frontend/png_reader.h"
+#include "png_reader.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ protected:
         EXPECT_NE(screen, nullptr) << problem;
     }
 
-    static gametest::ComponentSetter sprite(gametest::SceneBuilder& scene, int object, float x, float y, float w,
-                                            float h) {
+    static testsupport::ComponentSetter sprite(testsupport::SceneBuilder& scene, int object, float x, float y, float w,
+                                               float h) {
         return scene.add(object, "Sprite").set("x", x).set("y", y).set("w", w).set("h", h);
     }
 
@@ -107,7 +107,7 @@ protected:
         for (int i = 0; i < int(seconds * 60); ++i) game.engine().runFrame();
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     frontend::Pointer pointer;
     frontend::RgbaImage image;
@@ -170,7 +170,7 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
 
 TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     useDummyDevices();
-    gametest::TestGame game;
+    testsupport::TestGame game;
     game.scene("one").object("Empty");
     game.start();
     std::string problem;
@@ -213,7 +213,7 @@ TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     std::filesystem::create_directories(folder / "strings");
     std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"greet": "HI"}})";
     std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"greet": "MERHABA"}})";
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& scene = game.scene("one");
     scene.add(scene.object("Caption"), "Label")
         .set("text", std::string("greet"))

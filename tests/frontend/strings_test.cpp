@@ -123,7 +123,7 @@ TEST(ShippedStrings, EveryTableHasEveryEnglishKey) {
 }
 
 TEST(ShippedStrings, EveryLabelWithLettersIsAKeyOfTheTables) {
-    const platform::ClassRegistry classes = app::allClasses();
+    const engine::ClassRegistry classes = app::allClasses();
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     std::vector<std::string> problems;
     const frontend::Strings english = frontend::Strings::load(GARAGE_CONTENT, "en", problems);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
-#include "game/scene_builder.h"
 #include "platform/ads.h"
 #include "platform/services.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct AdStartup {
         level.add(level.object("Ads"), "AdsInitializer")
             .set("_androidGameId", std::string("and-1"))
             .set("_iOSGameId", std::move(iOSGameId))
-            .set("interstitialAd", gametest::ref(unit));
+            .set("interstitialAd", testsupport::ref(unit));
         game.scene("other").object("Empty");
         game.build(true, {.platform = platform});
     }
@@ -38,7 +38,7 @@ struct AdStartup {
     // Long enough for the start-up and the load it asks for to be answered.
     void settle() { game.frames(120); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 struct PlatformCase {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AdsInitializer, HandsTheTestModeSwitchOverUnchanged) {
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& level = game.scene("level");
     level.add(level.object("Ads"), "AdsInitializer")
         .set("_androidGameId", std::string("and-1"))
@@ -136,7 +136,7 @@ TEST(AdsInitializer, AnswerAfterTheSceneWasReplacedStillLoadsTheUnit) {
 }
 
 TEST(AdsInitializer, MissingUnitIsReportedAfterTheCompletionLine) {
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& level = game.scene("level");
     level.add(level.object("Ads"), "AdsInitializer").set("_androidGameId", std::string("and-1"));
     game.build(false, {.platform = RuntimePlatform::Android});

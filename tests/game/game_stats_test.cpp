@@ -23,8 +23,8 @@ TEST(SelectionFlags, NewProcessStartsWithVehiclesOneAndNineteenInEachRow) {
 }
 
 TEST(SelectionFlags, ToolsSeeTheEightyNamedFlagsInDeclaredOrder) {
-    const platform::ClassRegistry classes = app::allClasses();
-    const platform::ClassInfo* stats = classes.find("GameStatsSc");
+    const engine::ClassRegistry classes = app::allClasses();
+    const engine::ClassInfo* stats = classes.find("GameStatsSc");
     ASSERT_NE(stats, nullptr);
     EXPECT_TRUE(stats->fields.empty());
     EXPECT_TRUE(stats->handlers.empty());
@@ -33,7 +33,7 @@ TEST(SelectionFlags, ToolsSeeTheEightyNamedFlagsInDeclaredOrder) {
     for (const char* row : {"car", "ccar"})
         for (int k = 1; k <= 40; ++k) expected.push_back(row + std::to_string(k));
     std::vector<std::string> names;
-    for (const platform::GlobalInfo& global : stats->globals) {
+    for (const engine::GlobalInfo& global : stats->globals) {
         names.push_back(global.name);
         EXPECT_EQ(global.kind, platform::FieldKind::Bool) << global.name;
     }

@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
+#include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/log_sinks.h"
-#include "game/scene_builder.h"
 #include "platform/ads.h"
-#include "platform/class_info.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/services.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct ReadyUnit {
         level.add(level.object("Ads"), "AdsInitializer")
             .set("_androidGameId", std::string("and-1"))
             .set("_iOSGameId", std::string("ios-1"))
-            .set("interstitialAd", gametest::ref(unitObject));
+            .set("interstitialAd", testsupport::ref(unitObject));
         game.scene("m").object("Menu");
         game.build(true, {.platform = platform});
         game.start();
@@ -55,7 +55,7 @@ struct ReadyUnit {
 
     engine::SimulatedAdNetwork& network() { return game.engine().adNetwork(); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
     InterstitialAd* unit = nullptr;
 };
 
@@ -161,18 +161,18 @@ private:
 };
 
 TEST(InterstitialAd, LoadBeforeTheCreationHookUsesAnEmptyId) {
-    platform::ClassRegistry classes = app::allClasses();
-    classes.add(platform::describeClass<EarlyLoader>("EarlyLoader"));
-    gametest::SceneBuilder level(classes, "level");
+    engine::ClassRegistry classes = app::allClasses();
+    classes.add(engine::describeClass<EarlyLoader>("EarlyLoader"));
+    testsupport::SceneBuilder level(classes, "level");
     const int loader = level.object("Loader");
     const int unit = level.object("Unit");
     level.add(unit, "InterstitialAd");
-    level.add(loader, "EarlyLoader").set("unit", gametest::ref(unit));
+    level.add(loader, "EarlyLoader").set("unit", testsupport::ref(unit));
     auto content = engine::Content::fromScenes("test-content", {level.def()});
     engine::Engine engine(*content, classes, {.platform = platform::RuntimePlatform::Android});
     engine::MemoryLogSink log;
     engine.addLogSink(log);
-    gametest::RecordingTraceSink trace;
+    testsupport::TraceRecorder trace;
     engine.setTraceSink(&trace);
 
     ASSERT_TRUE(engine.start());

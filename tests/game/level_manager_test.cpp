@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scene_builder.h"
 #include "selection/game_stats.h"
 #include "selection_rows.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Menu {
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const int button = m.object("Level" + std::to_string(i + 1));
             m.add(button, "LevelManager").set("gidilecekLevel", targets[i]);
-            m.add(button, "Button").set("onClick", std::vector{gametest::bind(button, "LevelManager", "LevelGit")});
+            m.add(button, "Button").set("onClick", std::vector{testsupport::bind(button, "LevelManager", "LevelGit")});
         }
         for (const char* name : {"level1", "level2"}) {
             auto& level = game.scene(name);
@@ -31,8 +31,8 @@ struct Menu {
             const int row1 = gametest::addVehicleRow(level, "V", hidden);
             const int row2 = gametest::addVehicleRow(level, "W", hidden);
             for (int k = 1; k <= 40; ++k)
-                activation.set("araba" + std::to_string(k), gametest::ref(row1 + k - 1))
-                    .set("caraba" + std::to_string(k), gametest::ref(row2 + k - 1));
+                activation.set("araba" + std::to_string(k), testsupport::ref(row1 + k - 1))
+                    .set("caraba" + std::to_string(k), testsupport::ref(row2 + k - 1));
         }
         game.build(true);
         game.start();
@@ -41,7 +41,7 @@ struct Menu {
 
     std::string sceneName() { return game.engine().activeScene()->name(); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 TEST(LevelLoader, EachButtonLoadsItsOwnLevelAndTheChoiceComesAlong) {

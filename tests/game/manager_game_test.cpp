@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
-#include "scene_builder.h"
 #include "selection/game_stats.h"
 #include "selection_rows.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ struct Level {
         for (int k = 1; k <= 40; ++k) {
             for (const auto& [field, first] : {std::pair{"araba", row1}, std::pair{"caraba", row2}}) {
                 const std::string name = field + std::to_string(k);
-                if (name != unsetField) activation.set(name, gametest::ref(first + k - 1));
+                if (name != unsetField) activation.set(name, testsupport::ref(first + k - 1));
             }
         }
         game.build(true);
         game.start();
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 // The settings the hook makes for a row: one full ascending pass for each true flag.
@@ -59,14 +59,14 @@ std::vector<std::string> passes(const std::string& prefix, const Numbers& trueFl
 }
 
 TEST(ActivationClass, SceneSetsBothRowsUnderTheirHeadings) {
-    const platform::ClassRegistry classes = app::allClasses();
-    const platform::ClassInfo* activation = classes.find("ManagerGameSC");
+    const engine::ClassRegistry classes = app::allClasses();
+    const engine::ClassInfo* activation = classes.find("ManagerGameSC");
     ASSERT_NE(activation, nullptr);
     std::vector<std::string> expected;
     for (const char* row : {"araba", "caraba"})
         for (int k = 1; k <= 40; ++k) expected.push_back(row + std::to_string(k));
     std::vector<std::string> names;
-    for (const platform::FieldInfo& f : activation->fields) {
+    for (const engine::FieldInfo& f : activation->fields) {
         names.push_back(f.name);
         EXPECT_EQ(f.kind, platform::FieldKind::Object) << f.name;
         EXPECT_EQ(f.heading, f.name == "araba1" ? "1. arabalar" : f.name == "caraba1" ? "2. arabalar" : "") << f.name;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Level, Activation,
                                            FlagsCase{"noneTrue", {}, {}}, FlagsCase{"rowOneOnly", {40}, {}},
                                            FlagsCase{"rowTwoOnly", {}, {1}},
                                            FlagsCase{"allTrue", allVehicles(), {2, 3}}),
-                         gametest::caseName<FlagsCase>);
+                         testsupport::caseName<FlagsCase>);
 
 TEST(ActivationFailure, MissingReferenceEndsTheHookWhereItStands) {
     gametest::setTrueFlags(row1Flags, {3, 19});

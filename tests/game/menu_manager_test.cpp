@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "app/game_classes.h"
-#include "scene_builder.h"
 #include "selection/game_stats.h"
 #include "selection_rows.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -54,14 +54,14 @@ struct Garage {
         const int click = m.object("Click");
         m.add(click, "AudioSource").set("clip", game.clip("click", 0.1));
         auto manager = m.add(garage, "MenuMAnager");
-        if (setup.clickSound) manager.set("clickSounds", gametest::ref(click));
+        if (setup.clickSound) manager.set("clickSounds", testsupport::ref(click));
         const auto shown = [](int) { return true; };
         const int row1 = gametest::addVehicleRow(m, "A", shown);
         const int row2 = gametest::addVehicleRow(m, "C", shown);
         for (int k = 1; k <= 40; ++k) {
             for (const auto& [field, first] : {std::pair{"araba", row1}, std::pair{"caraba", row2}}) {
                 const std::string name = field + std::to_string(k);
-                if (name != setup.unsetPreview) manager.set(name, gametest::ref(first + k - 1));
+                if (name != setup.unsetPreview) manager.set(name, testsupport::ref(first + k - 1));
             }
         }
         manager.set("arabaSayisi", setup.row1).set("carabaSayisi", setup.row2);
@@ -69,7 +69,7 @@ struct Garage {
              {std::pair{"Row1Up", "rakamArttir"}, std::pair{"Row1Down", "RakamAzalt"},
               std::pair{"Row2Up", "rakamArttir2"}, std::pair{"Row2Down", "RakamAzalt2"}})
             m.add(m.object(button), "Button")
-                .set("onClick", std::vector{gametest::bind(garage, "MenuMAnager", handler)});
+                .set("onClick", std::vector{testsupport::bind(garage, "MenuMAnager", handler)});
         game.build(sink == nullptr);
         if (sink != nullptr) game.engine().setTraceSink(sink);
         game.start();
@@ -85,7 +85,7 @@ struct Garage {
         return game.trace.texts(game.engine().frame());
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 long countOf(const std::vector<std::string>& texts, const std::string& text) {
@@ -136,15 +136,15 @@ std::vector<Setting> joined(std::initializer_list<std::vector<Setting>> parts) {
 }
 
 TEST(GarageClass, SceneSetsEightyThreeFieldsUnderTheRowHeadings) {
-    const platform::ClassRegistry classes = app::allClasses();
-    const platform::ClassInfo* garage = classes.find("MenuMAnager");
+    const engine::ClassRegistry classes = app::allClasses();
+    const engine::ClassInfo* garage = classes.find("MenuMAnager");
     ASSERT_NE(garage, nullptr);
     std::vector<std::string> expected{"clickSounds"};
     for (const char* row : {"araba", "caraba"})
         for (int k = 1; k <= 40; ++k) expected.push_back(row + std::to_string(k));
     expected.insert(expected.end(), {"arabaSayisi", "carabaSayisi"});
     std::vector<std::string> names;
-    for (const platform::FieldInfo& f : garage->fields) {
+    for (const engine::FieldInfo& f : garage->fields) {
         names.push_back(f.name);
         EXPECT_TRUE(f.sceneSet) << f.name;
         EXPECT_EQ(f.heading, f.name == "araba1" ? "1. arabalar" : f.name == "caraba1" ? "2. arabalar" : "") << f.name;
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Garage, OutOfRangeCounter,
                                            CountersCase{"row1Smallest", int32Min, 7},
                                            CountersCase{"row2Negative", 12, -5},
                                            CountersCase{"row2Largest", 12, int32Max}, CountersCase{"bothOut", 0, 41}),
-                         gametest::caseName<CountersCase>);
+                         testsupport::caseName<CountersCase>);
 
 TEST_F(GarageTest, EveryFrameSetsBothRowsAgainAndDoesNothingElse) {
     Garage garage(GarageSetup().counters(4, 9));
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"downFrom41", false, 41, 40}, StepCase{"downFrom100", false, 100, 99},
                       StepCase{"downFromSmallest", false, int32Min, 40},
                       StepCase{"downFromLargest", false, int32Max, int32Max - 1}),
-    gametest::caseName<StepCase>);
+    testsupport::caseName<StepCase>);
 
 TEST_F(GarageTest, PressesBetweenTwoFramesAllCount) {
     Garage garage(GarageSetup().counters(39, 17));

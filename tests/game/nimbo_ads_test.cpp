@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene_builder.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -25,20 +25,20 @@ constexpr ButtonField buttonFields[] = {{"restartBtn", "Restart", ""},
                                         {"menuBtnAds", "MenuAds", "menuWithAdsMethod"}};
 
 // One component with its four buttons, their names suffixed per instance ("", "2").
-void addButtons(gametest::SceneBuilder& level, const std::string& suffix, int ad, bool withAdLoader) {
+void addButtons(testsupport::SceneBuilder& level, const std::string& suffix, int ad, bool withAdLoader) {
     const int holder = level.object("Buttons" + suffix);
     auto buttons = level.add(holder, "NimboAds");
-    if (withAdLoader) buttons.set("adloader", gametest::ref(ad));
+    if (withAdLoader) buttons.set("adloader", testsupport::ref(ad));
     for (const ButtonField& b : buttonFields) {
         const int button = level.object(b.object + suffix);
-        buttons.set(b.field, gametest::ref(button));
+        buttons.set(b.field, testsupport::ref(button));
         auto widget = level.add(button, "Button");
-        if (*b.handler != '\0') widget.set("onClick", std::vector{gametest::bind(holder, "NimboAds", b.handler)});
+        if (*b.handler != '\0') widget.set("onClick", std::vector{testsupport::bind(holder, "NimboAds", b.handler)});
     }
 }
 
 // A level with the interstitial unit and `instances` button components.
-void addLevel(gametest::TestGame& game, const std::string& name, int instances = 1, bool withAdLoader = true) {
+void addLevel(testsupport::TestGame& game, const std::string& name, int instances = 1, bool withAdLoader = true) {
     auto& level = game.scene(name);
     const int ad = level.object("Ad");
     level.add(ad, "InterstitialAd");
@@ -65,7 +65,7 @@ protected:
 
     std::string sceneName() { return game.engine().activeScene()->name(); }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 enum class Step { Visit, PressAdRestart, PressAdMenu };
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Navigation, AdCounter,
                                                          {Step::Visit, 2, "level1", true},
                                                          {Step::Visit, 3, "level1", false},
                                                          {Step::Visit, 4, "level1", false}}}),
-                         gametest::caseName<SequenceCase>);
+                         testsupport::caseName<SequenceCase>);
 
 TEST_F(AdButtons, TwoInstancesInOneSceneBothCount) {
     addLevel(game, "level1", 2);

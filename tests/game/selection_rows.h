@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scene_builder.h"
 #include "selection/game_stats.h"
+#include "support/test_game.h"
 
 namespace gametest {
 
@@ -35,14 +35,14 @@ inline void resetSelectionFlags() {
 // Adds objects PREFIX1..PREFIX40 and returns the index of the first; vehicle k is
 // at first + k - 1. `active(k)` gives each object's scene state.
 template <class ActiveFor>
-int addVehicleRow(SceneBuilder& scene, const std::string& prefix, ActiveFor active) {
+int addVehicleRow(testsupport::SceneBuilder& scene, const std::string& prefix, ActiveFor active) {
     const int first = scene.objectCount();
     for (int k = 1; k <= 40; ++k) scene.object(prefix + std::to_string(k), -1, active(k));
     return first;
 }
 
 // The vehicle numbers of the objects PREFIX1..PREFIX40 whose own active flag is set.
-inline std::vector<int> activeNumbers(TestGame& game, const std::string& prefix) {
+inline std::vector<int> activeNumbers(testsupport::TestGame& game, const std::string& prefix) {
     std::vector<int> numbers;
     for (int k = 1; k <= 40; ++k)
         if (game.object(prefix + std::to_string(k)).activeSelf()) numbers.push_back(k);

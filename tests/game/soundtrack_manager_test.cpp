@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scene_builder.h"
 #include "platform/audio.h"
 #include "platform/color.h"
 #include "platform/widgets.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -45,18 +45,18 @@ public:
         const int mute = level.object("Mute");
         level.add(mute, "Button");
         level.add(mute, "Image");
-        manager.set("muteButton", gametest::ref(mute));
+        manager.set("muteButton", testsupport::ref(mute));
         if (layout.slider) {
             const int volume = level.object("Volume");
             level.add(volume, "Slider");
-            manager.set("volumeSlider", gametest::ref(volume));
+            manager.set("volumeSlider", testsupport::ref(volume));
         }
         if (layout.stepButtons) {
             const int next = level.object("Next");
             level.add(next, "Button");
             const int previous = level.object("Previous");
             level.add(previous, "Button");
-            manager.set("nextButton", gametest::ref(next)).set("previousButton", gametest::ref(previous));
+            manager.set("nextButton", testsupport::ref(next)).set("previousButton", testsupport::ref(previous));
         }
         game.build(true);
         game.start();
@@ -93,7 +93,7 @@ public:
         EXPECT_TRUE(game.object("Mute").activeSelf());
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 struct StartCase {
@@ -238,7 +238,7 @@ TEST(SoundtrackManager, SceneClipPlayingAtStartIsLeftToFinish) {
 }
 
 TEST(SoundtrackManager, MissingMuteButtonIsReportedAtStart) {
-    gametest::TestGame game;
+    testsupport::TestGame game;
     auto& level = game.scene("level");
     level.add(level.object("Player"), "SoundtrackManager");
     game.start();

@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "scene_builder.h"
+#include "support/test_game.h"
 
 namespace {
 
 // Scenes with the switch: both objects shown as the scene has them, before the
 // start hook decides.
-void addSpeedScene(gametest::TestGame& game, const std::string& name) {
+void addSpeedScene(testsupport::TestGame& game, const std::string& name) {
     auto& scene = game.scene(name);
     const int holder = scene.object("Speed");
     const int slow = scene.object("SlowBtn");
     const int fast = scene.object("FastBtn");
-    scene.add(holder, "SpeedSc").set("slowBtn", gametest::ref(slow)).set("fastBtn", gametest::ref(fast));
+    scene.add(holder, "SpeedSc").set("slowBtn", testsupport::ref(slow)).set("fastBtn", testsupport::ref(fast));
 }
 
 struct SpeedCase {
@@ -29,7 +29,7 @@ struct SpeedCase {
 class SlowMotion : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(SlowMotion, SetsAbsoluteSpeedAndShowsTheWayBack) {
-    gametest::TestGame game;
+    testsupport::TestGame game;
     addSpeedScene(game, "level1");
     game.start();
     game.engine().services().clock().setTimeScale(0.5f);  // left by an earlier scene
@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Speed, SlowMotion,
                                            SpeedCase{"upAtNormalChangesNothing", {"SpeedUP"}, 1.0f, false},
                                            SpeedCase{"downThenUp", {"SpeedDown", "SpeedUP"}, 1.0f, false},
                                            SpeedCase{"upThenDown", {"SpeedUP", "SpeedDown"}, 0.3f, true}),
-                         gametest::caseName<SpeedCase>);
+                         testsupport::caseName<SpeedCase>);
 
 TEST(SlowMotionAcrossScenes, SpeedHoldsUntilASceneWithTheSwitchStarts) {
-    gametest::TestGame game;
+    testsupport::TestGame game;
     addSpeedScene(game, "level1");
     game.scene("plain").object("Nothing");
     addSpeedScene(game, "level2");

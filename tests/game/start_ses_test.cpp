@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/scene_builder.h"
 #include "platform/audio.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "support/test_game.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct DelayedMusic {
         const int music = level.object("Music");
         level.add(music, "AudioSource").set("clip", song);
         auto starter = level.add(level.object("Starter"), "StartSesSc");
-        if (withMuzik) starter.set("muzik", gametest::ref(music));
+        if (withMuzik) starter.set("muzik", testsupport::ref(music));
         auto& other = game.scene("other");
         other.add(other.object("Music"), "AudioSource").set("clip", song);
     }
@@ -44,7 +44,7 @@ struct DelayedMusic {
         return count;
     }
 
-    gametest::TestGame game;
+    testsupport::TestGame game;
 };
 
 struct SpeedCase {

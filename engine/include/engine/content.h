@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/class_registry.h"
+#include "engine/scene_def.h"
+
+namespace engine {
+
+// A content file that cannot be used. what() reads "FILE:LINE:COLUMN: problem"
+// (line and column where known), FILE relative to the content folder.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BuildEntry {
+    std::string name;
+    std::string file;  // relative to the content folder
+};
+
+// Everything under a content folder: the build list, every scene it names (parsed
+// and checked up front, so a bad file stops the program before anything runs),
+// the prefabs those scenes instantiate and the clips they use. Scene names are
+// looked up in the build list and never become paths; an asset path that leads
+// out of the content folder is refused.
+class Content {
+public:
+    // Throws ContentError for the first problem found.
+    static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes);
+    // Content made in code (tests, benchmarks): scene i of `scenes` is build index i.
+    // The clips are those that the scenes' settings point to.
+    static std::unique_ptr<Content> fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
+                                               std::vector<std::unique_ptr<platform::Clip>> clips = {});
+
+    const std::filesystem::path& folder() const;
+    const std::vector<BuildEntry>& buildList() const;
+    int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
+    const SceneDef& scene(int buildIndex) const;
+    // Every clip the scenes use, in the order first met.
+    const std::vector<std::unique_ptr<platform::Clip>>& clips() const;
+    // Where a clip's recipe lives, for a front end that synthesises its samples.
+    std::filesystem::path clipFile(const platform::Clip& clip) const;
+
+    ~Content();
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+private:
+    Content();
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/class_registry.h"
+#include "engine/content.h"
+#include "platform/services.h"
+
+namespace engine {
+
+class AudioBackend;
+class SimulatedAdNetwork;
+
+// Sinks for what the engine reports. All are called on the main thread.
+class LogSink {
+public:
+    virtual void line(std::string_view text) = 0;
+
+protected:
+    ~LogSink() = default;
+};
+
+// One call per event, in the order events happen: "active PATH true",
+// "load NAME", "loaded NAME INDEX", "log TEXT", "speed V", "audio PATH play CLIP",
+// "ad show UNIT", "error TEXT"... `frame` is 0 before the first frame.
+class TraceSink {
+public:
+    virtual void event(std::uint64_t frame, std::string_view text) = 0;
+
+protected:
+    ~TraceSink() = default;
+};
+
+// Engine-reported errors (a missing reference, a refused scene name); the engine
+// goes on running after each.
+class ErrorSink {
+public:
+    virtual void error(std::string_view text) = 0;
+
+protected:
+    ~ErrorSink() = default;
+};
+
+struct ComponentRecord {
+    const engine::ClassInfo* cls = nullptr;
+    std::shared_ptr<platform::Component> component;
+    bool started = false;  // its start hook has run
+};
+
+// The engine's scene node, as tools and the runner see it.
+class SceneObject;
+
+class Scene {
+public:
+    virtual const std::string& name() const = 0;
+    virtual int buildIndex() const = 0;
+    // Scene order: depth first.
+    virtual const std::vector<SceneObject*>& objects() const = 0;
+    // A path "Root/Child/Leaf", or a bare name that is unique in the scene.
+    virtual SceneObject* find(std::string_view pathOrName) const = 0;
+
+protected:
+    ~Scene() = default;
+};
+
+// Runs one component's frame hook by itself, outside any frame and without the
+// engine's error boundary: for benchmarks that measure a single hook.
+void runFrameHookOf(platform::Component& component);
+
+// The host platform's answer to the runtime-platform query.
+platform::RuntimePlatform hostPlatform();
+
+struct EngineOptions {
+    platform::RuntimePlatform platform = hostPlatform();
+    double realStep = 1.0 / 60.0;  // headless frames; the front end passes measured steps
+};
+
+class Engine {
+public:
+    Engine(const Content& content, const engine::ClassRegistry& classes, EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Loads build index 0, or the named scene, at once (frame 0): objects created,
+    // scene values applied, creation hooks run. False, with an error reported, for
+    // a name not in the build list.
+    bool start(std::optional<std::string_view> sceneName = std::nullopt);
+
+    // One frame, in the order written down in engine.cpp. runFrame() takes the fixed
+    // step of the options; a negative or NaN measured step counts as none.
+    void runFrame();
+    void runFrame(double realStep);
+
+    std::uint64_t frame() const;  // frames run so far
+    double realTime() const;
+    double gameTime() const;
+
+    Scene* activeScene();  // null before start
+    platform::Services& services();
+    SimulatedAdNetwork& adNetwork();
+
+    // User input, delivered at the next frame. The caller checks liveness first.
+    void queueClick(SceneObject& object);
+    void queueSlide(SceneObject& object, float value);
+
+    void addLogSink(LogSink& sink);
+    void setTraceSink(TraceSink* sink);  // null: no tracing, no cost
+    void setErrorSink(ErrorSink* sink);
+    // Null: headless, the model keeps time alone. The engine stops its players on the
+    // backend as it ends, so a backend outlives the engine or is unset first.
+    void setAudioBackend(AudioBackend* backend);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

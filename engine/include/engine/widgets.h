@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/class_registry.h"
+#include "platform/color.h"
+#include "platform/widgets.h"
+
+namespace engine {
+
+// Class "Button". A click runs the handlers bound in the scene (field "onClick"),
+// in their order, and then the listeners added by code; the engine delivers clicks
+// only to a live button.
+class ButtonWidget final : public platform::Button {
+public:
+    static void describe(platform::ClassBuilder<ButtonWidget>& builder);
+
+    platform::Event<>& onClick() override { return onClick_; }
+    const std::vector<platform::HandlerBinding>& bindings() const { return bindings_; }
+
+private:
+    std::vector<platform::HandlerBinding> bindings_;
+    platform::Event<> onClick_;
+};
+
+// Class "Slider": a value kept within minValue..maxValue.
+class SliderWidget final : public platform::Slider {
+public:
+    static void describe(platform::ClassBuilder<SliderWidget>& builder);
+
+    float value() const override { return value_; }
+    // Clamps; notifies the listeners only when the value changes.
+    void setValue(float value) override;
+    platform::Event<float>& onValueChanged() override { return onValueChanged_; }
+
+    float minValue() const { return minValue_; }
+    float maxValue() const { return maxValue_; }
+
+private:
+    // A scene value outside the range is brought into it, without notifying anyone.
+    void awake() override { value_ = clamped(value_); }
+    // NaN, and every value of a range whose ends are swapped, land on minValue.
+    float clamped(float value) const;
+
+    float minValue_ = 0;
+    float maxValue_ = 1;
+    float value_ = 0;
+    platform::Event<float> onValueChanged_;
+};
+
+// Class "Image": a coloured area, white unless the scene says otherwise.
+class ImageWidget final : public platform::Image {
+public:
+    static void describe(platform::ClassBuilder<ImageWidget>& builder);
+
+    platform::Color color() const override { return color_; }
+    void setColor(platform::Color color) override { color_ = color; }
+
+private:
+    platform::Color color_{1, 1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/src/hook_errors.h"
+#include "engine/src/tracer.h"
+#include "platform/services.h"
+
+namespace engine {
+
+// Real time and game time. Time is an input: the frame hands in its real step,
+// and the game speed is applied here and nowhere else.
+class Clock final : public platform::GameClock {
+public:
+    // Waits compare with this much slack, so that a sum of 1/60 s steps completes a
+    // whole-second wait on the frame that reaches it rather than one frame late.
+    static constexpr double kEpsilon = 1e-9;
+
+    Clock(const Tracer& tracer, ErrorReporter& errors) : tracer_(tracer), errors_(errors) {}
+
+    float timeScale() const override { return timeScale_; }
+    // A negative, infinite or NaN speed is refused with an error and the speed stays.
+    void setTimeScale(float scale) override;
+
+    double realTime() const { return realTime_; }
+    double gameTime() const { return gameTime_; }
+    // Real time always passes; game time only while the game runs, at its speed.
+    void advance(double realStep, bool gameRuns);
+
+private:
+    const Tracer& tracer_;
+    ErrorReporter& errors_;
+    float timeScale_ = 1;
+    double realTime_ = 0;
+    double gameTime_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/content.h"
+
+#include <utility>
+
+#include "engine/src/content_data.h"
+
+namespace engine {
+
+Content::Content() : data_(std::make_unique<Data>()) {}
+Content::~Content() = default;
+
+std::unique_ptr<Content> Content::fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
+                                             std::vector<std::unique_ptr<platform::Clip>> clips) {
+    std::unique_ptr<Content> content(new Content());
+    content->data_->folder = std::move(folder);
+    for (SceneDef& scene : scenes) {
+        content->data_->buildList.push_back({scene.name, scene.file});
+        content->data_->scenes.push_back(std::move(scene));
+    }
+    content->data_->clips = std::move(clips);
+    return content;
+}
+
+const std::filesystem::path& Content::folder() const {
+    return data_->folder;
+}
+const std::vector<BuildEntry>& Content::buildList() const {
+    return data_->buildList;
+}
+
+int Content::buildIndexOf(std::string_view sceneName) const {
+    for (std::size_t i = 0; i < data_->buildList.size(); ++i)
+        if (data_->buildList[i].name == sceneName) return static_cast<int>(i);
+    return -1;
+}
+
+const SceneDef& Content::scene(int buildIndex) const {
+    return data_->scenes.at(static_cast<std::size_t>(buildIndex));
+}
+
+const std::vector<std::unique_ptr<platform::Clip>>& Content::clips() const {
+    return data_->clips;
+}
+
+std::filesystem::path Content::clipFile(const platform::Clip& clip) const {
+    for (std::size_t i = 0; i < data_->clips.size(); ++i)
+        if (data_->clips[i].get() == &clip && i < data_->clipFiles.size()) return data_->folder / data_->clipFiles[i];
+    return {};
+}
+
+}  // namespace engine

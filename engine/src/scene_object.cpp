@@ -1,0 +1,43 @@
+#include "engine/scene_object.h"
+
+#include "engine/src/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name, bool active)
+    : platform::GameObject(std::move(name), active, world.watchingActive()), world_(&world) {}
+
+std::string SceneObject::path() const {
+    if (parent_ == nullptr) return name();
+    return parent_->path() + '/' + name();
+}
+
+const ComponentRecord* SceneObject::findByClass(std::string_view className) const {
+    for (const ComponentRecord& record : components_)
+        if (record.cls->name == className) return &record;
+    return nullptr;
+}
+
+const ComponentRecord* SceneObject::findByType(std::type_index type) const {
+    for (const ComponentRecord& record : components_)
+        if (record.cls->foundAs(type)) return &record;
+    return nullptr;
+}
+
+void SceneObject::changeActive(bool value) {
+    world_->onSetActive(*this, value);
+    if (activeSelf() == value) return;
+    storeActive(value);
+    world_->activeChanged(*this);
+}
+
+platform::Component* SceneObject::findComponentOfType(std::type_index type) {
+    const ComponentRecord* record = findByType(type);
+    return record != nullptr ? record->component.get() : nullptr;
+}
+
+platform::Component* SceneObject::addComponentOfType(std::type_index type) {
+    return world_->addComponent(*this, type);
+}
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+#include "engine/src/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine_classes.h"
+#include "engine/src/component_access.h"
+#include "engine/src/scene_values.h"
+
+namespace engine {
+
+namespace {
+
+bool creatable(const ComponentDef& def) {
+    return def.cls != nullptr && def.cls->create != nullptr;
+}
+
+}  // namespace
+
+World::World(const engine::ClassRegistry& classes, platform::Services& services, HandleTable& handles,
+             ErrorReporter& errors, AudioMixer& audio, const Tracer& tracer)
+    : classes_(classes), services_(services), handles_(handles), errors_(errors), audio_(audio), tracer_(tracer) {
+    for (const auto& cls : classes_.all())
+        if (!hasFrameHook(*cls)) withoutFrameHook_.push_back(cls.get());
+}
+
+World::~World() {
+    unload();
+}
+
+void World::load(const SceneDef& def, int buildIndex) {
+    unload();
+    if (spareScene_ != nullptr) {
+        spareScene_->restart(def.name, buildIndex, def.objects.size());
+        scene_ = std::move(spareScene_);
+    } else {
+        scene_ = std::make_unique<SceneInstance>(def.name, buildIndex, def.objects.size());
+    }
+    errors_.setScene(scene_.get());
+    createObjects(def);
+    createComponents(def);
+    applySceneValues(def);
+    if (tracer_.on()) tracer_.event("loaded " + def.name + ' ' + std::to_string(buildIndex));
+    runCreationHooks();
+    for (AudioPlayer* player : audio_.players())
+        if (asSceneObject(player->gameObject()).live()) player->playOnAwakeOnce();
+    startScanNeeded_ = true;
+    frameListDirty_ = true;
+}
+
+void World::unload() {
+    if (scene_ == nullptr) return;
+    audio_.releaseAll();
+    pendingStarts_.clear();
+    frameList_.clear();
+    for (SceneObject* object : scene_->objects()) {
+        for (ComponentRecord& record : SceneObjectAccess::components(*object))
+            handles_.release(record.component->handle());
+        handles_.release(object->ref());
+    }
+    errors_.setScene(nullptr);
+    // Components that a service still holds (an ad listener awaiting its answer)
+    // outlive this; their handles already read missing. The rest end here, object by
+    // object in scene order, with the scene already gone from the world.
+    std::unique_ptr<SceneInstance> old = std::move(scene_);
+    spareChildLists_.restart();
+    spareRecordLists_.restart();
+    for (SceneObject* object : old->objects()) {
+        spareRecordLists_.keep(SceneObjectAccess::components(*object));
+        spareChildLists_.keep(SceneObjectAccess::children(*object));
+    }
+    old->clear();
+    spareScene_ = std::move(old);
+}
+
+namespace {
+
+// An object keeps its parent only when that comes before it; otherwise it becomes a root.
+bool hasValidParent(const SceneDef& def, std::size_t index) {
+    const int parent = def.objects[index].parent;
+    return parent >= 0 && static_cast<std::size_t>(parent) < index;
+}
+
+}  // namespace
+
+void World::createObjects(const SceneDef& def) {
+    // Each child list is made once at its final size, not grown one child at a time.
+    childCounts_.assign(def.objects.size(), 0);
+    for (std::size_t i = 0; i < def.objects.size(); ++i)
+        if (hasValidParent(def, i)) ++childCounts_[static_cast<std::size_t>(def.objects[i].parent)];
+
+    for (std::size_t i = 0; i < def.objects.size(); ++i) {
+        const ObjectDef& objectDef = def.objects[i];
+        SceneObject* parent = nullptr;
+        if (hasValidParent(def, i)) {
+            parent = scene_->objects()[static_cast<std::size_t>(objectDef.parent)];
+        } else if (objectDef.parent != -1) {
+            errors_.report("scene " + def.name + ": object " + objectDef.name +
+                           ": its parent does not come before it; it becomes a root object");
+        }
+        SceneObject& object = scene_->add(*this, objectDef.name, objectDef.active, parent);
+        SceneObjectAccess::children(object) = spareChildLists_.take(childCounts_[i]);
+        SceneObjectAccess::bindHandle(object, handles_.acquire(object));
+    }
+}
+
+void World::createComponents(const SceneDef& def) {
+    std::size_t total = 0;
+    for (const ObjectDef& objectDef : def.objects) total += objectDef.components.size();
+    pendingStarts_.reserve(total);
+    frameList_.reserve(total);
+
+    for (std::size_t i = 0; i < def.objects.size(); ++i) {
+        SceneObject& object = *scene_->objects()[i];
+        SceneObjectAccess::components(object) = spareRecordLists_.take(def.objects[i].components.size());
+        for (const ComponentDef& componentDef : def.objects[i].components) {
+            if (creatable(componentDef))
+                createComponent(object, *componentDef.cls);
+            else
+                errors_.report("scene " + def.name + ": object " + object.path() +
+                               ": a component names no class that can be created");
+        }
+    }
+}
+
+void World::applySceneValues(const SceneDef& def) {
+    for (std::size_t i = 0; i < def.objects.size(); ++i) {
+        SceneObject& object = *scene_->objects()[i];
+        const std::vector<ComponentRecord>& records = object.components();
+        std::size_t created = 0;
+        for (const ComponentDef& componentDef : def.objects[i].components) {
+            if (!creatable(componentDef)) continue;
+            const ComponentRecord& record = records[created++];
+            for (const FieldSetting& setting : componentDef.settings) {
+                const std::string problem = applySceneValue(*record.component, setting, scene_->objects());
+                if (problem.empty()) continue;
+                errors_.report("scene " + def.name + ": object " + object.path() + ": " + record.cls->name + "." +
+                               (setting.field != nullptr ? setting.field->name : "?") + ": " + problem);
+            }
+        }
+    }
+}
+
+void World::runCreationHooks() {
+    for (SceneObject* object : scene_->objects()) {
+        std::vector<ComponentRecord>& records = SceneObjectAccess::components(*object);
+        // A hook may add components to this object: those ran their creation hook as
+        // they were added, and the vector may move, so records are reached by index.
+        const std::size_t count = records.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            platform::Component& component = *records[i].component;
+            errors_.guard({records[i].cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
+        }
+    }
+}
+
+platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
+    std::shared_ptr<platform::Component> component = cls.create();
+    ComponentAccess::bind(*component, object.ref(), services_, handles_.acquire(*component));
+    std::vector<ComponentRecord>& records = SceneObjectAccess::components(object);
+    pendingStarts_.push_back({&object, records.size()});
+    records.push_back({&cls, std::move(component)});
+    platform::Component& created = *records.back().component;
+    if (cls.type == typeid(AudioPlayer)) audio_.adopt(static_cast<AudioPlayer&>(created));
+    return created;
+}
+
+void World::runStartHooks() {
+    if (!startScanNeeded_) return;
+    startScanNeeded_ = false;
+    // A counted range: components added by a start hook join the end and start at
+    // the next frame; entries are reached by index because the vector may move.
+    const std::size_t count = pendingStarts_.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PendingStart entry = pendingStarts_[i];
+        if (!entry.object->live()) {
+            pendingStarts_[kept++] = entry;
+            continue;
+        }
+        ComponentRecord& record = SceneObjectAccess::components(*entry.object)[entry.index];
+        record.started = true;
+        frameListDirty_ = true;
+        platform::Component& component = *record.component;
+        errors_.guard({record.cls, &component, entry.object, "start"}, [&] { ComponentAccess::start(component); });
+    }
+    pendingStarts_.erase(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         pendingStarts_.begin() + static_cast<std::ptrdiff_t>(count));
+    if (pendingStarts_.size() > kept) startScanNeeded_ = true;
+}
+
+void World::runFrameHooks() {
+    if (frameListDirty_) rebuildFrameList();
+    // Nothing a hook can do changes this list while the loop runs: activating or
+    // adding takes effect at the next rebuild, and an object hidden by an earlier
+    // hook is skipped at once by its live flag. The flag is read only once some live
+    // flag has moved, which marks the list dirty: in a steady frame it costs nothing.
+    for (const FrameEntry& entry : frameList_) {
+        if (frameListDirty_ && !entry.object->live()) continue;
+        try {
+            ComponentAccess::update(*entry.component);
+        } catch (...) {
+            errors_.hookFailed({entry.cls, entry.component, entry.object, "update"}, std::current_exception());
+        }
+    }
+}
+
+void World::rebuildFrameList() {
+    frameListDirty_ = false;
+    frameList_.clear();
+    if (scene_ == nullptr) return;
+    for (const SceneObject* object : scene_->objects()) {
+        if (!object->live()) continue;
+        for (const ComponentRecord& record : object->components())
+            if (record.started && runsFrameHook(record.cls))
+                frameList_.push_back({record.component.get(), object, record.cls});
+    }
+}
+
+bool World::runsFrameHook(const engine::ClassInfo* cls) const {
+    return std::find(withoutFrameHook_.begin(), withoutFrameHook_.end(), cls) == withoutFrameHook_.end();
+}
+
+void World::activeChanged(SceneObject& object) {
+    LiveChange change;
+    SceneObjectAccess::refreshLive(object, change);
+    if (change.changed) frameListDirty_ = true;
+    if (change.becameLive) startScanNeeded_ = true;
+}
+
+platform::Component* World::addComponent(SceneObject& sceneObject, std::type_index type) {
+    const engine::ClassInfo* cls = addableClass(type);
+    if (cls == nullptr) {
+        errors_.report("cannot add a component to object " + sceneObject.path() +
+                       ": no registered class is found as type " + type.name());
+        return nullptr;
+    }
+    platform::Component& component = createComponent(sceneObject, *cls);
+    startScanNeeded_ = true;
+    errors_.guard({cls, &component, &sceneObject, "awake"}, [&] { ComponentAccess::awake(component); });
+    return &component;
+}
+
+const engine::ClassInfo* World::addableClass(std::type_index type) const {
+    for (const auto& cls : classes_.all())
+        if (cls->type == type && cls->create) return cls.get();
+    for (const auto& cls : classes_.all())
+        if (cls->foundAs(type) && cls->create) return cls.get();
+    return nullptr;
+}
+
+void World::onSetActive(const SceneObject& object, bool value) {
+    if (watchingActive_) tracer_.event("active " + object.path() + (value ? " true" : " false"));
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene_def.h"
+#include "engine/src/audio_player.h"
+#include "engine/src/handle_table.h"
+#include "engine/src/hook_errors.h"
+#include "engine/src/scene_instance.h"
+#include "engine/src/tracer.h"
+#include "platform/services.h"
+
+namespace engine {
+
+// The running scene: creating and destroying it, the objects' live flags, and the
+// bookkeeping behind the start and frame hooks of its components.
+class World final {
+public:
+    World(const engine::ClassRegistry& classes, platform::Services& services, HandleTable& handles,
+          ErrorReporter& errors, AudioMixer& audio, const Tracer& tracer);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Replaces the current scene: objects, components and scene values first, then
+    // the creation hook of every component in scene order (also on hidden objects),
+    // then the players that play on awake.
+    void load(const SceneDef& def, int buildIndex);
+    // Every object and component ends: their handles read missing from now on.
+    void unload();
+    SceneInstance* scene() { return scene_.get(); }
+    const SceneInstance* scene() const { return scene_.get(); }
+
+    void runStartHooks();
+    void runFrameHooks();
+
+    // The trace sees every setting of an active flag, also one that changes nothing.
+    void setTracing(bool on) { watchingActive_ = on; }
+    const bool& watchingActive() const { return watchingActive_; }
+
+    // A scene object's flag changed: live flags, start and frame lists follow.
+    void activeChanged(SceneObject& object);
+    platform::Component* addComponent(SceneObject& object, std::type_index type);
+    void onSetActive(const SceneObject& object, bool value);
+
+private:
+    struct PendingStart {
+        SceneObject* object;
+        std::size_t index;  // in the object's components, which never shrink during a scene
+    };
+    struct FrameEntry {
+        platform::Component* component;
+        const SceneObject* object;
+        const engine::ClassInfo* cls;
+    };
+
+    // The lists a destroyed scene's objects leave behind, emptied, handed out again
+    // in scene order: a reload of the same scene finds each one at its size already.
+    template <class T>
+    class SpareLists {
+    public:
+        void restart() {
+            lists_.clear();
+            next_ = 0;
+        }
+        // Empties `list` (destroying its elements in order) and keeps its storage.
+        void keep(std::vector<T>& list) {
+            list.clear();
+            lists_.push_back(std::move(list));
+        }
+        std::vector<T> take(std::size_t size) {
+            std::vector<T> list = next_ < lists_.size() ? std::move(lists_[next_++]) : std::vector<T>();
+            list.reserve(size);
+            return list;
+        }
+
+    private:
+        std::vector<std::vector<T>> lists_;
+        std::size_t next_ = 0;
+    };
+
+    void createObjects(const SceneDef& def);
+    void createComponents(const SceneDef& def);
+    void applySceneValues(const SceneDef& def);
+    void runCreationHooks();
+    platform::Component& createComponent(SceneObject& object, const engine::ClassInfo& cls);
+    void rebuildFrameList();
+    bool runsFrameHook(const engine::ClassInfo* cls) const;
+    const engine::ClassInfo* addableClass(std::type_index type) const;
+
+    const engine::ClassRegistry& classes_;
+    platform::Services& services_;
+    HandleTable& handles_;
+    ErrorReporter& errors_;
+    AudioMixer& audio_;
+    const Tracer& tracer_;
+    bool watchingActive_ = false;
+    std::unique_ptr<SceneInstance> scene_;
+
+    // Components not yet started, in scene order; scanned only after something may
+    // have become startable (a scene made, an object turned live, a component added).
+    std::vector<PendingStart> pendingStarts_;
+    bool startScanNeeded_ = false;
+    // Live, started components with a frame hook, in scene order; rebuilt only at
+    // the top of the frame-hook step, never while it runs.
+    std::vector<FrameEntry> frameList_;
+    bool frameListDirty_ = false;
+    // Scratch for creating objects, kept so that a reload does not allocate it again.
+    std::vector<std::size_t> childCounts_;
+    SpareLists<SceneObject*> spareChildLists_;
+    SpareLists<ComponentRecord> spareRecordLists_;
+    // The last scene, emptied: the next one is made in its storage.
+    std::unique_ptr<SceneInstance> spareScene_;
+    // Known once, so that a rebuild compares pointers rather than type names.
+    std::vector<const engine::ClassInfo*> withoutFrameHook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+// The SDL front end as the garage command sees it: this header is all of frontend/
+// that other folders include, and it keeps SDL out of sight.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/class_registry.h"
+#include "engine/content.h"
+#include "engine/presenter.h"
+#include "platform/services.h"
+
+namespace frontend {
+
+struct WindowOptions {
+    platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
+    std::optional<std::string> language;  // none: the system's preferred language
+};
+
+// Opens the game in a window, starting at build index 0, and plays it until the
+// user closes the window; returns the exit status.
+int playInWindow(const engine::Content& content, const engine::ClassRegistry& classes, const WindowOptions& options);
+
+// A window for a scripted run (`garage run --window`), its texts in the language of
+// `options`; none, with the reason in `problem`, when no window can be opened.
+// What the window does without (a strings table it cannot read) is in `warnings`.
+std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& content, const WindowOptions& options,
+                                                       std::string& problem, std::vector<std::string>& warnings);
+
+}  // namespace frontend
