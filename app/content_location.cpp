@@ -29,10 +29,10 @@ ContentLocation locateContent(const ContentPlaces& places) {
 
     std::string looked = "  GARAGE_CONTENT: not set\n";
     const fs::path folder = places.executable.parent_path();
-    if (places.executable.empty()) {
-        looked += "  " + places.builtContent.string() +
-                  ": the build tree's content, but where this garage runs from is unknown\n";
-    } else if (!sameFolder(folder, places.builtExecutableFolder)) {
+    // Where it runs from may be unknown (a program that node runs has no executable of
+    // its own); then the build tree counts when it is there.
+    const bool inBuildTree = places.executable.empty() || sameFolder(folder, places.builtExecutableFolder);
+    if (!inBuildTree) {
         looked += "  " + places.builtContent.string() + ": the build tree's content, but this garage runs from " +
                   folder.string() + ", not from its build tree " + places.builtExecutableFolder.string() + "\n";
     } else if (holdsContent(places.builtContent)) {
@@ -53,9 +53,11 @@ ContentPlaces contentPlaces(std::optional<fs::path> option) {
     ContentPlaces places;
     places.option = std::move(option);
     if (const char* environment = std::getenv("GARAGE_CONTENT")) places.environment = fs::path(environment);
+#ifndef __EMSCRIPTEN__
     std::error_code error;
     places.executable = fs::read_symlink("/proc/self/exe", error);
     if (error) places.executable.clear();
+#endif
     places.builtExecutableFolder = GARAGE_BUILT_EXECUTABLE_FOLDER;
     places.builtContent = GARAGE_BUILT_CONTENT;
     places.besideExecutable = GARAGE_CONTENT_BESIDE_EXECUTABLE;

@@ -92,7 +92,8 @@ private:
     static std::string initialText(const engine::FieldInfo& field, platform::Component* fresh) {
         if (fresh == nullptr) return "?";
         const void* value = field.address(*fresh);
-        if (field.kind == FieldKind::Text) return scriptQuoted(*static_cast<const std::string*>(value));
+        if (field.kind == FieldKind::Text || field.kind == FieldKind::SceneName)
+            return scriptQuoted(*static_cast<const std::string*>(value));
         if (field.kind != FieldKind::Bindings) return engine::fieldText(field.kind, value);
         const auto& bindings = *static_cast<const std::vector<platform::HandlerBinding>*>(value);
         std::string text;

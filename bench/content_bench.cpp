@@ -142,6 +142,67 @@ BENCHMARK(BM_LoadContentFolder)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
+// Shapes that once took quadratic time: one object of N keys (refused at its first
+// unknown key, after the whole file is parsed and its keys tested for doubles), and a
+// prefab file of N entries, every one checked. Both should grow linearly.
+class ShapedContent {
+public:
+    ShapedContent(const std::string& name, const std::string& scene, const std::string& prefabs)
+        : folder_(fs::temp_directory_path() / ("garage_content_bench_" + name)) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "scenes");
+        fs::create_directories(folder_ / "prefabs");
+        std::ofstream(folder_ / "build.json") << R"({"scenes": [{"name": "bench", "file": "scenes/bench.json"}]})";
+        std::ofstream(folder_ / "scenes" / "bench.json") << scene;
+        std::ofstream(folder_ / "prefabs" / "many.json") << prefabs;
+    }
+    ~ShapedContent() { fs::remove_all(folder_); }
+    ShapedContent(const ShapedContent&) = delete;
+    ShapedContent& operator=(const ShapedContent&) = delete;
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+};
+
+void BM_RefuseObjectOfManyKeys(benchmark::State& state) {
+    std::string scene = R"({"objects": [{"name": "A")";
+    for (std::int64_t i = 0; i < state.range(0); ++i) scene += ", \"k" + std::to_string(i) + "\": 0";
+    scene += "}]}";
+    const ShapedContent content("keys_" + std::to_string(state.range(0)), scene, "{}");
+    const engine::ClassRegistry classes = contentClasses();
+    for (auto _ : state) {
+        try {
+            engine::Content::load(content.folder(), classes);
+        } catch (const engine::ContentError& refused) {
+            benchmark::DoNotOptimize(refused.what());
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RefuseObjectOfManyKeys)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadPrefabFileOfManyEntries(benchmark::State& state) {
+    std::string prefabs = R"({"prefabs": {)";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        prefabs += std::string(i > 0 ? ", " : "") + "\"e" + std::to_string(i) + R"(": {"name": "E"})";
+    prefabs += "}}";
+    const ShapedContent content("entries_" + std::to_string(state.range(0)),
+                                R"({"objects": [{"prefab": "prefabs/many.json", "entry": "e0"}]})", prefabs);
+    const engine::ClassRegistry classes = contentClasses();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Content::load(content.folder(), classes));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadPrefabFileOfManyEntries)
+    ->RangeMultiplier(2)
+    ->Range(5000, 40000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 // The raw lower bound: the same files' bytes, read and nothing more.
 void BM_ReadContentFilesRaw(benchmark::State& state) {
     const GeneratedContent& content = generated(static_cast<int>(state.range(0)));

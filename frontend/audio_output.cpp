@@ -42,10 +42,9 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, s
         return nullptr;
     }
     for (const std::unique_ptr<platform::Clip>& clip : content.clips()) {
-        std::string why;
-        const std::optional<ClipRecipe> recipe = readRecipe(content.clipFile(*clip), why);
-        if (!recipe) {
-            warnings.push_back("clip " + clip->name + " plays silent: " + why);
+        const engine::ClipRecipe* recipe = content.clipRecipe(*clip);
+        if (recipe == nullptr) {
+            warnings.push_back("clip " + clip->name + " plays silent: it has no recipe");
             continue;
         }
         output->mixer_.addClip(*clip, synthesise(*recipe, kSampleRate));

@@ -87,36 +87,6 @@ void Canvas::flushFan(platform::Color color) {
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
-void Canvas::car(const Rect& r, platform::Color color) {
-    const auto at = [&r](float fx, float fy) { return SDL_FPoint{r.x + fx * r.w, r.y + fy * r.h}; };
-    const auto part = [&r](float fx, float fy, float fw, float fh) {
-        return Rect{r.x + fx * r.w, r.y + fy * r.h, fw * r.w, fh * r.h};
-    };
-    const platform::Color glass{0.72f, 0.86f, 0.96f, color.a};
-    const platform::Color tyre{0.11f, 0.11f, 0.13f, color.a};
-
-    fillRoundedRect(part(0.04f, 0.86f, 0.92f, 0.12f), 0.06f * r.h, {0, 0, 0, 0.28f * color.a});
-    const std::array cabin = {at(0.20f, 0.42f), at(0.31f, 0.07f), at(0.67f, 0.07f), at(0.82f, 0.42f)};
-    fillPolygon(cabin, darker(color, 0.08f));
-    fillRoundedRect(part(0, 0.38f, 1, 0.42f), 0.17f * r.h, color);
-    fillRect(part(0.05f, 0.44f, 0.88f, 0.05f), lighter(color, 0.35f));
-    fillRoundedRect(part(0.02f, 0.66f, 0.96f, 0.12f), 0.05f * r.h, darker(color, 0.3f));
-    const std::array rearWindow = {at(0.265f, 0.39f), at(0.345f, 0.14f), at(0.48f, 0.14f), at(0.48f, 0.39f)};
-    const std::array frontWindow = {at(0.51f, 0.39f), at(0.51f, 0.14f), at(0.645f, 0.14f), at(0.755f, 0.39f)};
-    fillPolygon(rearWindow, glass);
-    fillPolygon(frontWindow, glass);
-    fillRoundedRect(part(0.925f, 0.47f, 0.065f, 0.1f), 0.03f * r.h, {1.0f, 0.92f, 0.55f, color.a});
-    fillRoundedRect(part(0.008f, 0.47f, 0.04f, 0.1f), 0.03f * r.h, {0.85f, 0.1f, 0.1f, color.a});
-
-    const float wheel = std::min(0.21f * r.h, 0.11f * r.w);
-    for (const float fx : {0.24f, 0.76f}) {
-        const SDL_FPoint centre = at(fx, 0.8f);
-        fillCircle(centre.x, centre.y, wheel, tyre);
-        fillCircle(centre.x, centre.y, wheel * 0.55f, {0.78f, 0.79f, 0.82f, color.a});
-        fillCircle(centre.x, centre.y, wheel * 0.2f, {0.3f, 0.3f, 0.33f, color.a});
-    }
-}
-
 void Canvas::panel(const Rect& rect, platform::Color color) {
     const float radius = std::min({18.0f, rect.w / 4, rect.h / 4});
     const float rim = std::min({3.0f, rect.w / 8, rect.h / 8});

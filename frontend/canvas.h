@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
@@ -26,9 +27,11 @@ public:
     // Convex outlines only: the fill is a fan from the first point.
     void fillPolygon(std::span<const SDL_FPoint> points, platform::Color color);
 
-    // A car seen from the side, facing right, filling the rect: body and cabin in
-    // `color`, windows, lights and wheels.
-    void car(const Rect& rect, platform::Color color);
+    // A car seen from the side, facing right, filling the rect, with a dark outline
+    // that keeps it apart from any road.
+    void car(const Rect& rect, const CarLook& look);
+    // A plain saloon.
+    void car(const Rect& rect, platform::Color color) { car(rect, CarLook{.paint = color}); }
     // A rounded panel with a darker rim and a light top edge.
     void panel(const Rect& rect, platform::Color color);
     // A slider's track across the rect, filled up to `fraction`, with its knob.
@@ -39,6 +42,7 @@ private:
     void flushFan(platform::Color color);
 
     SDL_Renderer* renderer_;
+    std::vector<SDL_FPoint> shape_;  // a car part's points, before they become the outline
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;
 };

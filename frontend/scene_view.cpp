@@ -12,11 +12,27 @@ bool vertical(const Rect& area) {
     return area.h > area.w;
 }
 
+const engine::Scroller* scrollerOf(const engine::SceneObject& object) {
+    for (const engine::SceneObject* at = &object; at != nullptr; at = at->parent())
+        if (const engine::ComponentRecord* record = at->findByType(typeid(engine::Scroller)))
+            return static_cast<const engine::Scroller*>(record->component.get());
+    return nullptr;
+}
+
 }  // namespace
+
+bool isCarShape(std::string_view shape) {
+    return std::find(kCarBodies.begin(), kCarBodies.end(), shape) != kCarBodies.end();
+}
+
+bool Visual::car() const {
+    return sprite != nullptr && isCarShape(sprite->shape());
+}
 
 Rect Visual::area() const {
     if (sprite == nullptr) return {};
-    return {sprite->x(), sprite->y(), sprite->w(), sprite->h()};
+    const float x = scroller != nullptr && !car() ? scroller->shifted(sprite->x(), sprite->w()) : sprite->x();
+    return {x, sprite->y(), sprite->w(), sprite->h()};
 }
 
 platform::Color Visual::spriteColor() const {
@@ -24,26 +40,44 @@ platform::Color Visual::spriteColor() const {
     return image != nullptr ? tinted(base, image->color()) : base;
 }
 
+CarLook Visual::carLook(platform::Color paint) const {
+    CarLook look{.body = sprite != nullptr ? std::string_view(sprite->shape()) : "car", .paint = paint};
+    if (scroller != nullptr) look.wheelTurn = scroller->turn();
+    if (livery != nullptr) {
+        look.trim = livery->trim();
+        look.marking = livery->marking();
+    }
+    return look;
+}
+
+Visual visualOf(engine::SceneObject& object) {
+    Visual visual;
+    visual.object = &object;
+    for (const engine::ComponentRecord& record : object.components()) {
+        const std::type_index type = record.cls->type;
+        platform::Component* component = record.component.get();
+        if (type == typeid(engine::Sprite))
+            visual.sprite = static_cast<const engine::Sprite*>(component);
+        else if (type == typeid(engine::Label))
+            visual.label = static_cast<const engine::Label*>(component);
+        else if (type == typeid(engine::Livery))
+            visual.livery = static_cast<const engine::Livery*>(component);
+        else if (type == typeid(engine::ImageWidget))
+            visual.image = static_cast<const platform::Image*>(component);
+        else if (type == typeid(engine::ButtonWidget))
+            visual.button = true;
+        else if (type == typeid(engine::SliderWidget))
+            visual.slider = static_cast<const engine::SliderWidget*>(component);
+    }
+    if (visual.sprite != nullptr || visual.label != nullptr) visual.scroller = scrollerOf(object);
+    return visual;
+}
+
 void collectVisuals(const engine::Scene& scene, std::vector<Visual>& out) {
     out.clear();
     for (engine::SceneObject* object : scene.objects()) {
         if (!object->live()) continue;
-        Visual visual;
-        visual.object = object;
-        for (const engine::ComponentRecord& record : object->components()) {
-            const std::type_index type = record.cls->type;
-            platform::Component* component = record.component.get();
-            if (type == typeid(engine::Sprite))
-                visual.sprite = static_cast<const engine::Sprite*>(component);
-            else if (type == typeid(engine::Label))
-                visual.label = static_cast<const engine::Label*>(component);
-            else if (type == typeid(engine::ImageWidget))
-                visual.image = static_cast<const platform::Image*>(component);
-            else if (type == typeid(engine::ButtonWidget))
-                visual.button = true;
-            else if (type == typeid(engine::SliderWidget))
-                visual.slider = static_cast<const engine::SliderWidget*>(component);
-        }
+        const Visual visual = visualOf(*object);
         if (visual.sprite != nullptr || visual.label != nullptr) out.push_back(visual);
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "engine/scroller.h"
 #include "engine/visuals.h"
 #include "engine/widgets.h"
 #include "platform/color.h"
@@ -14,6 +17,21 @@ namespace frontend {
 // The screen the content is laid out on; the window scales it, letterboxed.
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
+
+// The Sprite shapes that draw a car body; "car" is the saloon.
+inline constexpr std::array<std::string_view, 9> kCarBodies = {"car", "hatchback", "saloon", "estate", "pickup",
+                                                               "van", "sports",    "jeep",   "truck"};
+bool isCarShape(std::string_view shape);
+
+// A car as the player sees it: a body type from kCarBodies (anything else draws
+// the saloon), its paint, and the livery's trim colour and marking.
+struct CarLook {
+    std::string_view body = "car";
+    platform::Color paint{1, 1, 1, 1};
+    platform::Color trim{1, 1, 1, 1};
+    std::string_view marking = "plain";
+    float wheelTurn = 0;  // in turns; the wheels' spokes show it
+};
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
@@ -30,11 +48,20 @@ struct Visual {
     const platform::Image* image = nullptr;  // tints the sprite
     bool button = false;
     const engine::SliderWidget* slider = nullptr;
+    const engine::Livery* livery = nullptr;      // a car's markings
+    const engine::Scroller* scroller = nullptr;  // the nearest on the object or above it
 
-    Rect area() const;  // the sprite's; empty without one
+    // A car keeps its place under a scroller: the road moves, and its wheels turn.
+    bool car() const;
+    Rect area() const;  // the sprite's, moved by the scroller; empty without a sprite
+    // Its car in `paint` (the sprite's colour with the pointer's feedback).
+    CarLook carLook(platform::Color paint) const;
     platform::Color spriteColor() const;
     bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr); }
 };
+
+// What the object shows, live or not; nothing (no sprite, no label) for most.
+Visual visualOf(engine::SceneObject& object);
 
 // Every live object that shows something, in scene order: parents before their
 // children, so that drawing in this order puts children on top.

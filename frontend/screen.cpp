@@ -100,8 +100,8 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
         const std::string& shape = visual.sprite->shape();
         if (visual.slider != nullptr)
             canvas_.slider(area, sliderFraction(*visual.slider), color);
-        else if (shape == "car")
-            canvas_.car(area, color);
+        else if (visual.car())
+            canvas_.car(area, visual.carLook(color));
         else if (shape == "panel")
             canvas_.panel(area, color);
         else

@@ -3,7 +3,7 @@
 #include "platform/services.h"
 
 void LevelManager::describe(platform::ClassBuilder<LevelManager>& b) {
-    b.field("gidilecekLevel", &LevelManager::gidilecekLevel);
+    b.sceneName("gidilecekLevel", &LevelManager::gidilecekLevel);
     b.handler("LevelGit", &LevelManager::LevelGit);
 }
 

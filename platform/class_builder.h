@@ -24,7 +24,8 @@ struct HandlerBinding {
     std::string handler;
 };
 
-enum class FieldKind { Bool, Int, Float, Text, Color, Object, ComponentRef, Clip, ClipList, Bindings };
+// SceneName is text that names a scene of the build list, checked when content loads.
+enum class FieldKind { Bool, Int, Float, Text, SceneName, Color, Object, ComponentRef, Clip, ClipList, Bindings };
 
 namespace detail {
 template <class M>
@@ -118,6 +119,10 @@ public:
     ClassBuilder& field(std::string name, M T::*member) {
         return add(std::move(name), member, true);
     }
+    // A text field that names a scene: content may only name scenes of the build list.
+    ClassBuilder& sceneName(std::string name, std::string T::*member) {
+        return add(std::move(name), member, true, FieldKind::SceneName);
+    }
     template <class M>
     ClassBuilder& runtime(std::string name, M T::*member) {
         return add(std::move(name), member, false);
@@ -139,8 +144,8 @@ public:
 
 private:
     template <class M>
-    ClassBuilder& add(std::string name, M T::*member, bool sceneSet) {
-        FieldDescription f{std::move(name), std::exchange(pendingHeading_, {}), detail::FieldKindOf<M>::kind, sceneSet};
+    ClassBuilder& add(std::string name, M T::*member, bool sceneSet, FieldKind kind = detail::FieldKindOf<M>::kind) {
+        FieldDescription f{std::move(name), std::exchange(pendingHeading_, {}), kind, sceneSet};
         using Target = typename detail::RefTarget<M>::type;
         if constexpr (!std::is_void_v<Target>) f.refType = typeid(Target);
         const auto* base = reinterpret_cast<const unsigned char*>(static_cast<const Component*>(&probe_));

@@ -27,6 +27,9 @@ class GameClock {
 public:
     virtual float timeScale() const = 0;
     virtual void setTimeScale(float scale) = 0;
+    // Seconds of game time the current frame adds: its real step times the game
+    // speed, so what moves by it slows with the game.
+    virtual double deltaTime() const = 0;
 
 protected:
     ~GameClock() = default;

@@ -9,8 +9,12 @@ source scripts/steps.sh
 packages=(
   g++ cmake make pkg-config clang-format python3 dpkg-dev
   nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev fonts-dejavu-core xvfb xauth
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core xvfb xauth
+  emscripten chromium
 )
+# The web build fetches a few npm packages; a node install that brings its own
+# npm needs no Debian one.
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = --cross ]; then
   packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest)
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the AddressSanitizer
 # + UndefinedBehaviorSanitizer build, the release build and its Debian package
-# (installed, run and purged again), the 64- and 32-bit ARM builds under emulation,
-# and the format check. One line a step; each step's output is in build/logs.
+# (installed, run and purged again), the WebAssembly build under node, the 64- and
+# 32-bit ARM builds under emulation, and the format check. One line a step; each
+# step's output is in build/logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
@@ -29,8 +30,10 @@ else
   echo "package-installed         skipped: installing a package needs root"
 fi
 
-for preset in aarch64 armhf; do build_and_test "$preset"; done
+# The headless game and its tests built for WebAssembly and run under node.
+step wasm-libraries scripts/wasm_libs.sh --headless
+for preset in wasm aarch64 armhf; do build_and_test "$preset"; done
 
 format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
 step format format_check
-echo "all tests passed: $total tests in 5 builds, the package installed and purged, the format checked"
+echo "all tests passed: $total tests in 6 builds, the package installed and purged, the format checked"

@@ -8,7 +8,6 @@ The output depends on nothing but this file, so the committed content/ can be
 compared with a fresh run. The format is docs/content-format.md.
 """
 
-import colorsys
 import json
 import pathlib
 import sys
@@ -260,14 +259,48 @@ def clips():
 
 # ---------------------------------------------------------------- vehicles
 
-# Body types: width and height of the car shape. The bottom edge stays on one line
-# so that every car stands on the same road.
-BODIES = [(190, 86), (205, 92), (235, 96), (225, 84), (245, 100), (240, 116), (255, 126), (265, 108)]
+# Body types and their width and height. The bottom edge stays on one line so
+# that every car stands on the same road.
+BODIES = [("saloon", 230, 90), ("hatchback", 190, 92), ("pickup", 250, 104), ("van", 235, 122),
+          ("sports", 250, 78), ("jeep", 220, 118), ("estate", 235, 94), ("truck", 265, 130)]
+# Ten paints, far apart, each with a trim that stands out on it; every body type
+# wears each paint once.
+PAINTS = [
+    (rgba(0.86, 0.14, 0.14), rgba(0.96, 0.96, 0.96)),  # red, white trim
+    (rgba(0.98, 0.55, 0.12), rgba(0.1, 0.15, 0.35)),  # orange, navy
+    (rgba(0.98, 0.86, 0.18), rgba(0.1, 0.1, 0.12)),  # yellow, black
+    (rgba(0.55, 0.86, 0.22), rgba(0.05, 0.3, 0.1)),  # lime, dark green
+    (rgba(0.1, 0.52, 0.26), rgba(0.98, 0.86, 0.18)),  # green, yellow
+    (rgba(0.08, 0.68, 0.72), rgba(0.96, 0.96, 0.96)),  # teal, white
+    (rgba(0.16, 0.36, 0.92), rgba(0.98, 0.86, 0.18)),  # blue, yellow
+    (rgba(0.52, 0.26, 0.78), rgba(0.98, 0.75, 0.9)),  # purple, light pink
+    (rgba(0.96, 0.46, 0.72), rgba(0.4, 0.1, 0.45)),  # pink, plum
+    (rgba(0.94, 0.94, 0.96), rgba(0.86, 0.14, 0.14)),  # white, red
+]
+MARKINGS = ["plain", "stripe", "twin", "roof", "disc", "arrows"]
 GROUND_Y = 380
 # The centre of each row's car, in the garage panel and on the level's road alike:
 # a preview and the level's vehicle are the same prefab entry, so they stand at
 # the same place.
 ROW_CENTRE_X = {1: 330, 2: 950}
+
+
+def vehicle_looks():
+    """(body, paint, trim, marking) of every vehicle: neighbours in a row differ in body,
+    and the ten vehicles of one body differ in paint."""
+    looks, worn = {}, {}
+    for row in ROWS:
+        for number in range(1, VEHICLES_PER_ROW + 1):
+            body = ((number - 1) + 3 * (row - 1)) % len(BODIES)
+            k = worn.get(body, 0)
+            worn[body] = k + 1
+            paint, trim = PAINTS[(3 * k + body) % len(PAINTS)]
+            looks[row, number] = (BODIES[body], paint, trim, MARKINGS[(k + 2 * body) % len(MARKINGS)])
+    assert len({(b[0], tuple(p)) for b, p, _, _ in looks.values()}) == len(looks), "two vehicles share body and paint"
+    return looks
+
+
+LOOKS = vehicle_looks()
 
 
 def vehicle_key(row, number):
@@ -278,32 +311,17 @@ def vehicle_field(row, number):
     return f"{'araba' if row == 1 else 'caraba'}{number}"
 
 
-def body_colour(row, number):
-    """Well-spread hues (golden-ratio steps), with row 2 on other saturations and values."""
-    hue = ((number - 1) * 0.6180339887 + (0.0 if row == 1 else 0.31)) % 1.0
-    if row == 1:
-        saturation = 0.85 if number % 2 else 0.6
-        value = 0.95 if number % 3 else 0.72
-    else:
-        saturation = 0.7 if number % 2 else 0.95
-        value = 0.85 if number % 3 else 0.62
-    return rgba(*colorsys.hsv_to_rgb(hue, saturation, value))
-
-
 def vehicle_prefab(row, number):
-    w, h = BODIES[(number - 1 + (0 if row == 1 else 3)) % len(BODIES)]
+    (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
-    caption = str(number)
     return obj(f"Row{row}Car{number:02d}",
-               sprite(cx - w // 2, GROUND_Y - h, w, h, body_colour(row, number), "car"),
-               centred_label(caption, cx, GROUND_Y + 12, 30))
+               sprite(cx - w // 2, GROUND_Y - h, w, h, paint, body),
+               component("Livery", trim=trim, marking=marking),
+               centred_label(str(number), cx, GROUND_Y + 12, 30))
 
 
 def vehicle_prefabs():
-    entries = {vehicle_key(r, n): vehicle_prefab(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}
-    looks = {json.dumps(e["components"][0]["fields"]["color"]) for e in entries.values()}
-    assert len(looks) == len(entries), "two vehicles share a body colour"
-    return {"prefabs": entries}
+    return {"prefabs": {vehicle_key(r, n): vehicle_prefab(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}}
 
 
 def vehicle_instance(row, number, active):
@@ -320,6 +338,7 @@ def vehicle_references():
 # ---------------------------------------------------------------- the garage
 
 ARROW = rgba(0.96, 0.58, 0.13)
+INK = rgba(0.08, 0.08, 0.1)  # dark text, for light buttons
 PANEL_TOP, PANEL_H, PANEL_W = 110, 440, 580
 PANEL_X = {1: 40, 2: 660}
 
@@ -335,9 +354,10 @@ def row_panel(row):
         obj(f"Row{row}Heading", centred_label(heading, cx, PANEL_TOP + 18, 40)),
         obj(f"Row{row}Floor", sprite(x + 20, GROUND_Y - 4, PANEL_W - 40, 8, rgba(0.3, 0.33, 0.4))),
         *previews,
-        button(f"Row{row}Down", x + 30, arrow_y, 90, 90, "<", ARROW, [binding("Garage", "MenuMAnager", down)], 56),
+        button(f"Row{row}Down", x + 30, arrow_y, 90, 90, "<", ARROW, [binding("Garage", "MenuMAnager", down)], 56,
+               text_color=INK),
         button(f"Row{row}Up", x + PANEL_W - 120, arrow_y, 90, 90, ">", ARROW, [binding("Garage", "MenuMAnager", up)],
-               56),
+               56, text_color=INK),
     ]
     return obj(f"Row{row}", sprite(x, PANEL_TOP, PANEL_W, PANEL_H, rgba(0.16, 0.18, 0.24), "panel"),
                children=children)
@@ -345,8 +365,8 @@ def row_panel(row):
 
 LEVELS = {
     # name: (caption, button colour)
-    "level1": ("garage.level1", rgba(0.26, 0.6, 0.3)),
-    "level2": ("garage.level2", rgba(0.82, 0.55, 0.25)),
+    "level1": ("garage.level1", rgba(0.16, 0.42, 0.2)),
+    "level2": ("garage.level2", rgba(0.62, 0.33, 0.08)),
     "level3": ("garage.level3", rgba(0.34, 0.3, 0.7)),
 }
 
@@ -381,55 +401,93 @@ def garage_scene():
 # ---------------------------------------------------------------- levels
 
 ROAD_TOP, ROAD_BOTTOM = 220, 460
+ROAD_MIDDLE = (ROAD_TOP + ROAD_BOTTOM) // 2
 UI = rgba(0.15, 0.17, 0.22, 0.9)
 AD_UI = rgba(0.45, 0.2, 0.5, 0.9)
+HUD = rgba(0.1, 0.11, 0.15, 0.85)
+
+# The road passes under the cars at this many pixels per second of game time; the
+# markings and the roadside move with it, far scenery slower.
+ROAD_SPEED = 480
+# A car's wheel turns once in this many pixels: about the round of a wheel.
+WHEEL_ROUND = 126
+
+
+def scroller(speed, period):
+    """Children move left with game time and wrap at `period`: at least the screen's
+    width and the widest child, and a multiple of the pattern's spacing."""
+    return component("Scroller", speed=speed, period=period)
+
+
+def moving(name, speed, period, children):
+    widest = max(c["components"][0]["fields"]["w"] for c in children)
+    assert period >= SCREEN_W + widest, f"{name}: a child would pop in on screen"
+    return obj(name, scroller(speed, period), children=children)
+
+
+def dashes(name, y, h, spacing, length, colour):
+    count = -(-(SCREEN_W + length) // spacing)
+    period = count * spacing
+    return moving(name, ROAD_SPEED, period,
+                  [obj(f"{name}{i + 1}", sprite(i * spacing, y, length, h, colour)) for i in range(count)])
 
 
 def meadow_track():
-    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.36, 0.36, 0.39)))]
-    decor += [obj("EdgeTop", sprite(0, ROAD_TOP + 6, SCREEN_W, 5, WHITE)),
-              obj("EdgeBottom", sprite(0, ROAD_BOTTOM - 11, SCREEN_W, 5, WHITE))]
-    for row in range(12):
-        for col in range(2):
-            decor.append(obj(f"Finish{row + 1}-{col + 1}", sprite(1150 + 20 * col, ROAD_TOP + 20 * row, 20, 20,
-                                                               BLACK if (row + col) % 2 else WHITE)))
-    for i, (x, y) in enumerate([(60, 120), (300, 130), (560, 110), (780, 125), (60, 520), (420, 540), (760, 510),
-                                (980, 530)]):
-        decor.append(obj(f"Tree{i + 1}", sprite(x, y, 80, 80, rgba(0.14, 0.42, 0.17), "panel")))
+    road = rgba(0.36, 0.36, 0.39)
+    decor = [obj("Clouds", scroller(30, 1600), children=[
+        obj(f"Cloud{i + 1}", sprite(x, y, w, 34, rgba(0.93, 0.96, 0.98), "panel"))
+        for i, (x, y, w) in enumerate([(150, 130, 150), (620, 150, 120), (1050, 125, 170), (1380, 145, 130)])])]
+    decor += [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, road)),
+              obj("EdgeTop", sprite(0, ROAD_TOP + 6, SCREEN_W, 5, WHITE)),
+              obj("EdgeBottom", sprite(0, ROAD_BOTTOM - 11, SCREEN_W, 5, WHITE)),
+              dashes("Dash", ROAD_MIDDLE - 3, 6, 160, 80, WHITE)]
+    finish = [obj(f"Finish{row + 1}-{col + 1}", sprite(1150 + 20 * col, ROAD_TOP + 20 * row, 20, 20,
+                                                       BLACK if (row + col) % 2 else WHITE))
+              for row in range(12) for col in range(2)]
+    decor.append(moving("FinishLine", ROAD_SPEED, 3200, finish))
+    trees = [(60, 120), (300, 130), (560, 110), (780, 125), (1040, 115), (1300, 130),
+             (60, 520), (420, 540), (760, 510), (980, 530), (1240, 520)]
+    decor.append(moving("Trees", ROAD_SPEED, 1440, [
+        obj(f"Tree{i + 1}", sprite(x, y, 80, 80, rgba(0.14, 0.42, 0.17), "panel")) for i, (x, y) in enumerate(trees)]))
     return rgba(0.32, 0.63, 0.3), decor
 
 
 def desert_track():
-    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.55, 0.43, 0.31)))]
-    for i in range(16):
-        colour = rgba(0.85, 0.15, 0.12) if i % 2 == 0 else WHITE
-        decor.append(obj(f"KerbTop{i + 1}", sprite(80 * i, ROAD_TOP - 12, 80, 12, colour)))
-        decor.append(obj(f"KerbBottom{i + 1}", sprite(80 * i, ROAD_BOTTOM, 80, 12, colour)))
-    decor.append(obj("Sun", sprite(890, 96, 100, 100, rgba(1.0, 0.82, 0.3), "panel")))
-    for i, (x, y, h) in enumerate([(120, 110, 90), (470, 130, 70), (640, 520, 100), (300, 540, 80),
-                                   (980, 500, 110)]):
-        decor.append(obj(f"Cactus{i + 1}", sprite(x, y, 28, h, rgba(0.25, 0.5, 0.22), "panel")))
+    decor = [obj("Sun", sprite(890, 96, 100, 100, rgba(1.0, 0.82, 0.3), "panel")),
+             obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.5, 0.38, 0.27)))]
+    for side, y in (("Top", ROAD_TOP - 12), ("Bottom", ROAD_BOTTOM)):
+        kerb = [obj(f"Kerb{side}{i + 1}", sprite(80 * i, y, 80, 12, rgba(0.85, 0.15, 0.12) if i % 2 == 0 else WHITE))
+                for i in range(18)]
+        decor.append(moving(f"Kerb{side}", ROAD_SPEED, 1440, kerb))
+    decor.append(dashes("Dash", ROAD_MIDDLE - 3, 6, 160, 80, rgba(0.95, 0.88, 0.7)))
+    cacti = [(120, 110, 90), (470, 130, 70), (860, 120, 80), (1250, 105, 95),
+             (300, 540, 80), (640, 520, 100), (980, 500, 110), (1330, 530, 85)]
+    decor.append(moving("Cacti", ROAD_SPEED, 1440, [
+        obj(f"Cactus{i + 1}", sprite(x, y, 28, h, rgba(0.25, 0.5, 0.22), "panel")) for i, (x, y, h) in enumerate(cacti)]))
     return rgba(0.89, 0.76, 0.5), decor
 
 
 def city_track():
-    decor = []
-    for i, h in enumerate([70, 110, 60, 100, 120, 80, 105, 65, 115, 90]):
+    # The buildings stand back from the road, so they pass at a third of its speed.
+    skyline = []
+    for i, h in enumerate([70, 110, 60, 100, 120, 80, 105, 65, 115, 90, 75]):
         x, top = 128 * i + 8, ROAD_TOP - 14 - h
-        decor.append(obj(f"Building{i + 1}", sprite(x, top, 112, h, rgba(0.13, 0.14, 0.26))))
+        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 112, h, rgba(0.13, 0.14, 0.26))))
         # A few lit windows, a different pair on each building.
         for j in range(2):
             column = (i + j * 2) % 4
-            decor.append(obj(f"Window{i + 1}-{j + 1}", sprite(x + 12 + 24 * column, top + 14 + 22 * j, 14, 12,
-                                                             rgba(0.98, 0.85, 0.45))))
-    decor.append(obj("Pavement", sprite(0, ROAD_TOP - 14, SCREEN_W, 14, rgba(0.3, 0.3, 0.36))))
-    decor.append(obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.17, 0.17, 0.21))))
-    for i in range(10):
-        decor.append(obj(f"Dash{i + 1}", sprite(128 * i + 24, ROAD_BOTTOM - 18, 80, 6, rgba(0.98, 0.82, 0.2))))
-    for i in range(6):
-        decor.append(obj(f"Lamp{i + 1}", sprite(220 * i + 90, ROAD_BOTTOM + 20, 14, 70, rgba(0.5, 0.5, 0.55))))
-        decor.append(obj(f"Light{i + 1}", sprite(220 * i + 80, ROAD_BOTTOM + 10, 34, 16, rgba(1.0, 0.9, 0.5),
+            skyline.append(obj(f"Window{i + 1}-{j + 1}", sprite(x + 12 + 24 * column, top + 14 + 22 * j, 14, 12,
+                                                               rgba(0.98, 0.85, 0.45))))
+    decor = [moving("Skyline", ROAD_SPEED // 3, 1408, skyline),
+             obj("Pavement", sprite(0, ROAD_TOP - 14, SCREEN_W, 14, rgba(0.3, 0.3, 0.36))),
+             obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.17, 0.17, 0.21))),
+             dashes("Dash", ROAD_BOTTOM - 18, 6, 128, 80, rgba(0.98, 0.82, 0.2))]
+    lamps = []
+    for i in range(7):
+        lamps.append(obj(f"Lamp{i + 1}", sprite(220 * i + 90, ROAD_BOTTOM + 20, 14, 70, rgba(0.5, 0.5, 0.55))))
+        lamps.append(obj(f"Light{i + 1}", sprite(220 * i + 80, ROAD_BOTTOM + 10, 34, 16, rgba(1.0, 0.9, 0.5),
                                                  "panel")))
+    decor.append(moving("Lamps", ROAD_SPEED, 1540, lamps))
     return rgba(0.06, 0.07, 0.15), decor
 
 
@@ -445,7 +503,7 @@ def slow_motion():
     x, y, w, h = 20, 620, 260, 80
     return obj("SlowMotion", component("SpeedSc", slowBtn="slowBtn", fastBtn="fastBtn"), children=[
         button("slowBtn", x, y, w, h, "level.slow", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
-        button("fastBtn", x, y, w, h, "level.normal", rgba(0.1, 0.45, 0.6, 0.9),
+        button("fastBtn", x, y, w, h, "level.normal", rgba(0.08, 0.38, 0.52, 0.9),
                [binding("SlowMotion", "SpeedSc", "SpeedUP")], 26, active=False),
     ])
 
@@ -468,12 +526,15 @@ def navigation(scene):
     ])
 
 
-def soundtrack(playlist):
-    """The playlist player: it wires its widgets itself, so the buttons carry no bindings."""
+def soundtrack(tune, playlist):
+    """The playlist player, on a bar of its own: it wires its widgets itself, so the
+    buttons carry no bindings. Its audio player also holds the level's tune, which the
+    delayed start plays, so that the MUSIC button governs all the music there is."""
     y, size = 20, 70
     fields = {"audioClips": [clip_path(c) for c in playlist], "volumeSlider": "VolumeSlider",
               "muteButton": "MuteButton", "nextButton": "NextButton", "previousButton": "PreviousButton"}
-    return obj("Soundtrack", audio(volume=0.5), component("SoundtrackManager", **fields), children=[
+    return obj("Soundtrack", audio(clip_path(tune), volume=0.5), component("SoundtrackManager", **fields),
+               sprite(10, 10, 460, 90, HUD, "panel"), children=[
         button("MuteButton", 20, y, size, size, "level.music", WHITE, size=16, text_color=BLACK,
                extra=[component("Image", color=MUTED_RED)]),
         button("PreviousButton", 100, y, size, size, "<<", UI, active=False),
@@ -490,16 +551,19 @@ def level_scene(scene):
     vehicles = [vehicle_instance(r, n, active=False) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)]
     return {"objects": [
         obj("Track", sprite(0, 0, SCREEN_W, SCREEN_H, ground), children=decor),
-        obj("Vehicles", children=vehicles),
+        # The cars keep their place as the road passes; their wheels turn with it.
+        obj("Vehicles", scroller(ROAD_SPEED, WHEEL_ROUND), children=vehicles),
         obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
-        obj("LevelTitle", centred_label(title, SCREEN_W // 2, 30, 36)),
+        # At the foot of the screen, between the buttons: the bars at the top are full.
+        obj("LevelTitle", sprite(SCREEN_W // 2 - 320, SCREEN_H - 86, 640, 66, HUD, "panel"),
+            centred_label(title, SCREEN_W // 2, SCREEN_H - 76, 34)),
         slow_motion(),
         navigation(scene),
-        soundtrack(playlist),
+        soundtrack(music, playlist),
         obj("AdUnit", component("InterstitialAd")),
         obj("AdsStartup", component("AdsInitializer", _androidGameId=ANDROID_GAME_ID, _iOSGameId=IOS_GAME_ID,
                                     _testMode=True, interstitialAd="AdUnit")),
-        obj("Music", audio(clip_path(music), 0.7, loop=True), component("StartSesSc", muzik="Music")),
+        obj("Music", component("StartSesSc", muzik="Soundtrack")),
     ]}
 
 

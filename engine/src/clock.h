@@ -20,6 +20,10 @@ public:
     // A negative, infinite or NaN speed is refused with an error and the speed stays.
     void setTimeScale(float scale) override;
 
+    // The current frame's step; game time moves by it, at the speed, at advance().
+    void beginFrame(double realStep) { frameStep_ = realStep; }
+    double deltaTime() const override { return frameStep_ * static_cast<double>(timeScale_); }
+
     double realTime() const { return realTime_; }
     double gameTime() const { return gameTime_; }
     // Real time always passes; game time only while the game runs, at its speed.
@@ -29,6 +33,7 @@ private:
     const Tracer& tracer_;
     ErrorReporter& errors_;
     float timeScale_ = 1;
+    double frameStep_ = 0;
     double realTime_ = 0;
     double gameTime_ = 0;
 };

@@ -3,11 +3,18 @@
 #include <utility>
 
 #include "engine/src/content_data.h"
+#include "engine/src/content_loader.h"
 
 namespace engine {
 
 Content::Content() : data_(std::make_unique<Data>()) {}
 Content::~Content() = default;
+
+std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes) {
+    std::unique_ptr<Content> content(new Content());
+    ContentLoader(folder, classes, *content->data_).load();
+    return content;
+}
 
 std::unique_ptr<Content> Content::fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
                                              std::vector<std::unique_ptr<platform::Clip>> clips) {
@@ -42,10 +49,10 @@ const std::vector<std::unique_ptr<platform::Clip>>& Content::clips() const {
     return data_->clips;
 }
 
-std::filesystem::path Content::clipFile(const platform::Clip& clip) const {
-    for (std::size_t i = 0; i < data_->clips.size(); ++i)
-        if (data_->clips[i].get() == &clip && i < data_->clipFiles.size()) return data_->folder / data_->clipFiles[i];
-    return {};
+const ClipRecipe* Content::clipRecipe(const platform::Clip& clip) const {
+    for (std::size_t i = 0; i < data_->clips.size() && i < data_->clipRecipes.size(); ++i)
+        if (data_->clips[i].get() == &clip) return &data_->clipRecipes[i];
+    return nullptr;
 }
 
 }  // namespace engine

@@ -130,6 +130,7 @@ bool Engine::Impl::start(std::optional<std::string_view> sceneName) {
 void Engine::Impl::runFrame(double realStep) {
     if (!(realStep >= 0)) realStep = 0;
     tracer_.setFrame(++frame_);
+    clock_.beginFrame(realStep);
 
     // 1. A load requested during the last frame is carried out first, so that nothing
     //    of this frame runs on a scene that is already on its way out.

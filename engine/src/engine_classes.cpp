@@ -1,5 +1,6 @@
 #include "engine/engine_classes.h"
 
+#include "engine/scroller.h"
 #include "engine/src/audio_player.h"
 #include "engine/src/timer.h"
 #include "engine/visuals.h"
@@ -14,13 +15,15 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
     registry.add(engine::describeClass<ImageWidget>("Image"));
     registry.add(engine::describeClass<Sprite>("Sprite"));
     registry.add(engine::describeClass<Label>("Label"));
+    registry.add(engine::describeClass<Livery>("Livery"));
     registry.add(engine::describeClass<Timer>("Timer"));
+    registry.add(engine::describeClass<Scroller>("Scroller"));
 }
 
 bool hasFrameHook(const engine::ClassInfo& cls) {
     return cls.type != typeid(AudioPlayer) && cls.type != typeid(ButtonWidget) && cls.type != typeid(SliderWidget) &&
            cls.type != typeid(ImageWidget) && cls.type != typeid(Sprite) && cls.type != typeid(Label) &&
-           cls.type != typeid(Timer);
+           cls.type != typeid(Livery) && cls.type != typeid(Timer);
 }
 
 }  // namespace engine

@@ -130,7 +130,8 @@ std::string fieldText(FieldKind kind, const void* value) {
         case FieldKind::Bool: return *static_cast<const bool*>(value) ? "true" : "false";
         case FieldKind::Int: return std::to_string(*static_cast<const std::int32_t*>(value));
         case FieldKind::Float: return floatText(*static_cast<const float*>(value));
-        case FieldKind::Text: return *static_cast<const std::string*>(value);
+        case FieldKind::Text:
+        case FieldKind::SceneName: return *static_cast<const std::string*>(value);
         case FieldKind::Color: return colorText(*static_cast<const platform::Color*>(value));
         case FieldKind::Object:
         case FieldKind::ComponentRef: return objectText(referencedObject(kind, value));
@@ -158,6 +159,7 @@ std::optional<std::string> expectedTextProblem(FieldKind kind, std::string_view 
             if (!parseColor(expected)) return "a colour is four numbers R G B A";
             break;
         case FieldKind::Text:
+        case FieldKind::SceneName:
         case FieldKind::Object:
         case FieldKind::ComponentRef:
         case FieldKind::Clip:
@@ -172,7 +174,8 @@ bool fieldEquals(FieldKind kind, const void* value, std::string_view expected) {
         case FieldKind::Bool: return parseBool(expected) == *static_cast<const bool*>(value);
         case FieldKind::Int: return parseInt32(expected) == *static_cast<const std::int32_t*>(value);
         case FieldKind::Float: return parseFloat(expected) == *static_cast<const float*>(value);
-        case FieldKind::Text: return *static_cast<const std::string*>(value) == expected;
+        case FieldKind::Text:
+        case FieldKind::SceneName: return *static_cast<const std::string*>(value) == expected;
         case FieldKind::Color: return parseColor(expected) == *static_cast<const platform::Color*>(value);
         case FieldKind::Object:
         case FieldKind::ComponentRef: return objectMatches(referencedObject(kind, value), expected);

@@ -88,7 +88,8 @@ std::string applySceneValue(platform::Component& component, const FieldSetting& 
                 stored = store<float>(field, value);
             }
             break;
-        case FieldKind::Text: stored = store<std::string>(field, value); break;
+        case FieldKind::Text:
+        case FieldKind::SceneName: stored = store<std::string>(field, value); break;
         case FieldKind::Color: stored = store<platform::Color>(field, value); break;
         case FieldKind::Clip: stored = store<platform::AudioClip>(field, value); break;
         case FieldKind::ClipList: stored = store<std::vector<platform::AudioClip>>(field, value); break;

@@ -20,4 +20,8 @@ void Label::describe(platform::ClassBuilder<Label>& builder) {
         .field("color", &Label::color_);
 }
 
+void Livery::describe(platform::ClassBuilder<Livery>& builder) {
+    builder.field("trim", &Livery::trim_).field("marking", &Livery::marking_);
+}
+
 }  // namespace engine

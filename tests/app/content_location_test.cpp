@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BuildTreeWithoutSourcesUsesItsCopy", sourcesGone, {}, {}, "build/app/garage", "build/share/garage"},
         Case{"InstalledProgramIgnoresTheBuildTree", everything, {}, {}, "prefix/bin/garage", "prefix/share/garage"},
         Case{"MovedProgramWithoutContent", everything, {}, {}, "elsewhere/garage", std::nullopt},
+        Case{"UnknownProgramReadsTheBuildTree", everything, {}, {}, "", "src/content"},
         Case{"UnknownProgramFindsNothingBeside", sourcesGone, {}, {}, "", std::nullopt},
         Case{"NothingAnywhere", nothing, {}, {}, "build/app/garage", std::nullopt}),
     [](const ::testing::TestParamInfo<Case>& named) { return std::string(named.param.name); });

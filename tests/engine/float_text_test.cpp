@@ -1,9 +1,9 @@
 #include "engine/float_text.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -12,6 +12,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A value with the bits of `bits` (std::bit_cast, which not every library has).
+template <typename To, typename From>
+To withBits(From bits) {
+    static_assert(sizeof(To) == sizeof(From));
+    To value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 struct ReadCase {
     const char* name;
@@ -93,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShortestText, DoublesReadBackExactly) {
     std::mt19937_64 random(13);
     for (int i = 0; i < 20000; ++i) {
-        const double value = std::bit_cast<double>(random());
+        const double value = withBits<double>(static_cast<std::uint64_t>(random()));
         if (!std::isfinite(value)) continue;
         const std::string text = engine::shortestText(value);
         EXPECT_EQ(engine::readDouble(text), value) << text;
@@ -110,7 +119,7 @@ TEST(ShortestText, SameAsTheStandardLibrary) {
         return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
     };
     for (int i = 0; i < 50000; ++i) {
-        const float single = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float single = withBits<float>(static_cast<std::uint32_t>(random()));
         ASSERT_EQ(engine::shortestText(single), standard(single));
         const double wide = static_cast<double>(single) * 1e100 / 3;
         ASSERT_EQ(engine::shortestText(wide), standard(wide));

@@ -120,7 +120,7 @@ TEST_F(ScreenTest, DrawsEachShapeInItsSpriteColourOverTheObjectsBefore) {
     expectNear(at(150, 150), {255, 0, 0}, "button");
     expectNear(at(550, 182), {0, 255, 0}, "car body");
     expectNear(at(520, 137), {184, 219, 245}, "car window");
-    expectNear(at(472, 220), {77, 77, 84}, "wheel hub");
+    expectNear(at(466, 214), {51, 51, 59}, "wheel hub");
     expectNear(at(801, 200), {140, 140, 0}, "panel rim");
     expectNear(at(950, 250), {255, 255, 0}, "panel");
     int white = 0;

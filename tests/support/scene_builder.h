@@ -41,7 +41,7 @@ inline bool fits(const engine::FieldValue& value, platform::FieldKind kind) {
         case 0: return kind == K::Bool;
         case 1: return kind == K::Int;
         case 2: return kind == K::Float;
-        case 3: return kind == K::Text;
+        case 3: return kind == K::Text || kind == K::SceneName;
         case 4: return kind == K::Color;
         case 5: return kind == K::Object || kind == K::ComponentRef;
         case 6: return kind == K::Clip;

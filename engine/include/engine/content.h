@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/clip_recipe.h"
 #include "engine/scene_def.h"
 
 namespace engine {
@@ -44,8 +45,11 @@ public:
     const SceneDef& scene(int buildIndex) const;
     // Every clip the scenes use, in the order first met.
     const std::vector<std::unique_ptr<platform::Clip>>& clips() const;
-    // Where a clip's recipe lives, for a front end that synthesises its samples.
-    std::filesystem::path clipFile(const platform::Clip& clip) const;
+    // The checked recipe of a clip, for a front end that synthesises its samples;
+    // none for a clip of content made in code.
+    const ClipRecipe* clipRecipe(const platform::Clip& clip) const;
+
+    struct Data;  // engine/content_data.h
 
     ~Content();
     Content(const Content&) = delete;
@@ -53,7 +57,6 @@ public:
 
 private:
     Content();
-    struct Data;
     std::unique_ptr<Data> data_;
 };
 

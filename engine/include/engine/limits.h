@@ -14,6 +14,7 @@ inline constexpr std::size_t kContentFileBytes = 4 * 1024 * 1024;  // shipped fi
 inline constexpr int kJsonNesting = 64;                            // arrays and objects inside each other
 inline constexpr int kPrefabDepth = 16;                            // prefabs placing prefabs
 inline constexpr std::size_t kObjectsPerScene = 100'000;           // after every prefab is expanded
+inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scene and prefab entry together
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
 
 // Scripts for `garage run`.

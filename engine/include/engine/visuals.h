@@ -11,8 +11,9 @@ namespace engine {
 // What the front end draws; headless they only hold their scene values. Positions
 // and sizes are on a 1280 x 720 screen, from the top left.
 
-// Class "Sprite": a shape ("rect", "car" or "panel"); it is also the clickable area
-// of a button or slider on its object.
+// Class "Sprite": a shape ("rect", "panel", or a car body: "car", "hatchback",
+// "saloon", "estate", "pickup", "van", "sports", "jeep", "truck"); it is also the
+// clickable area of a button or slider on its object.
 class Sprite final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Sprite>& builder);
@@ -51,6 +52,20 @@ private:
     float x_ = 0, y_ = 0;
     float size_ = 24;
     platform::Color color_{1, 1, 1, 1};
+};
+
+// Class "Livery": how a car's body is marked, beside its Sprite: a second colour
+// and a pattern ("stripe", "twin", "roof", "disc", "arrows"; anything else: plain).
+class Livery final : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Livery>& builder);
+
+    platform::Color trim() const { return trim_; }
+    const std::string& marking() const { return marking_; }
+
+private:
+    platform::Color trim_{1, 1, 1, 1};
+    std::string marking_ = "plain";
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine_classes.h"
+#include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/component.h"
 
@@ -38,6 +39,7 @@ public:
             .field("speed", &Gauge::speed)
             .field("label", &Gauge::label)
             .field("tint", &Gauge::tint)
+            .sceneName("level", &Gauge::level)
             .heading("2. baglar")
             .field("target", &Gauge::target)
             .field("peer", &Gauge::peer)
@@ -54,6 +56,7 @@ public:
     float speed = 0;
     std::string label;
     platform::Color tint;
+    std::string level;
     platform::Ref<platform::GameObject> target;
     platform::Ref<Gauge> peer;
     platform::AudioClip sound = nullptr;
@@ -178,7 +181,9 @@ TEST_F(GoodContent, EachClipIsReadOnceWithItsLengthFromTheRecipe) {
     EXPECT_DOUBLE_EQ(theme->lengthSeconds, 5 * 60.0 / 120);  // beats 1 + 2 + 1 + 0.5 + 0.5
     EXPECT_EQ(click->name, "click");
     EXPECT_DOUBLE_EQ(click->lengthSeconds, 0.5 * 60.0 / 480);
-    EXPECT_EQ(content->clipFile(*theme), folder / "clips/theme1.json");
+    ASSERT_NE(content->clipRecipe(*theme), nullptr);
+    EXPECT_EQ(content->clipRecipe(*theme)->notes.size(), 5u);
+    EXPECT_DOUBLE_EQ(content->clipRecipe(*theme)->seconds(), theme->lengthSeconds);
 
     const engine::ComponentDef& panel = component(0, "Gauge");
     EXPECT_EQ(std::get<platform::AudioClip>(value(panel, "sound")), theme);
@@ -227,23 +232,27 @@ const std::vector<std::pair<std::string, std::string>> kBaseFolder{
 // clang-format off
 const BadCase kBadCases[] = {
     // Not JSON.
-    {"missing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A"} ${"name": "B"}]})"}}, "syntax error: expected ',' or ']' after an element"},
-    {"unclosed_string", {{"scenes/main.json", R"({"objects": [{"name": $"A}]})"}}, "this string is not closed"},
-    {"trailing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A",$}]})"}}, "a comma before '}' with no member after it"},
-    {"bare_word", {{"scenes/main.json", R"({"objects": [{"name": $Garage}]})"}}, "unknown word 'Garage'"},
-    {"key_twice", {{"scenes/main.json", R"({"objects": [{"name": "A", $"name": "B"}]})"}}, "the key \"name\" appears twice in one object"},
+    {"missing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A"} ${"name": "B"}]})"}}, "syntax error while parsing array - unexpected '{'; expected ']'"},
+    {"unclosed_string", {{"scenes/main.json", R"({"objects": [{"name": "A}]}$)"}}, "invalid string: missing closing quote"},
+    {"trailing_comma", {{"scenes/main.json", R"({"objects": [{"name": "A",$}]})"}}, "syntax error while parsing object key - unexpected '}'; expected string literal"},
+    {"bare_word", {{"scenes/main.json", R"({"objects": [{"name": $Garage}]})"}}, "invalid literal"},
+    {"control_character_in_string", {{"scenes/main.json", "{\"objects\": [{\"name\": \"A$\tB\"}]}"}}, "invalid string: control character U+0009 (HT) must be escaped"},
+    {"key_twice", {{"scenes/main.json", "{\"objects\": [{\"name\": \"A\",\n $\"name\": \"B\"}]}"}}, "the key \"name\" appears twice in one object (first on line 1)"},
+    {"key_twice_in_a_large_object", {{"scenes/main.json", withGauge(R"("enabled": true, "count": 1, "speed": 2, "label": "x", "tint": [1, 1, 1, 1], "target": null, "peer": null, "sound": null, "playlist": [], "onPress": [], $"count": 2)")}}, "the key \"count\" appears twice in one object"},
     {"empty_file", {{"scenes/main.json", "$"}}, "the file is empty"},
-    {"nul_after_value", {{"scenes/main.json", std::string(R"({"objects": []}$)") + std::string(1, '\0') + "junk"}}, "the byte 0x00 after the end of the JSON value"},
-    {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "the number 1e999 is too large"},
-    {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(255, '[') + "$" + std::string(45, '[') + std::string(300, ']') + "}"}}, "nested more than 256 levels deep"},
+    {"nul_after_value", {{"scenes/main.json", std::string(R"({"objects": []}$)") + std::string(1, '\0') + "junk"}}, "a NUL byte (0x00), which JSON text never holds"},
+    {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "number overflow parsing '1e999'"},
+    {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(engine::limits::kJsonNesting - 1, '[') + "$" + std::string(45, '[') + std::string(engine::limits::kJsonNesting + 44, ']') + "}"}}, "values are nested more than 64 levels deep (the nesting limit)"},
     {"lines_and_characters_counted", {{"scenes/main.json", "{\"objects\": [\n  {\"name\": \"Çağrı\", \"active\": $\"yes\"}]}"}}, "\"active\" should be true or false, found a string"},
     // The build list.
     {"build_list_empty", {{"build.json", R"({"scenes": $[]})"}}, "the build list names no scene"},
     {"build_list_name_twice", {{"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json"}, {"name": $"main", "file": "scenes/main.json"}]})"}}, "the scene name \"main\" appears twice in the build list"},
+    {"build_list_name_twice_far_apart", {{"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json"}, {"name": "b", "file": "scenes/main.json"}, {"name": "c", "file": "scenes/main.json"}, {"name": $"b", "file": "scenes/main.json"}]})"}}, "the scene name \"b\" appears twice in the build list (first at index 1)"},
     {"build_list_unknown_key", {{"build.json", R"({"scenes": [{"name": "main", "file": "scenes/main.json", "index": $0}]})"}}, "unknown key \"index\" in an entry of the build list"},
     {"scene_file_missing", {{"build.json", R"({"scenes": [{"name": "main", "file": $"scenes/nope.json"}]})"}}, "the scene file \"scenes/nope.json\" does not exist"},
     {"path_climbs_out", {{"build.json", R"({"scenes": [{"name": "main", "file": $"scenes/../../main.json"}]})"}}, "leads out of the content folder"},
     {"path_absolute", {{"build.json", R"({"scenes": [{"name": "main", "file": $"/etc/hostname"}]})"}}, "is an absolute path"},
+    {"path_with_nul", {{"build.json", R"({"scenes": [{"name": "main", "file": $"scenes/main.json\u0000.png"}]})"}}, "the path \"scenes/main.json\\u0000.png\" holds a NUL character"},
     {"path_through_link_out", {{"build.json", R"({"scenes": [{"name": "main", "file": $"linked/main.json"}]})"}}, "leads out of the content folder through a link", linkOutside},
     // Classes, fields and keys.
     {"unknown_class", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": $"Gauges"}]}]})"}}, "unknown class \"Gauges\""},
@@ -262,6 +271,8 @@ const BadCase kBadCases[] = {
     {"float_out_of_range", {{"scenes/main.json", withGauge(R"("speed": $1e39)")}}, "speed of Gauge expects a 32-bit float"},
     {"colour_of_three", {{"scenes/main.json", withGauge(R"("tint": $[1, 0, 0])")}}, "tint of Gauge expects a colour, four numbers from 0 to 1 as [r, g, b, a], found 3 values"},
     {"colour_channel_above_one", {{"scenes/main.json", withGauge(R"("tint": [1, $1.5, 0, 1])")}}, "found 1.5"},
+    {"scene_name_not_in_build_list", {{"scenes/main.json", withGauge(R"("level": $"mian")")}}, "level of Gauge names the scene \"mian\", which is not in the build list (it holds main)"},
+    {"scene_name_is_number", {{"scenes/main.json", withGauge(R"("level": $1)")}}, "level of Gauge expects the name of a scene in the build list, found a number"},
     {"clip_list_entry_is_number", {{"scenes/main.json", withGauge(R"("playlist": ["clips/beep.json", $3])")}}, "an entry of playlist of Gauge expects a clip"},
     // References.
     {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
@@ -293,6 +304,11 @@ const BadCase kBadCases[] = {
     {"clip_bad_note", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": ["C4", $"H2"]})"}}, "the note \"H2\" is not a pitch"},
     {"clip_note_without_beats", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": [$"E4:0"]})"}}, "should give a positive number of beats"},
     {"clip_bpm_not_positive", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $-60, "notes": ["C4"]})"}}, "bpm should be a number above 0, found -60"},
+    {"clip_loud_volume", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "volume": $2, "notes": ["C4"]})"}}, "volume should be a number from 0 to 1"},
+    {"clip_word_for_beats", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": [$"C4:two"]})"}}, "the note \"C4:two\" should give a positive number of beats"},
+    {"clip_number_for_note", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": [$60]})"}}, "a note should be a string such as \"E4:2\", found a number"},
+    {"clip_longer_than_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $1e-10, "notes": ["C4"]})"}}, "the clip lasts 6e+11 s, more than the clip length limit of 600 s"},
+    {"clip_just_over_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $60, "notes": ["C4:600", "-:0.5"]})"}}, "the clip lasts 600.5 s, more than the clip length limit of 600 s"},
     {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
 };
 // clang-format on
@@ -352,6 +368,129 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(kBadCases),
                          [](const ::testing::TestParamInfo<BadCase>& tested) {
                              return std::string(tested.param.name);
                          });
+
+// ---------------------------------------------------------------- the limits
+
+// A scene placing entry 0 of prefabs/made.json.
+const std::pair<std::string, std::string> kPlacesMade{
+    "scenes/main.json", R"({"objects": [{"prefab": "prefabs/made.json", "entry": "p0"}]})"};
+
+// Entries p0 … p(count-1), one a line, each placing the next `times` times. The
+// place that names entry `marked` is marked, or, with `atCopy`, that copy of it as a whole.
+std::string prefabChain(int count, int times, int marked = -1, int atCopy = -1) {
+    std::string text = "{\"prefabs\": {\n";
+    for (int i = 0; i < count; ++i) {
+        text += "\"p" + std::to_string(i) + "\": {\"name\": \"P\", \"children\": [";
+        for (int copy = 0; copy < times && i + 1 < count; ++copy) {
+            text += std::string(copy > 0 ? ", " : "") + (i + 1 == marked && copy == atCopy ? "$" : "") +
+                    "{\"prefab\": \"prefabs/made.json\", \"entry\": " +
+                    (i + 1 == marked && atCopy < 0 && copy == 0 ? "$" : "") + "\"p" + std::to_string(i + 1) +
+                    "\", \"name\": \"C" + std::to_string(copy) + "\"}";
+        }
+        text += std::string("]}") + (i + 1 < count ? "," : "") + "\n";
+    }
+    return text + "}}\n";
+}
+
+// One object with `count` keys after its name, the last of them `last`; the value of
+// the first is marked when `markFirst`.
+std::string manyKeys(int count, const std::string& last, bool markFirst = false) {
+    std::string text = R"({"objects": [{"name": "A")";
+    for (int i = 0; i + 1 < count; ++i)
+        text += ", \"k" + std::to_string(i) + "\": " + (i == 0 && markFirst ? "$" : "") + "0";
+    return text + ", " + last + ": 0}]}";
+}
+
+// `count` plain objects at the top of the scene, the last one's name marked.
+std::string manyObjects(std::size_t count) {
+    std::string text = R"({"objects": [)";
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::string(i > 0 ? ",\n" : "") + "{\"name\": " + (i + 1 == count ? "$" : "") + "\"o" +
+                std::to_string(i) + "\"}";
+    return text + "]}";
+}
+
+// A chain of 11 tripling entries (p0 holds 88,573 objects) and 12 entries that each
+// place p0 once. Counted as they are read (the chain 132,854, the scene's copy, then
+// 88,574 for each further entry), the ninth of those passes the content limit.
+std::string prefabsAddingUp() {
+    std::string text = prefabChain(11, 3);
+    text.resize(text.rfind("}}"));
+    for (int i = 0; i < 12; ++i)
+        text += ",\n\"q" + std::to_string(i) + "\": {\"name\": \"Q\", \"children\": [" + (i == 8 ? "$" : "") +
+                "{\"prefab\": \"prefabs/made.json\", \"entry\": \"p0\"}]}";
+    return text + "}}\n";
+}
+
+const int kDepth = engine::limits::kPrefabDepth;
+
+const BadCase kLimitCases[] = {
+    {"prefab_chain_one_beyond_the_depth_limit",
+     {kPlacesMade, {"prefabs/made.json", prefabChain(kDepth + 1, 1, kDepth)}},
+     "prefabs are placed inside each other more than 16 deep (the prefab depth limit)"},
+    {"prefab_chain_4000_deep",
+     {kPlacesMade, {"prefabs/made.json", prefabChain(4000, 1, kDepth)}},
+     "prefabs are placed inside each other more than 16 deep (the prefab depth limit)"},
+    // Each entry doubles the one after it: 2^24 objects if it were expanded.
+    {"prefabs_doubling_24_deep",
+     {kPlacesMade, {"prefabs/made.json", prefabChain(24, 2, kDepth)}},
+     "(the prefab depth limit)"},
+    // Within the depth limit, each placing the next three times: 3^13 objects. Entry p3
+    // holds 3^10 = 59,049, so the second copy of it in p2 is one too many.
+    {"prefabs_tripling_beyond_the_object_limit",
+     {kPlacesMade, {"prefabs/made.json", prefabChain(14, 3, 3, 1)}},
+     "the prefab \"p2\" would hold more than 100000 objects (the limit on objects per scene)"},
+    // A scene of two copies of an entry of 2^16 - 1 objects.
+    {"scene_of_two_large_prefabs_beyond_the_object_limit",
+     {{"scenes/main.json",
+       R"({"objects": [{"prefab": "prefabs/made.json", "entry": "p0", "name": "A"}, ${"prefab": "prefabs/made.json", "entry": "p0", "name": "B"}]})"},
+      {"prefabs/made.json", prefabChain(kDepth, 2)}},
+     "the scene would hold more than 100000 objects (the limit on objects per scene)"},
+    {"prefab_entries_adding_up_beyond_the_content_limit",
+     {kPlacesMade, {"prefabs/made.json", prefabsAddingUp()}},
+     "the content would hold more than 1000000 objects in its scenes and prefab entries together (the limit on objects "
+     "in content)"},
+    {"one_object_beyond_the_object_limit",
+     {{"scenes/main.json", manyObjects(engine::limits::kObjectsPerScene + 1)}},
+     "the scene would hold more than 100000 objects (the limit on objects per scene)"},
+    {"object_of_100000_keys",
+     {{"scenes/main.json", manyKeys(100'000, "\"z\"", true)}},
+     "unknown key \"k0\" in an object"},
+    {"object_of_100000_keys_the_last_one_twice",
+     {{"scenes/main.json", manyKeys(100'000, "$\"k0\"")}},
+     "the key \"k0\" appears twice in one object (first on line 1)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, BadContent, ::testing::ValuesIn(kLimitCases),
+                         [](const ::testing::TestParamInfo<BadCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "content_chain_at_limit";
+    fs::remove_all(folder);
+    for (const auto& [file, text] : kBaseFolder) {
+        fs::create_directories((folder / file).parent_path());
+        std::ofstream(folder / file) << (file == "scenes/main.json" ? kPlacesMade.second : text);
+    }
+    std::ofstream(folder / "prefabs" / "made.json") << prefabChain(kDepth, 1);
+    const engine::ClassRegistry classes = testClasses();
+    const auto content = Content::load(folder, classes);
+    EXPECT_EQ(content->scene(0).objects.size(), static_cast<std::size_t>(kDepth));
+    fs::remove_all(folder);
+}
+
+TEST(ContentLimits, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "content_file_too_large";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string text = R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
+    text.resize(engine::limits::kContentFileBytes + 1, ' ');
+    std::ofstream(folder / "build.json") << text;
+    EXPECT_EQ(loadError(folder),
+              "build.json: the file is 4194305 bytes, more than the content file limit of 4194304 bytes");
+    fs::remove_all(folder);
+}
 
 TEST(ContentFolder, WithoutABuildListIsRefused) {
     const fs::path folder = fs::path(::testing::TempDir()) / "scene_file_no_build_list";

@@ -1,9 +1,10 @@
-#include "engine/src/scene_file_paths.h"
+#include "engine/src/content_folder.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "engine/content.h"
+#include "engine/src/content_file.h"
 
 namespace engine {
 
@@ -18,10 +19,14 @@ ContentFolder::ContentFolder(const fs::path& folder) {
 
 std::optional<ContentFile> ContentFolder::find(std::string_view written, std::string_view what,
                                                std::string& problem) const {
-    std::string quoted(1, '"');
-    quoted.append(written).push_back('"');
+    const std::string quoted = inQuotes(written);
     if (written.empty()) {
         problem = "the path of the " + std::string(what) + " is empty";
+        return std::nullopt;
+    }
+    // A file name ends at a NUL, so the path would name another file than it shows.
+    if (written.find('\0') != std::string_view::npos) {
+        problem = "the path " + quoted + " holds a NUL character (\\u0000), which no file name can hold";
         return std::nullopt;
     }
     const fs::path path(written);

@@ -1,0 +1,487 @@
+#include "engine/src/content_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content.h"
+#include "engine/float_text.h"
+#include "engine/limits.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Line and column from 1; a column counts characters, not bytes.
+std::string placeOf(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    std::size_t lineStart = text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+    for (std::size_t i = lineStart; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    for (std::size_t i = lineStart; i < offset; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+    return std::to_string(line) + ':' + std::to_string(column);
+}
+
+[[noreturn]] void failAtOffset(const std::string& file, std::string_view text, std::size_t offset,
+                               const std::string& message) {
+    throw ContentError(file + ':' + placeOf(text, offset) + ": " + message);
+}
+
+// A problem the tree builder found in a text the parser accepts so far: at a value
+// (by its index in the tree), or at the key that names it.
+struct Problem {
+    std::size_t value = 0;
+    bool atKey = false;
+    std::string message;
+    std::optional<std::size_t> firstKey;  // a key given twice: the member that has it first
+};
+
+// ---------------------------------------------------------------- the tree
+
+}  // namespace
+
+// Builds the values as the parser reports them, and stops at the first thing the
+// parser lets through but content may not hold.
+class JsonTreeBuilder {
+public:
+    JsonTreeBuilder(SourceFile& file) : file_(file) {
+        file_.values.clear();
+        // Content files run to some ten bytes a value; reserving for that spares the
+        // vector most of its growing, which moves every value.
+        file_.values.reserve(file_.text.size() / kBytesPerValue + 1);
+        file_.strings = std::make_unique<char[]>(file_.text.size());
+    }
+
+    const std::optional<Problem>& problem() const { return problem_; }
+    const std::optional<std::pair<std::size_t, std::string>>& syntaxError() const { return syntaxError_; }
+
+    bool null() { return add(JsonType::Null) != nullptr; }
+    bool boolean(bool flag) {
+        Json* value = add(JsonType::Boolean);
+        if (value != nullptr) value->number_.flag = flag;
+        return value != nullptr;
+    }
+    bool number_integer(nlohmann::json::number_integer_t number) {
+        Json* value = add(JsonType::Integer);
+        if (value != nullptr) value->number_.integer = number;
+        return value != nullptr;
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t number) {
+        Json* value = add(JsonType::Unsigned);
+        if (value != nullptr) value->number_.unsignedInteger = number;
+        return value != nullptr;
+    }
+    // A number too large for a double never gets here: the parser refuses it.
+    bool number_float(nlohmann::json::number_float_t number, const std::string&) {
+        Json* value = add(JsonType::Float);
+        if (value != nullptr) value->number_.floating = number;
+        return value != nullptr;
+    }
+    bool string(std::string& text) {
+        Json* value = add(JsonType::String);
+        if (value != nullptr) value->text_ = keep(text);
+        return value != nullptr;
+    }
+    bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has no binary values
+    bool start_object(std::size_t) { return open(JsonType::Object); }
+    bool start_array(std::size_t) { return open(JsonType::Array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& key) {
+        pendingKey_ = keep(key);
+        Open& object = open_.back();
+        const Json& parent = file_.values[object.index];
+        if (object.keys) {
+            if (!object.keys->insert(pendingKey_).second) return twice();
+        } else {
+            for (const Json& sibling : parent)
+                if (sibling.key_ == pendingKey_) return twice();
+            // Past a few members a hash set keeps the test linear in the object's size.
+            if (parent.size_ >= kMembersScanned) {
+                object.keys = std::make_unique<std::unordered_set<std::string_view>>();
+                for (const Json& sibling : parent) object.keys->insert(sibling.key_);
+                object.keys->insert(pendingKey_);
+            }
+        }
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
+        // place is ours to give, in characters.
+        std::string_view words = error.what();
+        if (words.starts_with('[')) words.remove_prefix(std::min(words.size(), words.find("] ") + 2));
+        if (words.starts_with("parse error at line "))
+            words.remove_prefix(std::min(words.size(), words.find(": ") + 2));
+        // A number too large is noticed at its end; it is shown at its start.
+        constexpr int kNumberOverflow = 406;
+        const std::size_t back = error.id == kNumberOverflow ? token.size() : 1;
+        syntaxError_.emplace(position >= back ? position - back : 0, std::string(words));
+        return false;
+    }
+
+private:
+    static constexpr std::size_t kBytesPerValue = 8;
+    static constexpr std::uint32_t kMembersScanned = 8;
+
+    struct Open {
+        std::uint32_t index;
+        std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
+        std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
+    };
+
+    std::uint32_t index(const Json& value) const { return static_cast<std::uint32_t>(&value - file_.values.data()); }
+
+    std::string_view keep(const std::string& text) {
+        char* at = file_.strings.get() + stringsUsed_;
+        std::copy(text.begin(), text.end(), at);
+        stringsUsed_ += text.size();
+        return {at, text.size()};
+    }
+
+    bool stop(Problem problem) {
+        problem_ = std::move(problem);
+        return false;
+    }
+
+    bool twice() {
+        const Json& parent = file_.values[open_.back().index];
+        std::size_t first = 0;
+        for (const Json& sibling : parent)
+            if (sibling.key_ == pendingKey_) first = index(sibling);
+        return stop(
+            {file_.values.size(), true, "the key " + inQuotes(pendingKey_) + " appears twice in one object", first});
+    }
+
+    Json* add(JsonType type) {
+        const auto at = static_cast<std::uint32_t>(file_.values.size());
+        Json& value = file_.values.emplace_back();
+        value.type_ = type;
+        if (open_.empty()) return &value;
+        Open& container = open_.back();
+        Json& parent = file_.values[container.index];
+        if (parent.type_ == JsonType::Object) value.key_ = pendingKey_;
+        if (container.last == 0)
+            parent.toFirst_ = at - container.index;
+        else
+            file_.values[container.last].toNext_ = at - container.last;
+        container.last = at;
+        ++parent.size_;
+        return &value;
+    }
+
+    bool open(JsonType type) {
+        Json* value = add(type);
+        // Checked before the reader below goes one level deeper, so no file can
+        // exhaust the stack of a recursive reader.
+        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting))
+            return stop({index(*value),
+                         false,
+                         "values are nested more than " + std::to_string(limits::kJsonNesting) +
+                             " levels deep (the nesting limit)",
+                         {}});
+        open_.push_back({index(*value), 0, nullptr});
+        return true;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    SourceFile& file_;
+    std::size_t stringsUsed_ = 0;
+    std::vector<Open> open_;  // innermost last
+    std::string_view pendingKey_;
+    std::optional<Problem> problem_;
+    std::optional<std::pair<std::size_t, std::string>> syntaxError_;  // byte offset, words
+};
+
+namespace {
+
+// ---------------------------------------------------------------- positions
+
+// Reads the text as the parser does, noting how far the parser has read, so that a
+// value's place is known without keeping any position while all goes well.
+class CountingInput {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingInput(const char* at, const char** reached) : at_(at), reached_(reached) {}
+    const char& operator*() const {
+        *reached_ = at_;
+        return *at_;
+    }
+    CountingInput& operator++() {
+        ++at_;
+        return *this;
+    }
+    CountingInput operator++(int) {
+        CountingInput before = *this;
+        ++at_;
+        return before;
+    }
+    bool operator==(const CountingInput& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_;
+    const char** reached_;
+};
+
+// Finds where value `wanted` (or its key) begins. The parser reports a value once it
+// has read it (a number, one character more); what lies between the end of one
+// report and the start of the next value or key is only blanks, ',' and ':'.
+class Locator {
+public:
+    Locator(std::string_view text, std::size_t wanted, bool atKey)
+        : text_(text), wanted_(wanted), atKey_(atKey), reached_(text.data()) {
+        if (text_.substr(0, kByteOrderMark.size()) == kByteOrderMark) end_ = kByteOrderMark.size();
+    }
+
+    std::optional<std::size_t> find() {
+        const char* begin = text_.data();
+        nlohmann::json::sax_parse(CountingInput(begin, &reached_), CountingInput(begin + text_.size(), &reached_),
+                                  this);
+        return found_;
+    }
+
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(nlohmann::json::number_integer_t) { return value(); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return value(); }
+    bool number_float(nlohmann::json::number_float_t, const std::string&) { return value(); }
+    bool string(std::string&) { return value(); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return value(); }
+    bool start_array(std::size_t) { return value(); }
+    bool end_object() { return passed(); }
+    bool end_array() { return passed(); }
+    bool key(std::string&) {
+        if (atKey_ && values_ == wanted_) return at(start());
+        return passed();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+private:
+    std::size_t start() const {
+        std::size_t at = end_;
+        while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\n' || text_[at] == '\r' ||
+                                     text_[at] == ',' || text_[at] == ':'))
+            ++at;
+        return at;
+    }
+    bool value() {
+        if (!atKey_ && values_ == wanted_) return at(start());
+        ++values_;
+        return passed();
+    }
+    bool passed() {
+        end_ = static_cast<std::size_t>(reached_ - text_.data()) + 1;
+        return true;
+    }
+    bool at(std::size_t offset) {
+        found_ = offset;
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t wanted_;
+    bool atKey_;
+    const char* reached_;
+    std::size_t end_ = 0;
+    std::size_t values_ = 0;
+    std::optional<std::size_t> found_;
+};
+
+std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
+    const std::optional<std::size_t> offset = Locator(file.text, value, atKey).find();
+    const std::string place = placeOf(file.text, offset.value_or(file.text.size()));
+    return place.substr(0, place.find(':'));
+}
+
+[[noreturn]] void failAtValue(const SourceFile& file, std::size_t value, bool atKey, const std::string& message) {
+    const std::optional<std::size_t> offset = Locator(file.text, value, atKey).find();
+    failAtOffset(file.name, file.text, offset.value_or(file.text.size()), message);
+}
+
+bool blank(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string readWhole(const ContentFile& file) {
+    // The size is checked before anything is read, so a huge file costs nothing.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file.location, error);
+    if (!error && size > limits::kContentFileBytes)
+        throw ContentError(file.relative + ": the file is " + std::to_string(size) +
+                           " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
+                           " bytes");
+    std::ifstream in(file.location, std::ios::binary);
+    if (!in) throw ContentError(file.relative + ": the file cannot be read");
+    // Read up to one byte past the limit, in case the file grew since it was measured.
+    std::string text(static_cast<std::size_t>(error ? limits::kContentFileBytes + 1 : size + 1), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw ContentError(file.relative + ": the file cannot be read");
+    if (text.size() > limits::kContentFileBytes)
+        throw ContentError(file.relative + ": the file is more than the content file limit of " +
+                           std::to_string(limits::kContentFileBytes) + " bytes");
+    return text;
+}
+
+}  // namespace
+
+SourceFile parseSource(std::string name, std::string text) {
+    SourceFile file{std::move(name), std::move(text), {}, {}};
+    if (blank(file.text)) failAtOffset(file.name, file.text, 0, "the file is empty; it should hold one JSON object");
+    // The parser takes a NUL byte for the end of the text and would ignore what follows.
+    if (const std::size_t nul = file.text.find('\0'); nul != std::string::npos)
+        failAtOffset(file.name, file.text, nul, "a NUL byte (0x00), which JSON text never holds");
+    JsonTreeBuilder builder(file);
+    if (!nlohmann::json::sax_parse(file.text, &builder)) {
+        if (const std::optional<Problem>& problem = builder.problem()) {
+            std::string message = problem->message;
+            if (problem->firstKey) message += " (first on line " + lineOf(file, *problem->firstKey, true) + ")";
+            failAtValue(file, problem->value, problem->atKey, message);
+        }
+        const auto& [offset, words] = builder.syntaxError().value();
+        failAtOffset(file.name, file.text, offset, words);
+    }
+    return file;
+}
+
+SourceFile readSource(const ContentFile& file) {
+    return parseSource(file.relative, readWhole(file));
+}
+
+void fail(const SourceFile& file, const Json& at, const std::string& message) {
+    failAtValue(file, static_cast<std::size_t>(&at - file.values.data()), false, message);
+}
+
+void failAtKey(const SourceFile& file, const Json& member, const std::string& message) {
+    failAtValue(file, static_cast<std::size_t>(&member - file.values.data()), true, message);
+}
+
+// ---------------------------------------------------------------- values
+
+double Json::number() const {
+    switch (type_) {
+        case JsonType::Integer: return static_cast<double>(number_.integer);
+        case JsonType::Unsigned: return static_cast<double>(number_.unsignedInteger);
+        case JsonType::Float: return number_.floating;
+        default: return 0;
+    }
+}
+
+std::string Json::dump() const {
+    switch (type_) {
+        case JsonType::Integer: return std::to_string(number_.integer);
+        case JsonType::Unsigned: return std::to_string(number_.unsignedInteger);
+        case JsonType::Float: return shortestText(number_.floating);
+        default: return found(*this);
+    }
+}
+
+std::string inQuotes(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string quoted(1, '"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20) {
+            quoted += c;
+        } else {
+            quoted += "\\u00";
+            quoted += hex[byte >> 4];
+            quoted += hex[byte & 0xF];
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string found(const Json& value) {
+    switch (value.type()) {
+        case JsonType::Null: return "null";
+        case JsonType::Boolean: return value.flag() ? "true" : "false";
+        case JsonType::Integer:
+        case JsonType::Unsigned:
+        case JsonType::Float: return "a number";
+        case JsonType::String: return "a string";
+        case JsonType::Array: return "a list";
+        case JsonType::Object: return "an object";
+    }
+    return "a value of another kind";
+}
+
+std::string listed(std::initializer_list<std::string_view> words) {
+    std::string text;
+    std::size_t i = 0;
+    for (std::string_view word : words) {
+        if (i > 0) text += i + 1 == words.size() ? " and " : ", ";
+        text += word;
+        ++i;
+    }
+    return text;
+}
+
+const Json* member(const Json& object, std::string_view key) {
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.key() == key) return &*it;
+    return nullptr;
+}
+
+void expectObject(const SourceFile& file, const Json& value, std::string_view what) {
+    if (!value.is_object())
+        fail(file, value, std::string(what) + " should be an object in braces, found " + found(value));
+}
+
+void expectList(const SourceFile& file, const Json& value, std::string_view what) {
+    if (!value.is_array()) fail(file, value, std::string(what) + " should be a list, found " + found(value));
+}
+
+void checkKeys(const SourceFile& file, const Json& object, std::string_view what,
+               std::initializer_list<std::string_view> allowed) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+            fail(file, *it,
+                 "unknown key " + inQuotes(it.key()) + " in " + std::string(what) + "; it takes " + listed(allowed));
+    }
+}
+
+const Json& required(const SourceFile& file, const Json& object, std::string_view key, std::string_view what) {
+    const Json* value = member(object, key);
+    if (value == nullptr) fail(file, object, std::string(what) + " needs " + inQuotes(key));
+    return *value;
+}
+
+std::string_view textOf(const SourceFile& file, const Json& value, std::string_view key) {
+    if (!value.is_string()) fail(file, value, inQuotes(key) + " should be a string, found " + found(value));
+    return value.text();
+}
+
+bool flagOf(const SourceFile& file, const Json& value, std::string_view key) {
+    if (!value.is_boolean()) fail(file, value, inQuotes(key) + " should be true or false, found " + found(value));
+    return value.flag();
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/src/content_folder.h"
+
+namespace engine {
+
+// One JSON file of the content folder, read whole and parsed into a light tree of
+// values, kept with its text so that a problem found in any value can be shown at
+// its line and column.
+
+enum class JsonType : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+// A value of a parsed file. A file's values live in one vector in the file's order
+// (a component's settings apply in that order), linked to their first member and
+// next sibling; strings are views into the file's own buffer of decoded strings.
+class Json {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using difference_type = std::ptrdiff_t;
+        using value_type = Json;
+        using pointer = const Json*;
+        using reference = const Json&;
+
+        const_iterator() = default;
+        explicit const_iterator(const Json* at) : at_(at) {}
+        const Json& operator*() const { return *at_; }
+        const Json* operator->() const { return at_; }
+        const_iterator& operator++() {
+            at_ = at_->next();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator&) const = default;
+        std::string_view key() const { return at_->key_; }
+
+    private:
+        const Json* at_ = nullptr;
+    };
+
+    JsonType type() const { return type_; }
+    bool is_null() const { return type_ == JsonType::Null; }
+    bool is_boolean() const { return type_ == JsonType::Boolean; }
+    bool is_number() const {
+        return type_ == JsonType::Integer || type_ == JsonType::Unsigned || type_ == JsonType::Float;
+    }
+    bool is_number_integer() const { return type_ == JsonType::Integer || type_ == JsonType::Unsigned; }
+    bool is_number_unsigned() const { return type_ == JsonType::Unsigned; }
+    bool is_number_float() const { return type_ == JsonType::Float; }
+    bool is_string() const { return type_ == JsonType::String; }
+    bool is_array() const { return type_ == JsonType::Array; }
+    bool is_object() const { return type_ == JsonType::Object; }
+
+    bool flag() const { return number_.flag; }
+    std::int64_t integer() const { return number_.integer; }
+    std::uint64_t unsignedInteger() const { return number_.unsignedInteger; }
+    // Any number, as a double.
+    double number() const;
+    std::string_view text() const { return text_; }
+    // A number as the file's reader prints it, for messages.
+    std::string dump() const;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_iterator begin() const { return const_iterator(toFirst_ != 0 ? this + toFirst_ : nullptr); }
+    const_iterator end() const { return const_iterator(); }
+    const Json& operator[](std::size_t index) const { return *std::next(begin(), static_cast<std::ptrdiff_t>(index)); }
+
+private:
+    friend class JsonTreeBuilder;
+
+    const Json* next() const { return toNext_ != 0 ? this + toNext_ : nullptr; }
+
+    JsonType type_ = JsonType::Null;
+    union {
+        bool flag;
+        std::int64_t integer;
+        std::uint64_t unsignedInteger;
+        double floating;
+    } number_{};
+    std::string_view text_;
+    std::string_view key_;  // as a member of an object
+    std::uint32_t size_ = 0;
+    // Links as distances forward in the vector, which stay right as it grows: a
+    // value's first element or member, and its next sibling, come after it; 0 for none.
+    std::uint32_t toFirst_ = 0;
+    std::uint32_t toNext_ = 0;
+};
+
+struct SourceFile {
+    std::string name;  // relative to the content folder
+    std::string text;
+    // Every string and key, decoded: never longer than the text, so one block that
+    // never moves holds them all, and the values' views into it stay valid.
+    std::unique_ptr<char[]> strings;
+    std::vector<Json> values;
+
+    const Json& root() const { return values.front(); }
+};
+
+// Reads and parses the file; throws ContentError, at the line and column, for a file
+// larger than the content file limit, text that is not one JSON value, a key given
+// twice in one object (a tree would silently keep one), values nested deeper than
+// the nesting limit, and a number too large for a double.
+SourceFile readSource(const ContentFile& file);
+// The same for text already in memory, named `name` in messages.
+SourceFile parseSource(std::string name, std::string text);
+
+// ---------------------------------------------------------------- refusals
+
+// The problem lies in `at`, a value of `file`: "FILE:LINE:COLUMN: message".
+[[noreturn]] void fail(const SourceFile& file, const Json& at, const std::string& message);
+// The same at the key that names `member` in its object.
+[[noreturn]] void failAtKey(const SourceFile& file, const Json& member, const std::string& message);
+
+// `text` in double quotes, control characters (a NUL among them) escaped as in JSON,
+// so that a message shows exactly what the file holds.
+std::string inQuotes(std::string_view text);
+// "a string", "a list", "true": what a message says it found.
+std::string found(const Json& value);
+// "a, b and c".
+std::string listed(std::initializer_list<std::string_view> words);
+
+// ---------------------------------------------------------------- checked access
+
+const Json* member(const Json& object, std::string_view key);
+void expectObject(const SourceFile& file, const Json& value, std::string_view what);
+void expectList(const SourceFile& file, const Json& value, std::string_view what);
+// `object` holds only the keys its kind takes; a misspelt key would otherwise be
+// ignored without a word.
+void checkKeys(const SourceFile& file, const Json& object, std::string_view what,
+               std::initializer_list<std::string_view> allowed);
+const Json& required(const SourceFile& file, const Json& object, std::string_view key, std::string_view what);
+std::string_view textOf(const SourceFile& file, const Json& value, std::string_view key);
+bool flagOf(const SourceFile& file, const Json& value, std::string_view key);
+
+}  // namespace engine

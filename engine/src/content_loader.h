@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/class_registry.h"
+#include "engine/content.h"
+#include "engine/src/content_data.h"
+#include "engine/src/content_file.h"
+#include "engine/src/content_folder.h"
+#include "engine/src/content_prefabs.h"
+
+namespace engine {
+
+// Reads a whole content folder into `data`: the build list, every scene it names,
+// the prefabs and clips they use, all checked against the class registry
+// (docs/content-format.md is the contract). Throws ContentError for the first problem.
+class ContentLoader {
+public:
+    ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes, Content::Data& data);
+
+    void load();
+
+    // What the readers of scenes and prefabs share.
+    const engine::ClassRegistry& classes() const { return classes_; }
+    const engine::ClassInfo* classNamed(std::string_view name);
+    const engine::FieldInfo* fieldOf(const engine::ClassInfo& cls, std::string_view name);
+    bool isScene(std::string_view name) const;
+    std::string sceneNames() const;
+    // The file that `fileNode`, a path written in `from`, names; refused at that path.
+    ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what);
+    platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
+    PrefabLibrary& prefabs() { return prefabs_; }
+    // Every object made while reading counts against one limit for the whole folder,
+    // so that many prefab entries each near the scene limit cannot add up unbounded.
+    void countObjects(std::size_t count, const SourceFile& from, const Json& where);
+
+private:
+    SceneDef readScene(const SourceFile& source, const std::string& name);
+
+    ContentFolder folder_;
+    const engine::ClassRegistry& classes_;
+    Content::Data& data_;
+    PrefabLibrary prefabs_{*this};
+    std::size_t objectsMade_ = 0;
+    std::unordered_map<std::string, ContentFile> found_;      // by the path as written
+    std::unordered_map<std::string, std::size_t> clipIndex_;  // by location: one clip per file
+    std::unordered_map<std::string_view, int> sceneIndex_;    // views into data_.buildList
+    // Hashed once per load: the registry and a class search by name one by one, and a
+    // scene names the same classes and fields again and again.
+    std::unordered_map<std::string_view, const engine::ClassInfo*> classesByName_;
+    std::unordered_map<const engine::ClassInfo*, std::unordered_map<std::string_view, const engine::FieldInfo*>>
+        fieldsByClass_;
+};
+
+}  // namespace engine

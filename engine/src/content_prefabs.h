@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/src/content_file.h"
+#include "engine/src/content_tree.h"
+
+namespace engine {
+
+class ContentLoader;
+
+struct PrefabEntry {
+    const Json* node = nullptr;
+    Tree tree;      // its objects, nested instances copied in
+    int depth = 0;  // 1, plus the depth of the deepest prefab it places
+    bool reading = false;
+    bool done = false;
+};
+
+// The prefab files that scenes use. Each entry is read once, when first placed,
+// and then copied wherever it is placed; its size and depth are known before a
+// copy is made, so the limits hold before the work they bound.
+class PrefabLibrary {
+public:
+    explicit PrefabLibrary(ContentLoader& loader) : loader_(loader) {}
+
+    // The entry an instance in `from` places; `depthAround` counts the prefabs open
+    // around the instance (0 in a scene).
+    const PrefabEntry& place(const SourceFile& from, const Json& fileNode, const Json& entryNode, int depthAround);
+    // Every entry of every file used, also those that nothing places yet.
+    void readEveryEntry();
+
+private:
+    struct PrefabFile {
+        SourceFile source;
+        std::unordered_map<std::string_view, PrefabEntry> entries;  // keys are views into the source
+    };
+
+    PrefabFile& file(const ContentFile& found);
+    void read(PrefabFile& file, std::string_view key, PrefabEntry& entry, int depth);
+
+    ContentLoader& loader_;
+    std::unordered_map<std::string, std::unique_ptr<PrefabFile>> files_;  // by location
+    std::vector<PrefabFile*> order_;                                      // as first used
+};
+
+}  // namespace engine

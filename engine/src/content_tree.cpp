@@ -1,0 +1,238 @@
+#include "engine/src/content_tree.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "engine/limits.h"
+#include "engine/src/content_loader.h"
+#include "engine/src/content_prefabs.h"
+
+namespace engine {
+
+namespace {
+
+void shiftIndices(ObjectDef& object, int by) {
+    if (object.parent >= 0) object.parent += by;
+    for (ComponentDef& component : object.components) {
+        for (FieldSetting& setting : component.settings) {
+            if (ObjectIndex* target = std::get_if<ObjectIndex>(&setting.value); target != nullptr && target->index >= 0)
+                target->index += by;
+            if (auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
+                for (BindingDef& binding : *bindings) binding.target.index += by;
+        }
+    }
+}
+
+}  // namespace
+
+TreeReader::TreeReader(ContentLoader& loader, const SourceFile& file, std::string scope, bool rooted, int depth)
+    : loader_(loader), file_(file), scope_(std::move(scope)), pathBase_(rooted ? 0 : -1), depth_(depth) {}
+
+const engine::ClassRegistry& TreeReader::classes() const {
+    return loader_.classes();
+}
+const engine::ClassInfo* TreeReader::classNamed(std::string_view name) {
+    return loader_.classNamed(name);
+}
+bool TreeReader::isScene(std::string_view name) const {
+    return loader_.isScene(name);
+}
+std::string TreeReader::sceneNames() const {
+    return loader_.sceneNames();
+}
+platform::AudioClip TreeReader::clip(const SourceFile& from, const Json& path) {
+    return loader_.clip(from, path);
+}
+void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
+    PendingReference pending = *site_;
+    pending.where = &where;
+    pending.binding = binding;
+    pending_.push_back(pending);
+}
+
+// ---------------------------------------------------------------- objects
+
+void TreeReader::readObject(const Json& node, int parent) {
+    expectObject(file_, node, "a scene object");
+    if (member(node, "prefab") != nullptr) return readInstance(node, parent);
+    checkKeys(file_, node, "an object", {"name", "active", "components", "children"});
+    ObjectDef object;
+    const Json& name = required(file_, node, "name", "an object");
+    makeRoom(1, name);
+    object.name = objectName(name);
+    object.parent = parent;
+    if (const Json* active = member(node, "active")) object.active = flagOf(file_, *active, "active");
+    const int index = add(std::move(object), name);
+    if (const Json* components = member(node, "components")) {
+        expectList(file_, *components, "\"components\"");
+        for (const Json& component : *components) readComponent(component, index);
+    }
+    if (const Json* children = member(node, "children")) {
+        expectList(file_, *children, "\"children\"");
+        for (const Json& child : *children) readObject(child, index);
+    }
+}
+
+// A copy of a prefab's tree, its root renamed or switched as the instance says.
+void TreeReader::readInstance(const Json& node, int parent) {
+    checkKeys(file_, node, "a prefab instance", {"prefab", "entry", "name", "active"});
+    const Json& fileNode = *member(node, "prefab");
+    textOf(file_, fileNode, "prefab");
+    const Json& entryNode = required(file_, node, "entry", "a prefab instance");
+    textOf(file_, entryNode, "entry");
+    const PrefabEntry& entry = loader_.prefabs().place(file_, fileNode, entryNode, depth_);
+    placedDepth_ = std::max(placedDepth_, entry.depth);
+    // Counted before anything is copied: a few lines of prefabs placing prefabs
+    // twice over would otherwise double the tree at every step.
+    makeRoom(entry.tree.size(), node);
+    const int base = static_cast<int>(objects_.size());
+    ObjectDef root = entry.tree.front();
+    shiftIndices(root, base);
+    root.parent = parent;
+    const Json* name = member(node, "name");
+    if (name != nullptr) root.name = objectName(*name);
+    if (const Json* active = member(node, "active")) root.active = flagOf(file_, *active, "active");
+    add(std::move(root), name != nullptr ? *name : node);
+    for (std::size_t i = 1; i < entry.tree.size(); ++i) {
+        ObjectDef object = entry.tree[i];
+        shiftIndices(object, base);
+        add(std::move(object), node);
+    }
+}
+
+void TreeReader::makeRoom(std::size_t count, const Json& where) {
+    if (objects_.size() + count > limits::kObjectsPerScene)
+        fail(file_, where,
+             scope_ + " would hold more than " + std::to_string(limits::kObjectsPerScene) +
+                 " objects (the limit on objects per scene)");
+    loader_.countObjects(count, file_, where);
+}
+
+std::string TreeReader::objectName(const Json& value) {
+    const std::string_view name = textOf(file_, value, "name");
+    if (name.empty()) fail(file_, value, "an object's name cannot be empty");
+    if (name.find('/') != std::string::npos)
+        fail(file_, value, "the name " + inQuotes(name) + " contains '/', which separates the parts of a path");
+    return std::string(name);
+}
+
+int TreeReader::add(ObjectDef object, const Json& where) {
+    const int index = static_cast<int>(objects_.size());
+    if (!siblings_.emplace(siblingKey(object.parent, object.name), index).second) {
+        const std::string under =
+            object.parent < 0 ? "at the top of " + scope_ : "under " + inQuotes(pathOf(object.parent));
+        fail(file_, where,
+             "two objects are named " + inQuotes(object.name) + " " + under + "; names must differ among siblings");
+    }
+    objects_.push_back(std::move(object));
+    return index;
+}
+
+void TreeReader::readComponent(const Json& node, int object) {
+    expectObject(file_, node, "a component");
+    checkKeys(file_, node, "a component", {"class", "fields"});
+    const Json& classNode = required(file_, node, "class", "a component");
+    const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
+    if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
+    std::vector<ComponentDef>& components = objects_[static_cast<std::size_t>(object)].components;
+    components.push_back({cls, {}});
+    const std::size_t componentIndex = components.size() - 1;
+    const Json* fields = member(node, "fields");
+    if (fields == nullptr) return;
+    expectObject(file_, *fields, "\"fields\"");
+    std::vector<FieldSetting>& settings = components[componentIndex].settings;
+    settings.reserve(fields->size());
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+        const engine::FieldInfo* field = loader_.fieldOf(*cls, it.key());
+        if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
+        if (!field->sceneSet)
+            fail(file_, *it,
+                 std::string(it.key()) + " of " + cls->name + " is run-time state, which the scene cannot set");
+        PendingReference site{&*it, static_cast<std::size_t>(object), componentIndex, settings.size(), {}};
+        site_ = &site;
+        FieldValue value = readFieldValue(file_, *cls, *field, *it, *this);
+        site_ = nullptr;
+        settings.push_back({field, std::move(value)});
+    }
+}
+
+// ---------------------------------------------------------------- references
+
+Tree TreeReader::finish() {
+    for (const PendingReference& pending : pending_) resolve(pending);
+    return std::move(objects_);
+}
+
+void TreeReader::resolve(const PendingReference& pending) {
+    ComponentDef& component = objects_[pending.object].components[pending.component];
+    FieldSetting& setting = component.settings[pending.setting];
+    const std::string_view reference = pending.where->text();
+    const int index = find(reference, *pending.where);
+    const ObjectDef& target = objects_[static_cast<std::size_t>(index)];
+    const auto carries = [&target](auto&& matches) {
+        return std::any_of(target.components.begin(), target.components.end(),
+                           [&](const ComponentDef& c) { return matches(*c.cls); });
+    };
+    if (pending.binding) {
+        BindingDef& binding = std::get<std::vector<BindingDef>>(setting.value)[*pending.binding];
+        if (!carries([&](const engine::ClassInfo& cls) { return cls.name == binding.className; }))
+            fail(file_, *pending.where,
+                 "the binding's target " + inQuotes(reference) + " carries no " + binding.className + " to run " +
+                     binding.handler + " on");
+        binding.target.index = index;
+        return;
+    }
+    const engine::FieldInfo& field = *setting.field;
+    if (field.kind == platform::FieldKind::ComponentRef &&
+        !carries([&](const engine::ClassInfo& cls) { return cls.foundAs(field.refType); }))
+        fail(file_, *pending.where,
+             field.name + " of " + component.cls->name + " refers to " + inQuotes(reference) + ", which carries no " +
+                 classOfType(loader_.classes(), field.refType));
+    setting.value = ObjectIndex{index};
+}
+
+// A path from the top of the tree, "A/B/C", or a name that only one object has.
+int TreeReader::find(std::string_view reference, const Json& where) {
+    if (reference.empty()) fail(file_, where, "the reference is empty; write null to leave it unset");
+    if (reference.find('/') == std::string_view::npos) return findByName(reference, where);
+    int at = pathBase_;
+    std::string_view rest = reference;
+    for (;;) {
+        const std::size_t cut = rest.find('/');
+        const std::string_view part = rest.substr(0, cut);
+        if (part.empty())
+            fail(file_, where, inQuotes(reference) + " is not a path: its parts are object names between single '/'");
+        const auto child = siblings_.find(siblingKey(at, part));
+        if (child == siblings_.end()) {
+            const std::string missing = at != pathBase_ ? inQuotes(pathOf(at)) + " has no child "
+                                        : pathBase_ < 0 ? scope_ + " has no top-level object "
+                                                        : "the prefab's root has no child ";
+            fail(file_, where, "no object " + inQuotes(reference) + " in " + scope_ + ": " + missing + inQuotes(part));
+        }
+        at = child->second;
+        if (cut == std::string_view::npos) return at;
+        rest.remove_prefix(cut + 1);
+    }
+}
+
+int TreeReader::findByName(std::string_view name, const Json& where) {
+    if (byName_.empty())
+        for (std::size_t i = 0; i < objects_.size(); ++i) byName_[objects_[i].name].push_back(static_cast<int>(i));
+    const auto named = byName_.find(name);
+    if (named == byName_.end()) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope_);
+    if (named->second.size() > 1)
+        fail(file_, where,
+             inQuotes(name) + " names " + std::to_string(named->second.size()) + " objects in " + scope_ +
+                 "; write a path such as " + inQuotes(pathOf(named->second.front())));
+    return named->second.front();
+}
+
+// From the top of the tree; in a prefab, from below its root (the root's own name).
+std::string TreeReader::pathOf(int index) const {
+    const ObjectDef& object = objects_[static_cast<std::size_t>(index)];
+    if (object.parent < 0 || object.parent == pathBase_) return object.name;
+    return pathOf(object.parent) + '/' + object.name;
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/game_classes.h"
+#include "engine/content.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "frontend/canvas.h"
+#include "frontend/scene_view.h"
+
+// The 80 cars of the shipped garage, drawn by the software renderer as the garage
+// draws them, compared with one another and with the same cars in a level.
+
+namespace {
+
+using platform::Color;
+
+constexpr int kCellWidth = 300, kCellHeight = 160;
+// How far apart two colours must be, in the largest of their channels (0..255),
+// for a player to see them as different.
+constexpr int kSeenApart = 40;
+
+const Color kGaragePanel{0.16f, 0.18f, 0.24f, 1};
+
+struct Picture {
+    std::string name;
+    std::vector<std::uint8_t> pixels;  // RGBA, kCellWidth × kCellHeight
+};
+
+bool apart(const std::uint8_t* a, const std::uint8_t* b) {
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > kSeenApart;
+}
+
+// One car on a plain background, its bottom centre at the cell's, as the garage
+// places every car on one line.
+class CarPainter {
+public:
+    CarPainter() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCellWidth, kCellHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (renderer_ != nullptr) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            canvas_ = std::make_unique<frontend::Canvas>(*renderer_);
+        }
+    }
+    ~CarPainter() {
+        canvas_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    }
+    bool ready() const { return canvas_ != nullptr; }
+
+    Picture paint(const frontend::Visual& car, Color background) {
+        const SDL_Color clear = frontend::toSdl(background);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+        const frontend::Rect area = car.area();
+        const frontend::Rect placed{(kCellWidth - area.w) / 2, kCellHeight - 20 - area.h, area.w, area.h};
+        canvas_->car(placed, car.carLook(car.spriteColor()));
+        SDL_RenderPresent(renderer_);
+        const auto* bytes = static_cast<const std::uint8_t*>(surface_->pixels);
+        Picture picture{car.object->name(), {}};
+        for (int y = 0; y < kCellHeight; ++y)
+            picture.pixels.insert(picture.pixels.end(), bytes + y * surface_->pitch,
+                                  bytes + y * surface_->pitch + kCellWidth * 4);
+        return picture;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<frontend::Canvas> canvas_;
+};
+
+// Of the pixels where either car is drawn, the share where the two look different.
+double distance(const Picture& a, const Picture& b, const std::vector<bool>& drawnA, const std::vector<bool>& drawnB) {
+    int either = 0, differ = 0;
+    for (std::size_t i = 0; i < drawnA.size(); ++i) {
+        if (!drawnA[i] && !drawnB[i]) continue;
+        ++either;
+        differ += apart(&a.pixels[i * 4], &b.pixels[i * 4]);
+    }
+    return either == 0 ? 0 : double(differ) / either;
+}
+
+std::vector<bool> drawnOn(const Picture& picture, Color background) {
+    const SDL_Color c = frontend::toSdl(background);
+    const std::uint8_t plain[3] = {c.r, c.g, c.b};
+    std::vector<bool> drawn(picture.pixels.size() / 4);
+    for (std::size_t i = 0; i < drawn.size(); ++i) drawn[i] = apart(&picture.pixels[i * 4], plain);
+    return drawn;
+}
+
+class ShippedCars : public testing::Test {
+protected:
+    ShippedCars() : classes(app::allClasses()), content(engine::Content::load(GARAGE_CONTENT, classes)) {}
+
+    // The 80 vehicle objects of a scene, row 1 then row 2, whether shown or not.
+    std::vector<frontend::Visual> cars(engine::Engine& engine, const char* scene) {
+        EXPECT_TRUE(engine.start(scene));
+        std::vector<frontend::Visual> found;
+        for (const char* row : {"araba", "caraba"})
+            for (int n = 1; n <= 40; ++n)
+                if (engine::SceneObject* object = engine.activeScene()->find(row + std::to_string(n)))
+                    found.push_back(frontend::visualOf(*object));
+        EXPECT_EQ(found.size(), 80u) << scene;
+        return found;
+    }
+
+    engine::ClassRegistry classes;
+    std::unique_ptr<engine::Content> content;
+    CarPainter painter;
+};
+
+TEST_F(ShippedCars, EveryPreviewDiffersClearlyFromEveryOther) {
+    ASSERT_TRUE(painter.ready()) << SDL_GetError();
+    engine::Engine garage(*content, classes, {});
+    std::vector<Picture> pictures;
+    std::vector<std::vector<bool>> drawn;
+    for (const frontend::Visual& car : cars(garage, "m")) {
+        ASSERT_TRUE(car.car()) << car.object->path() << " is not drawn as a car";
+        pictures.push_back(painter.paint(car, kGaragePanel));
+        drawn.push_back(drawnOn(pictures.back(), kGaragePanel));
+    }
+    double closest = 1;
+    std::string pair;
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            if (const double d = distance(pictures[a], pictures[b], drawn[a], drawn[b]); d < closest) {
+                closest = d;
+                pair = pictures[a].name + " and " + pictures[b].name;
+            }
+    std::cout << "closest previews: " << pair << ", " << closest * 100 << "% of their pixels differ\n";
+    RecordProperty("closest_previews", pair);
+    // A quarter of the picture: a different body, or the same body in another paint.
+    EXPECT_GE(closest, 0.25) << pair;
+}
+
+TEST_F(ShippedCars, TheCarInALevelIsThePictureOfItsPreview) {
+    ASSERT_TRUE(painter.ready()) << SDL_GetError();
+    engine::Engine garage(*content, classes, {});
+    engine::Engine level(*content, classes, {});
+    const std::vector<frontend::Visual> previews = cars(garage, "m");
+    const std::vector<frontend::Visual> driven = cars(level, "level2");
+    ASSERT_EQ(previews.size(), driven.size());
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        ASSERT_NE(driven[i].scroller, nullptr) << "the level's cars turn their wheels";
+        const Picture preview = painter.paint(previews[i], kGaragePanel);
+        const Picture onRoad = painter.paint(driven[i], kGaragePanel);
+        EXPECT_EQ(preview.pixels, onRoad.pixels) << previews[i].object->name();
+        const frontend::Rect from = previews[i].area(), to = driven[i].area();
+        EXPECT_EQ(std::vector<float>({from.x, from.y, from.w, from.h}), std::vector<float>({to.x, to.y, to.w, to.h}))
+            << previews[i].object->name() << " stands where its preview stood";
+    }
+}
+
+// Every car stands out on every level's road: at least half of what is drawn of it
+// (tyres and the dark outline included) is far from the road's colour.
+TEST_F(ShippedCars, EveryCarStandsOutOnEveryRoad) {
+    ASSERT_TRUE(painter.ready()) << SDL_GetError();
+    for (const char* scene : {"level1", "level2", "level3"}) {
+        engine::Engine level(*content, classes, {});
+        const std::vector<frontend::Visual> driven = cars(level, scene);
+        const engine::SceneObject* road = level.activeScene()->find("Road");
+        ASSERT_NE(road, nullptr) << scene;
+        const Color roadColour = frontend::visualOf(*const_cast<engine::SceneObject*>(road)).spriteColor();
+        double least = 1;
+        std::string faintest;
+        for (const frontend::Visual& car : driven) {
+            // What is the car's: the pixels that differ between a black and a white background.
+            const Picture onBlack = painter.paint(car, {0, 0, 0, 1});
+            const Picture onWhite = painter.paint(car, {1, 1, 1, 1});
+            const Picture onRoad = painter.paint(car, roadColour);
+            const std::vector<bool> road0 = drawnOn(onRoad, roadColour);
+            int body = 0, seen = 0;
+            for (std::size_t i = 0; i < road0.size(); ++i) {
+                if (apart(&onBlack.pixels[i * 4], &onWhite.pixels[i * 4])) continue;  // the background shows
+                ++body;
+                seen += road0[i];
+            }
+            const double share = body == 0 ? 0 : double(seen) / body;
+            if (share < least) least = share, faintest = car.object->name();
+        }
+        std::cout << scene << ": the faintest car is " << faintest << ", " << least * 100
+                  << "% of it apart from the road\n";
+        EXPECT_GE(least, 0.5) << scene << ": " << faintest;
+    }
+}
+
+}  // namespace
