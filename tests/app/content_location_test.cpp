@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -34,7 +35,8 @@ struct Case {
 class ContentLocationTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / ("content_location_" + std::string(GetParam().name));
+        root_ = fs::path(::testing::TempDir()) /
+                ("content_location_" + std::string(GetParam().name) + "_" + std::to_string(std::random_device{}()));
         fs::remove_all(root_);
         const Layout& layout = GetParam().layout;
         if (layout.sourceContent) makeContent("src/content");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -330,7 +331,9 @@ std::string markedPlace(const std::string& file, const std::string& text) {
 class BadContent : public ::testing::TestWithParam<BadCase> {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / ("scene_file_" + std::string(GetParam().name));
+        // A name of this run's own: other runs on the machine may test the same case at once.
+        root = fs::path(::testing::TempDir()) /
+               ("scene_file_" + std::string(GetParam().name) + "_" + std::to_string(std::random_device{}()));
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }
