@@ -82,6 +82,15 @@ void collectVisuals(const engine::Scene& scene, std::vector<Visual>& out) {
     }
 }
 
+Rect textArea(const engine::Label& label, float width, float height) {
+    return {label.centred() ? label.x() - width / 2 : label.x(), label.y(), width, height};
+}
+
+Rect backdropArea(const engine::Label& label, const Rect& text) {
+    const float across = 0.35f * label.size(), down = 0.05f * label.size();
+    return {text.x - across, text.y - down, text.w + 2 * across, text.h + 2 * down};
+}
+
 const Visual* widgetAt(std::span<const Visual> visuals, float x, float y) {
     for (auto visual = visuals.rbegin(); visual != visuals.rend(); ++visual)
         if (visual->takesPointer() && visual->area().contains(x, y)) return &*visual;

@@ -63,6 +63,11 @@ struct Visual {
 // What the object shows, live or not; nothing (no sprite, no label) for most.
 Visual visualOf(engine::SceneObject& object);
 
+// Where a label's text stands, once its width and height are measured.
+Rect textArea(const engine::Label& label, float width, float height);
+// The label's backdrop around that text.
+Rect backdropArea(const engine::Label& label, const Rect& text);
+
 // Every live object that shows something, in scene order: parents before their
 // children, so that drawing in this order puts children on top.
 void collectVisuals(const engine::Scene& scene, std::vector<Visual>& out);

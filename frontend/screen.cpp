@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "frontend/font_lookup.h"
-
 namespace frontend {
 
 namespace {
@@ -53,10 +51,11 @@ std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& 
 }
 
 Screen::Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target)
-    : window_(window), renderer_(renderer), target_(target), canvas_(*renderer) {
-    const FontFile regular = regularFont(), bold = boldFont();
-    fontProblem_ = regular.problem.empty() ? bold.problem : regular.problem;
-    text_ = std::make_unique<TextCache>(*renderer, regular.file, bold.file);
+    : window_(window),
+      renderer_(renderer),
+      target_(target),
+      canvas_(*renderer),
+      text_(TextCache::withGameFaces(*renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -109,9 +108,12 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
     }
     if (const engine::Label* label = visual.label) {
         const std::string_view text = strings_.text(label->text());
-        const float x = label->centred() ? label->x() - float(text_->get(text, label->size(), label->color()).width) / 2
-                                         : label->x();
-        text_->draw(text, x, label->y() + sink, label->size(), label->color());
+        const TextCache::Text measured = text_->get(text, label->size(), label->color());
+        Rect area = textArea(*label, float(measured.width), float(measured.height));
+        area.y += sink;
+        if (label->backdrop().a > 0 && measured.texture != nullptr)
+            canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
+        text_->draw(text, area.x, area.y, label->size(), label->color());
     }
 }
 

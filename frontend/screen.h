@@ -52,7 +52,7 @@ public:
     const Strings& strings() const { return strings_; }
     SDL_Window& window() { return *window_; }
     // Why text cannot be drawn, else "".
-    std::string textProblem() const { return fontProblem_.empty() ? text_->problem() : fontProblem_; }
+    std::string textProblem() const { return text_->problem(); }
 
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
@@ -66,7 +66,6 @@ private:
     AdOverlay ad_;
     Strings strings_;
     std::vector<Visual> visuals_;
-    std::string fontProblem_;
 };
 
 }  // namespace frontend

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/font_lookup.h"
+
 namespace frontend {
 
 namespace {
@@ -26,6 +28,15 @@ SDL_Color bytes(platform::Color color) {
 }
 
 }  // namespace
+
+std::unique_ptr<TextCache> TextCache::withGameFaces(SDL_Renderer& renderer) {
+    const FontFile regular = regularFont(), bold = boldFont();
+    auto cache = std::make_unique<TextCache>(renderer, regular.file, bold.file);
+    // fontconfig's reason says more than the missing file's empty path would.
+    if (!regular.problem.empty() || !bold.problem.empty())
+        cache->problem_ = regular.problem.empty() ? bold.problem : regular.problem;
+    return cache;
+}
 
 TextCache::TextCache(SDL_Renderer& renderer, std::filesystem::path regular, std::filesystem::path bold)
     : renderer_(&renderer), regular_(std::move(regular)), bold_(std::move(bold)) {

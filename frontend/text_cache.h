@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,8 @@ class TextCache {
 public:
     // Regular and bold faces; large text uses the bold one.
     TextCache(SDL_Renderer& renderer, std::filesystem::path regular, std::filesystem::path bold);
+    // With the game's own faces, as the window draws its labels.
+    static std::unique_ptr<TextCache> withGameFaces(SDL_Renderer& renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

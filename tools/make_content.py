@@ -152,12 +152,14 @@ def sprite(x, y, w, h, color, shape="rect"):
     return component("Sprite", x=x, y=y, w=w, h=h, color=color, shape=shape)
 
 
-def label(text, x, y, size, color=WHITE, align="left"):
+def label(text, x, y, size, color=WHITE, align="left", backdrop=None):
     """A line of text; TEXT with letters is a key of the strings tables (see STRINGS)."""
     assert not any(c.isalpha() for c in text) or text in STRINGS["en"], f"no string {text!r} in the tables"
     fields = {"text": text, "x": x, "y": y, "size": size, "color": color}
     if align != "left":
         fields["align"] = align
+    if backdrop:
+        fields["backdrop"] = backdrop
     return component("Label", **fields)
 
 
@@ -166,9 +168,9 @@ def text_height(size):
     return round(size * 1.17)
 
 
-def centred_label(text, cx, y, size, color=WHITE):
+def centred_label(text, cx, y, size, color=WHITE, backdrop=None):
     """Centred by the front end on the text's real width, which differs between languages."""
-    return label(text, cx, y, size, color, "centre")
+    return label(text, cx, y, size, color, "centre", backdrop)
 
 
 def binding(target, cls, handler):
@@ -277,6 +279,7 @@ PAINTS = [
     (rgba(0.96, 0.46, 0.72), rgba(0.4, 0.1, 0.45)),  # pink, plum
     (rgba(0.94, 0.94, 0.96), rgba(0.86, 0.14, 0.14)),  # white, red
 ]
+BADGE = [0.1, 0.11, 0.15, 0.9]
 MARKINGS = ["plain", "stripe", "twin", "roof", "disc", "arrows"]
 GROUND_Y = 380
 # The centre of each row's car, in the garage panel and on the level's road alike:
@@ -317,7 +320,8 @@ def vehicle_prefab(row, number):
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, paint, body),
                component("Livery", trim=trim, marking=marking),
-               centred_label(str(number), cx, GROUND_Y + 12, 30))
+               # On a badge of its own: the road's markings pass behind it.
+               centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
 
 
 def vehicle_prefabs():
@@ -366,7 +370,7 @@ def row_panel(row):
 LEVELS = {
     # name: (caption, button colour)
     "level1": ("garage.level1", rgba(0.16, 0.42, 0.2)),
-    "level2": ("garage.level2", rgba(0.62, 0.33, 0.08)),
+    "level2": ("garage.level2", rgba(0.56, 0.29, 0.06)),
     "level3": ("garage.level3", rgba(0.34, 0.3, 0.7)),
 }
 
@@ -420,8 +424,10 @@ def scroller(speed, period):
 
 
 def moving(name, speed, period, children):
-    widest = max(c["components"][0]["fields"]["w"] for c in children)
-    assert period >= SCREEN_W + widest, f"{name}: a child would pop in on screen"
+    boxes = [c["components"][0]["fields"] for c in children]
+    assert period >= SCREEN_W + max(b["w"] for b in boxes), f"{name}: a child would pop in on screen"
+    # A child beyond the period would jump when the offset wraps.
+    assert all(0 <= b["x"] and b["x"] + b["w"] <= period for b in boxes), f"{name}: a child lies outside the period"
     return obj(name, scroller(speed, period), children=children)
 
 
@@ -434,9 +440,10 @@ def dashes(name, y, h, spacing, length, colour):
 
 def meadow_track():
     road = rgba(0.36, 0.36, 0.39)
-    decor = [obj("Clouds", scroller(30, 1600), children=[
-        obj(f"Cloud{i + 1}", sprite(x, y, w, 34, rgba(0.93, 0.96, 0.98), "panel"))
-        for i, (x, y, w) in enumerate([(150, 130, 150), (620, 150, 120), (1050, 125, 170), (1380, 145, 130)])])]
+    flowers = [obj(f"Flower{i + 1}", sprite(40 + 96 * i + 37 * (i % 3), 470 + 18 * (i % 4), 12, 12,
+                                            rgba(0.98, 0.9, 0.3) if i % 2 else rgba(0.95, 0.5, 0.7), "panel"))
+               for i in range(14)]
+    decor = [moving("Flowers", ROAD_SPEED, 1440, flowers)]
     decor += [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, road)),
               obj("EdgeTop", sprite(0, ROAD_TOP + 6, SCREEN_W, 5, WHITE)),
               obj("EdgeBottom", sprite(0, ROAD_BOTTOM - 11, SCREEN_W, 5, WHITE)),
@@ -510,7 +517,7 @@ def slow_motion():
 
 def navigation(scene):
     """The restart and menu buttons: the plain pair and the pair that shows an ad first."""
-    x, w, h = SCREEN_W - 240, 220, 70
+    x, w, h = SCREEN_W - 270, 250, 70
     restart_y, menu_y = 20, SCREEN_H - 20 - h
     ads = "NimboAds"
     return obj("Navigation", component("NimboAds", adloader="AdUnit", restartBtn="restartBtn", menuBtn="menuBtn",
@@ -520,9 +527,9 @@ def navigation(scene):
         button("menuBtn", x, menu_y, w, h, "level.menu", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
                extra=[level_loader("m")]),
         button("restartBtnAds", x, restart_y, w, h, "level.restart_ad", AD_UI,
-               [binding("Navigation", ads, "restartWithsAdsMethods")], 22, active=False),
+               [binding("Navigation", ads, "restartWithsAdsMethods")], 20, active=False),
         button("menuBtnAds", x, menu_y, w, h, "level.menu_ad", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
-               22, active=False),
+               20, active=False),
     ])
 
 

@@ -17,7 +17,8 @@ void Label::describe(platform::ClassBuilder<Label>& builder) {
         .field("x", &Label::x_)
         .field("y", &Label::y_)
         .field("size", &Label::size_)
-        .field("color", &Label::color_);
+        .field("color", &Label::color_)
+        .field("backdrop", &Label::backdrop_);
 }
 
 void Livery::describe(platform::ClassBuilder<Livery>& builder) {

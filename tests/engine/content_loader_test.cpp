@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -71,6 +71,12 @@ engine::ClassRegistry testClasses() {
     engine::registerEngineClasses(classes);
     classes.add(engine::describeClass<Gauge>("Gauge"));
     return classes;
+}
+
+// A folder of its own under the temporary folder: test programs of several builds
+// may run at the same time on one machine.
+fs::path scratchFolder(const std::string& name) {
+    return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
 }
 
 std::string loadError(const fs::path& folder) {
@@ -331,9 +337,7 @@ std::string markedPlace(const std::string& file, const std::string& text) {
 class BadContent : public ::testing::TestWithParam<BadCase> {
 protected:
     void SetUp() override {
-        // A name of this run's own: other runs on the machine may test the same case at once.
-        root = fs::path(::testing::TempDir()) /
-               ("scene_file_" + std::string(GetParam().name) + "_" + std::to_string(std::random_device{}()));
+        root = scratchFolder("content_" + std::string(GetParam().name));
         fs::remove_all(root);
     }
     void TearDown() override { fs::remove_all(root); }
@@ -470,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, BadContent, ::testing::ValuesIn(kLimitCases),
                          });
 
 TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "content_chain_at_limit";
+    const fs::path folder = scratchFolder("content_chain_at_limit");
     fs::remove_all(folder);
     for (const auto& [file, text] : kBaseFolder) {
         fs::create_directories((folder / file).parent_path());
@@ -484,7 +488,7 @@ TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
 }
 
 TEST(ContentLimits, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "content_file_too_large";
+    const fs::path folder = scratchFolder("content_file_too_large");
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::string text = R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
@@ -496,7 +500,7 @@ TEST(ContentLimits, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
 }
 
 TEST(ContentFolder, WithoutABuildListIsRefused) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "scene_file_no_build_list";
+    const fs::path folder = scratchFolder("content_no_build_list");
     fs::remove_all(folder);
     fs::create_directories(folder / "scenes");
     EXPECT_THAT(loadError(folder), StartsWith("build.json: the build list \"build.json\" does not exist"));
@@ -504,8 +508,7 @@ TEST(ContentFolder, WithoutABuildListIsRefused) {
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {
-    EXPECT_THAT(loadError(fs::path(::testing::TempDir()) / "scene_file_no_such_folder"),
-                HasSubstr("there is no content folder here"));
+    EXPECT_THAT(loadError(scratchFolder("content_no_such_folder")), HasSubstr("there is no content folder here"));
 }
 
 }  // namespace

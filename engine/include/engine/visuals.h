@@ -45,6 +45,9 @@ public:
     float y() const { return y_; }
     float size() const { return size_; }
     platform::Color color() const { return color_; }
+    // A box behind the text, so that it reads over whatever passes behind it;
+    // fully transparent (the default) draws none.
+    platform::Color backdrop() const { return backdrop_; }
 
 private:
     std::string text_;
@@ -52,6 +55,7 @@ private:
     float x_ = 0, y_ = 0;
     float size_ = 24;
     platform::Color color_{1, 1, 1, 1};
+    platform::Color backdrop_{0, 0, 0, 0};
 };
 
 // Class "Livery": how a car's body is marked, beside its Sprite: a second colour
