@@ -3,13 +3,14 @@
 # + UndefinedBehaviorSanitizer build, the release build and its Debian package
 # (installed, run and purged again), the WebAssembly build under node, the 64- and
 # 32-bit ARM builds under emulation, and the format check. One line a step; each
-# step's output is in build/logs.
+# step's output is in build/logs, its wall and CPU time in build/logs/times.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
+: >"$times_file"
 scripts/setup.sh --cross
 
-jobs=$(nproc)
+jobs=${GARAGE_JOBS:-$(nproc)}
 total=0
 build_and_test() {
   local preset=$1
@@ -36,4 +37,5 @@ for preset in wasm aarch64 armhf; do build_and_test "$preset"; done
 
 format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
 step format format_check
+time_summary
 echo "all tests passed: $total tests in 6 builds, the package installed and purged, the format checked"
