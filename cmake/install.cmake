@@ -5,12 +5,13 @@ install(DIRECTORY ${GARAGE_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ga
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/visit.garage DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(GARAGE_FRONTEND)
   install(FILES ${PROJECT_SOURCE_DIR}/data/garage.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The icon theme's fallback, hicolor: fixed sizes and the scalable drawing
+  # (tools/make_icons.py draws them all).
   foreach(size 48 128 256)
-    set(icon ${PROJECT_SOURCE_DIR}/data/icons/garage-${size}.png)
-    if(EXISTS ${icon})
-      install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME garage.png)
-    endif()
+    install(FILES ${PROJECT_SOURCE_DIR}/data/icons/garage-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME garage.png)
   endforeach()
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/garage.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # Labels are drawn in a font found at run time.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
