@@ -4,24 +4,36 @@
 // same files' bytes; over 10 to 10,000 objects the cost should grow linearly.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "app/game_classes.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
+#include "engine/engine.h"
 #include "engine/engine_classes.h"
 #include "platform/component.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// An empty folder of this run's own under the temporary folder: several people may run
+// the benchmarks at once on one machine.
+fs::path freshFolder(const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / ("garage_content_bench_" + name + "_XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
+    return pattern;
+}
 
 // A game-like component: an object reference, a component reference, bindings.
 class Switch : public platform::Component {
@@ -92,9 +104,7 @@ const char* const kPrefabs = R"({"prefabs": {"car": {"name": "Car", "components"
 // A generated content folder, removed when the benchmarks end.
 class GeneratedContent {
 public:
-    explicit GeneratedContent(int objects)
-        : folder_(fs::temp_directory_path() / ("garage_content_bench_" + std::to_string(objects))) {
-        fs::remove_all(folder_);
+    explicit GeneratedContent(int objects) : folder_(freshFolder(std::to_string(objects))) {
         write("build.json", R"({"scenes": [{"name": "bench", "file": "scenes/bench.json"}]})");
         write("scenes/bench.json", sceneText(objects));
         write("prefabs/parts.json", kPrefabs);
@@ -148,8 +158,7 @@ BENCHMARK(BM_LoadContentFolder)
 class ShapedContent {
 public:
     ShapedContent(const std::string& name, const std::string& scene, const std::string& prefabs)
-        : folder_(fs::temp_directory_path() / ("garage_content_bench_" + name)) {
-        fs::remove_all(folder_);
+        : folder_(freshFolder(name)) {
         fs::create_directories(folder_ / "scenes");
         fs::create_directories(folder_ / "prefabs");
         std::ofstream(folder_ / "build.json") << R"({"scenes": [{"name": "bench", "file": "scenes/bench.json"}]})";
@@ -202,6 +211,94 @@ BENCHMARK(BM_LoadPrefabFileOfManyEntries)
     ->Range(5000, 40000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// One shipped scene alone from its files: a copy of the shipped content folder whose
+// build list keeps every name (scene-name fields are checked against it) but points
+// every other scene at an empty one, so that only this scene's files are read.
+class ShippedSceneAlone {
+public:
+    explicit ShippedSceneAlone(int buildIndex) : folder_(freshFolder("shipped_" + std::to_string(buildIndex))) {
+        fs::copy(GARAGE_CONTENT, folder_, fs::copy_options::recursive);
+        const engine::ClassRegistry classes = app::allClasses();
+        const auto shipped = engine::Content::load(GARAGE_CONTENT, classes);
+        std::string build = R"({"scenes": [)";
+        for (std::size_t i = 0; i < shipped->buildList().size(); ++i) {
+            const engine::BuildEntry& entry = shipped->buildList()[i];
+            const std::string file = static_cast<int>(i) == buildIndex ? entry.file : "scenes/bench_empty.json";
+            build += std::string(i > 0 ? ", " : "") + R"({"name": ")" + entry.name + R"(", "file": ")" + file + "\"}";
+        }
+        std::ofstream(folder_ / "build.json", std::ios::trunc) << build << "]}\n";
+        std::ofstream(folder_ / "scenes" / "bench_empty.json") << R"({"objects": []})";
+        name_ = shipped->buildList().at(static_cast<std::size_t>(buildIndex)).name;
+    }
+    ~ShippedSceneAlone() { fs::remove_all(folder_); }
+    ShippedSceneAlone(const ShippedSceneAlone&) = delete;
+    ShippedSceneAlone& operator=(const ShippedSceneAlone&) = delete;
+
+    const fs::path& folder() const { return folder_; }
+    const std::string& name() const { return name_; }
+
+private:
+    fs::path folder_;
+    std::string name_;
+};
+
+// Read and checked from its files, then created, as starting the game on it does.
+void BM_ShippedSceneFromFiles(benchmark::State& state) {
+    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
+    const engine::ClassRegistry classes = app::allClasses();
+    for (auto _ : state) {
+        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes);
+        engine::Engine game(*content, classes, {});
+        game.start(files.name());
+        benchmark::DoNotOptimize(game.activeScene());
+    }
+    state.SetLabel(files.name());
+}
+BENCHMARK(BM_ShippedSceneFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The same, read and checked only.
+void BM_ShippedSceneContentFromFiles(benchmark::State& state) {
+    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
+    const engine::ClassRegistry classes = app::allClasses();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Content::load(files.folder(), classes));
+    state.SetLabel(files.name());
+}
+BENCHMARK(BM_ShippedSceneContentFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// From the checked form kept by an earlier load: every file is still read and hashed
+// to tell that nothing changed, then the scenes are read from the kept form.
+void BM_ShippedSceneFromCache(benchmark::State& state) {
+    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
+    const engine::ClassRegistry classes = app::allClasses();
+    const fs::path cache = files.folder().string() + "_cache";
+    engine::Content::load(files.folder(), classes, cache);
+    for (auto _ : state) {
+        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, cache);
+        engine::Engine game(*content, classes, {});
+        game.start(files.name());
+        benchmark::DoNotOptimize(game.activeScene());
+        if (!content->cameFromCache()) state.SkipWithError("not from the cache");
+    }
+    state.SetLabel(files.name());
+    fs::remove_all(cache);
+}
+BENCHMARK(BM_ShippedSceneFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The same, read only.
+void BM_ShippedSceneContentFromCache(benchmark::State& state) {
+    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
+    const engine::ClassRegistry classes = app::allClasses();
+    const fs::path cache = files.folder().string() + "_cache";
+    engine::Content::load(files.folder(), classes, cache);
+    for (auto _ : state) {
+        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, cache);
+        if (!content->cameFromCache()) state.SkipWithError("not from the cache");
+    }
+    state.SetLabel(files.name());
+    fs::remove_all(cache);
+}
+BENCHMARK(BM_ShippedSceneContentFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The raw lower bound: the same files' bytes, read and nothing more.
 void BM_ReadContentFilesRaw(benchmark::State& state) {

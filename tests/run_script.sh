@@ -7,7 +7,13 @@ args=$(sed -n 's/^# args: *//p' "$script" | head -n1)
 want_exit=${want_exit:-0}
 
 out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+# Checked content is kept in a cache folder of this run's own, never the user's: under
+# the scratch folder the test run names (in the build tree), else the temporary folder.
+scratch=${GARAGE_TEST_SCRATCH:-${TMPDIR:-/tmp}}
+mkdir -p "$scratch"
+XDG_CACHE_HOME=$(mktemp -d "$scratch/cache.XXXXXX")
+export XDG_CACHE_HOME
+trap 'rm -rf "$out" "$err" "$XDG_CACHE_HOME"' EXIT
 # shellcheck disable=SC2086
 "$garage" run $args "$script" >"$out" 2>"$err"
 status=$?

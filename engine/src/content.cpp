@@ -1,7 +1,9 @@
 #include "engine/content.h"
 
+#include <cstdlib>
 #include <utility>
 
+#include "engine/src/content_cache.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_loader.h"
 
@@ -14,6 +16,36 @@ std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, cons
     std::unique_ptr<Content> content(new Content());
     ContentLoader(folder, classes, *content->data_).load();
     return content;
+}
+
+std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes,
+                                       const std::filesystem::path& cacheFolder) {
+    if (cacheFolder.empty()) return load(folder, classes);
+    const ContentCache cache(cacheFolder, folder, classes);
+    std::unique_ptr<Content> content(new Content());
+    content->data_->folder = folder;
+    if (cache.read(*content->data_)) {
+        content->data_->fromCache = true;
+        return content;
+    }
+    ContentLoader loader(folder, classes, *content->data_);
+    loader.recordFiles();
+    loader.load();
+    cache.write(*content->data_, loader.filesRead());
+    return content;
+}
+
+std::filesystem::path Content::userCacheFolder() {
+    // Only an absolute XDG_CACHE_HOME counts; a relative one is to be ignored.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "garage";
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+        return std::filesystem::path(home) / ".cache" / "garage";
+    return {};
+}
+
+bool Content::cameFromCache() const {
+    return data_->fromCache;
 }
 
 std::unique_ptr<Content> Content::fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,

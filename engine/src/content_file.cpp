@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -11,6 +11,9 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+#if GARAGE_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include "engine/content.h"
 #include "engine/float_text.h"
@@ -21,6 +24,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kPadding = 64;  // readable bytes past the text, for the fast parser
 
 // Line and column from 1; a column counts characters, not bytes.
 std::string placeOf(std::string_view text, std::size_t offset) {
@@ -74,36 +78,41 @@ public:
     bool null() { return add(JsonType::Null) != nullptr; }
     bool boolean(bool flag) {
         Json* value = add(JsonType::Boolean);
-        if (value != nullptr) value->number_.flag = flag;
+        if (value != nullptr) value->scalar_.flag = flag;
         return value != nullptr;
     }
     bool number_integer(nlohmann::json::number_integer_t number) {
         Json* value = add(JsonType::Integer);
-        if (value != nullptr) value->number_.integer = number;
+        if (value != nullptr) value->scalar_.integer = number;
         return value != nullptr;
     }
     bool number_unsigned(nlohmann::json::number_unsigned_t number) {
         Json* value = add(JsonType::Unsigned);
-        if (value != nullptr) value->number_.unsignedInteger = number;
+        if (value != nullptr) value->scalar_.unsignedInteger = number;
         return value != nullptr;
     }
     // A number too large for a double never gets here: the parser refuses it.
     bool number_float(nlohmann::json::number_float_t number, const std::string&) {
         Json* value = add(JsonType::Float);
-        if (value != nullptr) value->number_.floating = number;
+        if (value != nullptr) value->scalar_.floating = number;
         return value != nullptr;
     }
-    bool string(std::string& text) {
+    bool string(std::string& text) { return stringValue(text); }
+    bool stringValue(std::string_view text) {
         Json* value = add(JsonType::String);
-        if (value != nullptr) value->text_ = keep(text);
-        return value != nullptr;
+        if (value == nullptr) return false;
+        const std::string_view kept = keep(text);
+        value->scalar_.text = kept.data();
+        value->textLength_ = static_cast<std::uint32_t>(kept.size());
+        return true;
     }
     bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has no binary values
     bool start_object(std::size_t) { return open(JsonType::Object); }
     bool start_array(std::size_t) { return open(JsonType::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string& key) {
+    bool key(std::string& key) { return keyOf(key); }
+    bool keyOf(std::string_view key) {
         pendingKey_ = keep(key);
         Open& object = open_.back();
         const Json& parent = file_.values[object.index];
@@ -111,11 +120,11 @@ public:
             if (!object.keys->insert(pendingKey_).second) return twice();
         } else {
             for (const Json& sibling : parent)
-                if (sibling.key_ == pendingKey_) return twice();
+                if (sibling.key() == pendingKey_) return twice();
             // Past a few members a hash set keeps the test linear in the object's size.
             if (parent.size_ >= kMembersScanned) {
                 object.keys = std::make_unique<std::unordered_set<std::string_view>>();
-                for (const Json& sibling : parent) object.keys->insert(sibling.key_);
+                for (const Json& sibling : parent) object.keys->insert(sibling.key());
                 object.keys->insert(pendingKey_);
             }
         }
@@ -136,7 +145,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBytesPerValue = 8;
+    static constexpr std::size_t kBytesPerValue = 10;
     static constexpr std::uint32_t kMembersScanned = 8;
 
     struct Open {
@@ -147,7 +156,7 @@ private:
 
     std::uint32_t index(const Json& value) const { return static_cast<std::uint32_t>(&value - file_.values.data()); }
 
-    std::string_view keep(const std::string& text) {
+    std::string_view keep(std::string_view text) {
         char* at = file_.strings.get() + stringsUsed_;
         std::copy(text.begin(), text.end(), at);
         stringsUsed_ += text.size();
@@ -163,7 +172,7 @@ private:
         const Json& parent = file_.values[open_.back().index];
         std::size_t first = 0;
         for (const Json& sibling : parent)
-            if (sibling.key_ == pendingKey_) first = index(sibling);
+            if (sibling.key() == pendingKey_) first = index(sibling);
         return stop(
             {file_.values.size(), true, "the key " + inQuotes(pendingKey_) + " appears twice in one object", first});
     }
@@ -175,7 +184,10 @@ private:
         if (open_.empty()) return &value;
         Open& container = open_.back();
         Json& parent = file_.values[container.index];
-        if (parent.type_ == JsonType::Object) value.key_ = pendingKey_;
+        if (parent.type_ == JsonType::Object) {
+            value.key_ = pendingKey_.data();
+            value.keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
+        }
         if (container.last == 0)
             parent.toFirst_ = at - container.index;
         else
@@ -213,6 +225,37 @@ private:
 };
 
 namespace {
+
+// ---------------------------------------------------------------- the fast path
+
+#if GARAGE_SIMDJSON
+// Feeds a document that simdjson parsed to the tree builder, in the file's order, as
+// the streaming parser would; false where the builder stops.
+bool feed(simdjson::dom::element element, JsonTreeBuilder& builder) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Type::OBJECT: {
+            if (!builder.start_object(0)) return false;
+            for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element))
+                if (!builder.keyOf(member.key) || !feed(member.value, builder)) return false;
+            return builder.end_object();
+        }
+        case Type::ARRAY: {
+            if (!builder.start_array(0)) return false;
+            for (const simdjson::dom::element item : simdjson::dom::array(element))
+                if (!feed(item, builder)) return false;
+            return builder.end_array();
+        }
+        case Type::STRING: return builder.stringValue(std::string_view(element));
+        case Type::INT64: return builder.number_integer(int64_t(element));
+        case Type::UINT64: return builder.number_unsigned(uint64_t(element));
+        case Type::DOUBLE: return builder.number_float(double(element), {});
+        case Type::BOOL: return builder.boolean(bool(element));
+        case Type::NULL_VALUE: return builder.null();
+    }
+    return false;
+}
+#endif
 
 // ---------------------------------------------------------------- positions
 
@@ -323,12 +366,20 @@ std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
     failAtOffset(file.name, file.text, offset.value_or(file.text.size()), message);
 }
 
+[[noreturn]] void refuse(const SourceFile& file, const Problem& problem) {
+    std::string message = problem.message;
+    if (problem.firstKey) message += " (first on line " + lineOf(file, *problem.firstKey, true) + ")";
+    failAtValue(file, problem.value, problem.atKey, message);
+}
+
 bool blank(std::string_view text) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::string readWhole(const ContentFile& file) {
+}  // namespace
+
+std::string readContentText(const ContentFile& file) {
     // The size is checked before anything is read, so a huge file costs nothing.
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file.location, error);
@@ -336,42 +387,93 @@ std::string readWhole(const ContentFile& file) {
         throw ContentError(file.relative + ": the file is " + std::to_string(size) +
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
-    std::ifstream in(file.location, std::ios::binary);
+    // Read up to one byte past the limit, in case the file grew since it was measured,
+    // with room for the fast parser's padding past the end, so that it parses in place.
+    const std::size_t wanted = static_cast<std::size_t>(error ? limits::kContentFileBytes + 1 : size + 1);
+    std::string text(wanted + kPadding, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.location.c_str(), "rb"), &std::fclose);
     if (!in) throw ContentError(file.relative + ": the file cannot be read");
-    // Read up to one byte past the limit, in case the file grew since it was measured.
-    std::string text(static_cast<std::size_t>(error ? limits::kContentFileBytes + 1 : size + 1), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw ContentError(file.relative + ": the file cannot be read");
+    text.resize(std::fread(text.data(), 1, wanted, in.get()));
+    if (std::ferror(in.get()) != 0) throw ContentError(file.relative + ": the file cannot be read");
     if (text.size() > limits::kContentFileBytes)
         throw ContentError(file.relative + ": the file is more than the content file limit of " +
                            std::to_string(limits::kContentFileBytes) + " bytes");
     return text;
 }
 
+#if GARAGE_SIMDJSON
+struct SourceReader::Parser {
+    simdjson::dom::parser& fast;
+};
+
+namespace {
+
+constexpr std::size_t kInitialCapacity = 128 * 1024;  // the shipped files fit; larger ones grow it
+// One level more than the nesting limit, so that the tree builder sees a file just
+// too deep and refuses it with its own message.
+constexpr std::size_t kFastDepth = static_cast<std::size_t>(limits::kJsonNesting) + 1;
+
+void allocate(simdjson::dom::parser& parser, std::size_t capacity) {
+    if (parser.allocate(capacity, kFastDepth) != simdjson::SUCCESS) throw std::bad_alloc();
+}
+
+// Kept from load to load on each thread: making its buffers anew cost more than
+// parsing the shipped files.
+simdjson::dom::parser& threadParser() {
+    thread_local simdjson::dom::parser parser;
+    if (parser.capacity() == 0) allocate(parser, kInitialCapacity);
+    return parser;
+}
+
 }  // namespace
 
-SourceFile parseSource(std::string name, std::string text) {
+SourceReader::SourceReader() : parser_(std::make_unique<Parser>(Parser{threadParser()})) {}
+
+SourceReader::~SourceReader() {
+    // A large file grew the buffers; they are not kept beyond the load that needed them.
+    if (parser_->fast.capacity() > kInitialCapacity) allocate(parser_->fast, kInitialCapacity);
+}
+
+bool SourceReader::parseFast(SourceFile& file) {
+    static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
+    const bool padded = file.text.capacity() - file.text.size() >= simdjson::SIMDJSON_PADDING;
+    simdjson::dom::element document;
+    if (parser_->fast.parse(file.text.data(), file.text.size(), !padded).get(document) != simdjson::SUCCESS)
+        return false;
+    JsonTreeBuilder builder(file);
+    if (!feed(document, builder)) refuse(file, builder.problem().value());
+    return true;
+}
+#else
+struct SourceReader::Parser {};
+
+SourceReader::SourceReader() = default;
+SourceReader::~SourceReader() = default;
+
+bool SourceReader::parseFast(SourceFile&) {
+    return false;
+}
+#endif
+
+SourceFile SourceReader::parse(std::string name, std::string text) {
     SourceFile file{std::move(name), std::move(text), {}, {}};
     if (blank(file.text)) failAtOffset(file.name, file.text, 0, "the file is empty; it should hold one JSON object");
-    // The parser takes a NUL byte for the end of the text and would ignore what follows.
+    // The streaming parser takes a NUL byte for the end of the text and would ignore
+    // what follows.
     if (const std::size_t nul = file.text.find('\0'); nul != std::string::npos)
         failAtOffset(file.name, file.text, nul, "a NUL byte (0x00), which JSON text never holds");
+    if (parseFast(file)) return file;
     JsonTreeBuilder builder(file);
     if (!nlohmann::json::sax_parse(file.text, &builder)) {
-        if (const std::optional<Problem>& problem = builder.problem()) {
-            std::string message = problem->message;
-            if (problem->firstKey) message += " (first on line " + lineOf(file, *problem->firstKey, true) + ")";
-            failAtValue(file, problem->value, problem->atKey, message);
-        }
+        if (const std::optional<Problem>& problem = builder.problem()) refuse(file, *problem);
         const auto& [offset, words] = builder.syntaxError().value();
         failAtOffset(file.name, file.text, offset, words);
     }
     return file;
 }
 
-SourceFile readSource(const ContentFile& file) {
-    return parseSource(file.relative, readWhole(file));
+SourceFile SourceReader::read(const ContentFile& file) {
+    return parse(file.relative, readContentText(file));
 }
 
 void fail(const SourceFile& file, const Json& at, const std::string& message) {
@@ -386,18 +488,18 @@ void failAtKey(const SourceFile& file, const Json& member, const std::string& me
 
 double Json::number() const {
     switch (type_) {
-        case JsonType::Integer: return static_cast<double>(number_.integer);
-        case JsonType::Unsigned: return static_cast<double>(number_.unsignedInteger);
-        case JsonType::Float: return number_.floating;
+        case JsonType::Integer: return static_cast<double>(scalar_.integer);
+        case JsonType::Unsigned: return static_cast<double>(scalar_.unsignedInteger);
+        case JsonType::Float: return scalar_.floating;
         default: return 0;
     }
 }
 
 std::string Json::dump() const {
     switch (type_) {
-        case JsonType::Integer: return std::to_string(number_.integer);
-        case JsonType::Unsigned: return std::to_string(number_.unsignedInteger);
-        case JsonType::Float: return shortestText(number_.floating);
+        case JsonType::Integer: return std::to_string(scalar_.integer);
+        case JsonType::Unsigned: return std::to_string(scalar_.unsignedInteger);
+        case JsonType::Float: return shortestText(scalar_.floating);
         default: return found(*this);
     }
 }

@@ -46,7 +46,7 @@ public:
             return before;
         }
         bool operator==(const const_iterator&) const = default;
-        std::string_view key() const { return at_->key_; }
+        std::string_view key() const { return at_->key(); }
 
     private:
         const Json* at_ = nullptr;
@@ -65,12 +65,15 @@ public:
     bool is_array() const { return type_ == JsonType::Array; }
     bool is_object() const { return type_ == JsonType::Object; }
 
-    bool flag() const { return number_.flag; }
-    std::int64_t integer() const { return number_.integer; }
-    std::uint64_t unsignedInteger() const { return number_.unsignedInteger; }
+    bool flag() const { return scalar_.flag; }
+    std::int64_t integer() const { return scalar_.integer; }
+    std::uint64_t unsignedInteger() const { return scalar_.unsignedInteger; }
     // Any number, as a double.
     double number() const;
-    std::string_view text() const { return text_; }
+    std::string_view text() const {
+        return type_ == JsonType::String ? std::string_view(scalar_.text, textLength_) : "";
+    }
+    std::string_view key() const { return {key_, keyLength_}; }  // as a member of an object
     // A number as the file's reader prints it, for messages.
     std::string dump() const;
 
@@ -85,20 +88,23 @@ private:
 
     const Json* next() const { return toNext_ != 0 ? this + toNext_ : nullptr; }
 
-    JsonType type_ = JsonType::Null;
+    // Packed into 40 bytes: a scene's files hold thousands of values.
     union {
         bool flag;
         std::int64_t integer;
         std::uint64_t unsignedInteger;
         double floating;
-    } number_{};
-    std::string_view text_;
-    std::string_view key_;  // as a member of an object
+        const char* text;
+    } scalar_{};
+    const char* key_ = nullptr;
+    std::uint32_t textLength_ = 0;
+    std::uint32_t keyLength_ = 0;
     std::uint32_t size_ = 0;
     // Links as distances forward in the vector, which stay right as it grows: a
     // value's first element or member, and its next sibling, come after it; 0 for none.
     std::uint32_t toFirst_ = 0;
     std::uint32_t toNext_ = 0;
+    JsonType type_ = JsonType::Null;
 };
 
 struct SourceFile {
@@ -112,13 +118,35 @@ struct SourceFile {
     const Json& root() const { return values.front(); }
 };
 
-// Reads and parses the file; throws ContentError, at the line and column, for a file
-// larger than the content file limit, text that is not one JSON value, a key given
-// twice in one object (a tree would silently keep one), values nested deeper than
-// the nesting limit, and a number too large for a double.
-SourceFile readSource(const ContentFile& file);
-// The same for text already in memory, named `name` in messages.
-SourceFile parseSource(std::string name, std::string text);
+// The bytes of a content file, refused beyond the content file limit before they are
+// read; throws ContentError.
+std::string readContentText(const ContentFile& file);
+
+// Reads and parses content files. A file goes through simdjson first (in builds that
+// have it); only when it refuses the text does the streaming parser read it again, for the place and the
+// words of the refusal (and to accept what only it reads). Either way the checks that
+// a parser lets through are the same: a key given twice in one object (a tree would
+// silently keep one) and values nested deeper than the nesting limit.
+class SourceReader {
+public:
+    SourceReader();
+    ~SourceReader();
+    SourceReader(const SourceReader&) = delete;
+    SourceReader& operator=(const SourceReader&) = delete;
+
+    // Throws ContentError, at the line and column, for a file larger than the content
+    // file limit, text that is not one JSON value, a NUL byte, and the checks above.
+    SourceFile read(const ContentFile& file);
+    // The same for text already in memory, named `name` in messages.
+    SourceFile parse(std::string name, std::string text);
+
+private:
+    // True when the fast parser read the file into `file`; false to read it the slow way.
+    bool parseFast(SourceFile& file);
+
+    struct Parser;
+    std::unique_ptr<Parser> parser_;  // the fast parser, when the build has one
+};
 
 // ---------------------------------------------------------------- refusals
 

@@ -40,7 +40,16 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         return std::nullopt;
     }
     std::error_code error;
-    const fs::path location = fs::weakly_canonical(root_ / normal, error);
+    // The common case in one look: a regular file, not a link, in a folder already resolved.
+    if (const std::optional<fs::path>& folder = resolved(normal.parent_path()); folder && contains(*folder)) {
+        fs::path location = *folder / normal.filename();
+        if (fs::is_regular_file(fs::symlink_status(location, error)) && !error)
+            return ContentFile{normal.generic_string(), std::move(location)};
+    }
+    // An existing file resolves in one step; only a missing one needs the slower form,
+    // which resolves as much of the path as exists.
+    fs::path location = fs::canonical(root_ / normal, error);
+    if (error) location = fs::weakly_canonical(root_ / normal, error);
     if (error) {
         problem = "the " + std::string(what) + " " + quoted + " cannot be found: " + error.message();
         return std::nullopt;
@@ -60,6 +69,31 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         return std::nullopt;
     }
     return ContentFile{normal.generic_string(), location};
+}
+
+const std::optional<fs::path>& ContentFolder::resolved(const fs::path& folder) const {
+    const std::string key = folder.generic_string();
+    if (const auto known = folders_.find(key); known != folders_.end()) return known->second;
+    return folders_.emplace(key, resolve(folder)).first->second;
+}
+
+std::optional<fs::path> ContentFolder::resolve(const fs::path& folder) const {
+    // Below the canonical root, a folder that is no link stays as it is written; only a
+    // link needs resolving, and then the whole path is resolved the long way.
+    fs::path canonical = root_;
+    std::error_code error;
+    for (const fs::path& part : folder) {
+        canonical /= part;
+        const fs::file_status status = fs::symlink_status(canonical, error);
+        if (error) return std::nullopt;
+        if (fs::is_symlink(status)) {
+            canonical = fs::canonical(root_ / folder, error);
+            if (error) return std::nullopt;
+            return canonical;
+        }
+        if (!fs::is_directory(status)) return std::nullopt;
+    }
+    return canonical;
 }
 
 bool ContentFolder::contains(const fs::path& location) const {

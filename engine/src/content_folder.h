@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -24,11 +25,17 @@ public:
     // The regular file at `written`, or none with the reason in `problem`; `what`
     // names the file in that reason ("scene file", "clip").
     std::optional<ContentFile> find(std::string_view written, std::string_view what, std::string& problem) const;
+    const std::filesystem::path& root() const { return root_; }
 
 private:
     bool contains(const std::filesystem::path& location) const;
+    // The canonical form of a folder of the content, resolved once: content names the
+    // same few folders again and again. None when it cannot be resolved.
+    const std::optional<std::filesystem::path>& resolved(const std::filesystem::path& folder) const;
+    std::optional<std::filesystem::path> resolve(const std::filesystem::path& folder) const;
 
     std::filesystem::path root_;  // canonical
+    mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> folders_;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void ContentLoader::load() {
     std::string problem;
     const std::optional<ContentFile> buildFile = folder_.find("build.json", "build list", problem);
     if (!buildFile) throw ContentError("build.json: " + problem);
-    const SourceFile build = readSource(*buildFile);
+    const SourceFile build = read(*buildFile);
     const std::vector<BuildListEntry> entries = readBuildList(build);
     // Every name is known before any scene is read: scene-name fields are checked against them.
     data_.buildList.reserve(entries.size());
@@ -32,9 +32,16 @@ void ContentLoader::load() {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ContentFile file = find(build, *entries[i].file, "scene file");
         data_.buildList[i].file = file.relative;
-        data_.scenes.push_back(readScene(readSource(file), data_.buildList[i].name));
+        data_.scenes.push_back(readScene(read(file), data_.buildList[i].name));
     }
     prefabs_.readEveryEntry();
+}
+
+SourceFile ContentLoader::read(const ContentFile& file) {
+    std::string text = readContentText(file);
+    // A file read twice (one scene file for two build entries) is checked once.
+    if (recording_ && recorded_.insert(file.relative).second) filesRead_.push_back({file.relative, contentHash(text)});
+    return reader_.parse(file.relative, std::move(text));
 }
 
 SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& name) {
@@ -92,7 +99,7 @@ platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& file
     const std::string location = file.location.string();
     if (const auto known = clipIndex_.find(location); known != clipIndex_.end())
         return data_.clips[known->second].get();
-    ClipRecipe recipe = readClipRecipe(readSource(file));
+    ClipRecipe recipe = readClipRecipe(read(file));
     data_.clips.push_back(std::make_unique<platform::Clip>(platform::Clip{clipName(file.relative), recipe.seconds()}));
     data_.clipRecipes.push_back(std::move(recipe));
     clipIndex_.emplace(location, data_.clips.size() - 1);

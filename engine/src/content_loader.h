@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
+#include "engine/src/content_cache.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_file.h"
 #include "engine/src/content_folder.h"
@@ -34,6 +36,11 @@ public:
     ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what);
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
     PrefabLibrary& prefabs() { return prefabs_; }
+    SourceFile read(const ContentFile& file);
+    // Every file read, in order, with the hash of its bytes; kept only when asked for
+    // before load(), for a cache of the checked content.
+    void recordFiles() { recording_ = true; }
+    const std::vector<ReadFile>& filesRead() const { return filesRead_; }
     // Every object made while reading counts against one limit for the whole folder,
     // so that many prefab entries each near the scene limit cannot add up unbounded.
     void countObjects(std::size_t count, const SourceFile& from, const Json& where);
@@ -42,10 +49,14 @@ private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
 
     ContentFolder folder_;
+    SourceReader reader_;
     const engine::ClassRegistry& classes_;
     Content::Data& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
+    bool recording_ = false;
+    std::vector<ReadFile> filesRead_;
+    std::unordered_set<std::string> recorded_;
     std::unordered_map<std::string, ContentFile> found_;      // by the path as written
     std::unordered_map<std::string, std::size_t> clipIndex_;  // by location: one clip per file
     std::unordered_map<std::string_view, int> sceneIndex_;    // views into data_.buildList

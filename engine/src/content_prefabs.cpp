@@ -49,7 +49,7 @@ void PrefabLibrary::readEveryEntry() {
 PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     const std::string location = found.location.string();
     if (const auto known = files_.find(location); known != files_.end()) return *known->second;
-    auto made = std::make_unique<PrefabFile>(PrefabFile{readSource(found), {}});
+    auto made = std::make_unique<PrefabFile>(PrefabFile{loader_.read(found), {}});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
     const SourceFile& source = prefabs.source;
     expectObject(source, source.root(), "a prefab file");

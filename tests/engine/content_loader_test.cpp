@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -11,7 +12,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -19,6 +19,7 @@
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/component.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -71,12 +72,6 @@ engine::ClassRegistry testClasses() {
     engine::registerEngineClasses(classes);
     classes.add(engine::describeClass<Gauge>("Gauge"));
     return classes;
-}
-
-// A folder of its own under the temporary folder: test programs of several builds
-// may run at the same time on one machine.
-fs::path scratchFolder(const std::string& name) {
-    return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
 }
 
 std::string loadError(const fs::path& folder) {
@@ -323,7 +318,8 @@ const BadCase kBadCases[] = {
 // Line and column of the mark, counting characters as an editor does.
 std::string markedPlace(const std::string& file, const std::string& text) {
     std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < text.find(kMark); ++i) {
+    const std::size_t mark = text.find(kMark);
+    for (std::size_t i = 0; i < mark; ++i) {
         if (text[i] == '\n') {
             ++line;
             column = 1;
@@ -337,10 +333,9 @@ std::string markedPlace(const std::string& file, const std::string& text) {
 class BadContent : public ::testing::TestWithParam<BadCase> {
 protected:
     void SetUp() override {
-        root = scratchFolder("content_" + std::string(GetParam().name));
-        fs::remove_all(root);
+        scratch.emplace("content_" + std::string(GetParam().name));
+        root = scratch->path();
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // Writes the folder and returns where the mark says the problem lies.
     std::string writeFolder() {
@@ -360,6 +355,7 @@ protected:
         return where;
     }
 
+    std::optional<testsupport::ScratchFolder> scratch;
     fs::path root;
 };
 
@@ -474,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, BadContent, ::testing::ValuesIn(kLimitCases),
                          });
 
 TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
-    const fs::path folder = scratchFolder("content_chain_at_limit");
-    fs::remove_all(folder);
+    const testsupport::ScratchFolder scratch("content_chain_at_limit");
+    const fs::path& folder = scratch.path();
     for (const auto& [file, text] : kBaseFolder) {
         fs::create_directories((folder / file).parent_path());
         std::ofstream(folder / file) << (file == "scenes/main.json" ? kPlacesMade.second : text);
@@ -484,31 +480,28 @@ TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
     const engine::ClassRegistry classes = testClasses();
     const auto content = Content::load(folder, classes);
     EXPECT_EQ(content->scene(0).objects.size(), static_cast<std::size_t>(kDepth));
-    fs::remove_all(folder);
 }
 
 TEST(ContentLimits, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
-    const fs::path folder = scratchFolder("content_file_too_large");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::ScratchFolder scratch("content_file_too_large");
+    const fs::path& folder = scratch.path();
     std::string text = R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
     text.resize(engine::limits::kContentFileBytes + 1, ' ');
     std::ofstream(folder / "build.json") << text;
     EXPECT_EQ(loadError(folder),
               "build.json: the file is 4194305 bytes, more than the content file limit of 4194304 bytes");
-    fs::remove_all(folder);
 }
 
 TEST(ContentFolder, WithoutABuildListIsRefused) {
-    const fs::path folder = scratchFolder("content_no_build_list");
-    fs::remove_all(folder);
+    const testsupport::ScratchFolder scratch("content_no_build_list");
+    const fs::path& folder = scratch.path();
     fs::create_directories(folder / "scenes");
     EXPECT_THAT(loadError(folder), StartsWith("build.json: the build list \"build.json\" does not exist"));
-    fs::remove_all(folder);
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {
-    EXPECT_THAT(loadError(scratchFolder("content_no_such_folder")), HasSubstr("there is no content folder here"));
+    const testsupport::ScratchFolder scratch("content_no_such_folder");
+    EXPECT_THAT(loadError(scratch / "missing"), HasSubstr("there is no content folder here"));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace enginetest {
 namespace {
@@ -44,8 +44,8 @@ TEST_F(LogTest, EachWriteIsOneLineToEverySinkAndOneTraceEvent) {
 }
 
 TEST(FileLogSinkTest, ReplacesWhatTheFileHeldAndKeepsEveryLineAtOnce) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("garage-log-" + std::to_string(::getpid()) + ".txt");
+    const testsupport::ScratchFolder scratch("garage_log");
+    const std::filesystem::path file = scratch / "log.txt";
     std::ofstream(file) << "old run\n";
     {
         engine::FileLogSink sink(file);
@@ -53,7 +53,6 @@ TEST(FileLogSinkTest, ReplacesWhatTheFileHeldAndKeepsEveryLineAtOnce) {
         sink.line("second");
         EXPECT_EQ(fileText(file), "first\nsecond\n");
     }
-    std::filesystem::remove(file);
 }
 
 TEST(FileLogSinkTest, FileThatCannotBeOpenedIsNamed) {

@@ -34,12 +34,22 @@ class Content {
 public:
     // Throws ContentError for the first problem found.
     static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes);
+    // The same, kept checked in `cacheFolder` between runs: read from there when every
+    // file it was made from is unchanged (and the registry and format are the same),
+    // else read from the files and kept anew. Bad content is never kept.
+    static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
+                                         const std::filesystem::path& cacheFolder);
+    // "$XDG_CACHE_HOME/garage", or "~/.cache/garage"; empty when the environment names
+    // neither.
+    static std::filesystem::path userCacheFolder();
     // Content made in code (tests, benchmarks): scene i of `scenes` is build index i.
     // The clips are those that the scenes' settings point to.
     static std::unique_ptr<Content> fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
                                                std::vector<std::unique_ptr<platform::Clip>> clips = {});
 
     const std::filesystem::path& folder() const;
+    // Whether this content came from the cache rather than its files.
+    bool cameFromCache() const;
     const std::vector<BuildEntry>& buildList() const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
     const SceneDef& scene(int buildIndex) const;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/class_registry.h"
+#include "engine/src/content_data.h"
+#include "engine/src/content_folder.h"
+
+namespace engine {
+
+// A content file as the loader read it, for telling later whether it changed.
+struct ReadFile {
+    std::string relative;
+    std::uint64_t hash = 0;
+};
+
+// 64 bits of the bytes, to tell a changed file from the one checked (not a defence
+// against someone who can write the user's cache folder: they could change anything).
+std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed = 0);
+
+// Checked content kept between runs, in a binary form, one file per content folder
+// in `cacheFolder`. A kept form is believed only when its format version, the class
+// registry it was checked against, its own checksum and the hash of every file it
+// was made from all match; anything else is read from the files again.
+class ContentCache {
+public:
+    ContentCache(std::filesystem::path cacheFolder, const std::filesystem::path& contentFolder,
+                 const ClassRegistry& classes);
+
+    // Fills `data` from the kept form; false, with `data` untouched, when there is none
+    // that can be believed.
+    bool read(Content::Data& data) const;
+    // Keeps `data`, made from `files`; a cache that cannot be written is left alone.
+    void write(const Content::Data& data, const std::vector<ReadFile>& files) const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::optional<ContentFolder> folder_;  // none when there is no content folder to keep
+    const ClassRegistry& classes_;
+    std::filesystem::path file_;
+    std::uint64_t fingerprint_;  // of the registry, the limits and the format
+};
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/class_registry.h"
+#include "engine/content.h"
+#include "engine/engine_classes.h"
+#include "platform/class_builder.h"
+#include "platform/component.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Content;
+
+// A game class of the test's own: a public handler for bindings to name.
+class Lamp : public platform::Component {
+public:
+    static void describe(platform::ClassBuilder<Lamp>& builder) {
+        builder.field("level", &Lamp::level).handler("flip", &Lamp::flip);
+    }
+    void flip() { on = !on; }
+
+    std::int32_t level = 0;
+    bool on = false;
+};
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A small content folder of every part the cache keeps: two scenes, a prefab, a clip,
+// references, bindings and scene names; and a cache folder of its own.
+class ContentCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeAll(
+            folder / "build.json",
+            R"({"scenes": [{"name": "main", "file": "scenes/main.json"}, {"name": "two", "file": "scenes/two.json"}]})");
+        writeAll(folder / "scenes/main.json", kMain);
+        writeAll(folder / "scenes/two.json", R"({"objects": [{"prefab": "prefabs/parts.json", "entry": "row"}]})");
+        writeAll(folder / "prefabs/parts.json",
+                 R"({"prefabs": {"row": {"name": "Row", "children": [{"name": "Car", "active": false}]}}})");
+        writeAll(folder / "clips/beep.json", R"({"wave": "sine", "bpm": 120, "volume": 0.5, "notes": ["C4", "-:2"]})");
+        classes = engine::ClassRegistry();
+        engine::registerEngineClasses(classes);
+        classes.add(engine::describeClass<Lamp>("Lamp"));
+    }
+
+    std::unique_ptr<Content> load() { return Content::load(folder, classes, cache); }
+    fs::path cacheFile() const {
+        for (const auto& entry : fs::directory_iterator(cache))
+            if (entry.path().extension() == ".bin") return entry.path();
+        return {};
+    }
+
+    static constexpr const char* kMain = R"({"objects": [
+        {"name": "Play", "components": [
+            {"class": "Button", "fields": {"onClick": [{"target": "Music", "class": "Lamp", "handler": "flip"}]}},
+            {"class": "Image", "fields": {"color": [1, 0.5, 0, 1]}}]},
+        {"name": "Music", "components": [{"class": "AudioSource", "fields": {"clip": "clips/beep.json", "volume": 0.25, "loop": true}},
+            {"class": "Lamp", "fields": {"level": -3}}]},
+        {"name": "Wait", "components": [{"class": "Timer", "fields": {"seconds": 2, "show": "Play"}}]}]})";
+
+    const testsupport::ScratchFolder scratch{"content_cache"};
+    const fs::path& root = scratch.path();
+    const fs::path folder = root / "content";
+    const fs::path cache = root / "cache";
+    engine::ClassRegistry classes;
+};
+
+// What a scene holds, as text, to compare a load from files with one from the cache.
+std::string described(const Content& content) {
+    std::string text;
+    for (std::size_t i = 0; i < content.buildList().size(); ++i) {
+        const engine::SceneDef& scene = content.scene(static_cast<int>(i));
+        text += content.buildList()[i].name + " " + content.buildList()[i].file + " " + scene.name + "\n";
+        for (const engine::ObjectDef& object : scene.objects) {
+            text += "  " + object.name + " " + std::to_string(object.parent) + (object.active ? " on" : " off") + "\n";
+            for (const engine::ComponentDef& component : object.components) {
+                text += "    " + component.cls->name + ":";
+                for (const engine::FieldSetting& setting : component.settings)
+                    text += " " + setting.field->name + "#" + std::to_string(setting.value.index());
+                text += "\n";
+            }
+        }
+    }
+    for (const auto& clip : content.clips()) {
+        const engine::ClipRecipe* recipe = content.clipRecipe(*clip);
+        text += clip->name + " " + std::to_string(clip->lengthSeconds) + " " +
+                std::to_string(recipe != nullptr ? recipe->notes.size() : 0) + "\n";
+    }
+    return text;
+}
+
+TEST_F(ContentCacheTest, TheSecondLoadComesFromTheCacheAndHoldsTheSame) {
+    const auto fromFiles = load();
+    EXPECT_FALSE(fromFiles->cameFromCache());
+    ASSERT_FALSE(cacheFile().empty()) << "nothing was kept";
+    const auto fromCache = load();
+    EXPECT_TRUE(fromCache->cameFromCache());
+    EXPECT_EQ(described(*fromCache), described(*fromFiles));
+    const engine::ComponentDef& music = fromCache->scene(0).objects[1].components[0];
+    EXPECT_EQ(std::get<platform::AudioClip>(music.settings[0].value), fromCache->clips()[0].get());
+    EXPECT_EQ(fromCache->clipRecipe(*fromCache->clips()[0])->wave, engine::Wave::Sine);
+    const auto& onClick =
+        std::get<std::vector<engine::BindingDef>>(fromCache->scene(0).objects[0].components[0].settings[0].value);
+    EXPECT_EQ(onClick.at(0).target.index, 1);
+    EXPECT_EQ(onClick.at(0).handler, "flip");
+    EXPECT_EQ(std::get<std::int32_t>(fromCache->scene(0).objects[1].components[1].settings[0].value), -3);
+}
+
+struct ChangeCase {
+    const char* name;
+    void (*change)(const fs::path& folder);
+};
+
+class ChangedFile : public ContentCacheTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangedFile, IsReadAgainAndKeptAnew) {
+    load();
+    GetParam().change(folder);
+    const auto changed = load();
+    EXPECT_FALSE(changed->cameFromCache());
+    const auto again = load();
+    EXPECT_TRUE(again->cameFromCache());
+    EXPECT_EQ(described(*again), described(*changed));
+    EXPECT_EQ(described(*changed), described(*Content::load(folder, classes)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedFile,
+    ::testing::Values(
+        ChangeCase{"scene",
+                   [](const fs::path& f) { writeAll(f / "scenes/two.json", R"({"objects": [{"name": "New"}]})"); }},
+        ChangeCase{"prefab",
+                   [](const fs::path& f) {
+                       writeAll(f / "prefabs/parts.json", R"({"prefabs": {"row": {"name": "Row", "active": false}}})");
+                   }},
+        ChangeCase{"clip",
+                   [](const fs::path& f) { writeAll(f / "clips/beep.json", R"({"bpm": 60, "notes": ["C4", "D4"]})"); }},
+        ChangeCase{"build_list",
+                   [](const fs::path& f) {
+                       writeAll(f / "build.json", R"({"scenes": [{"name": "two", "file": "scenes/two.json"}]})");
+                   }},
+        ChangeCase{"one_byte_same_size",
+                   [](const fs::path& f) {
+                       std::string text = readAll(f / "scenes/main.json");
+                       text[text.find("0.25")] = '1';  // 0.25 → 1.25: same length, another value
+                       text.replace(text.find("1.25"), 4, "0.75");
+                       writeAll(f / "scenes/main.json", text);
+                   }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(ContentCacheTest, ContentThatTurnedBadIsRefusedNotServedFromTheCache) {
+    load();
+    writeAll(folder / "scenes/two.json", R"({"objects": [{"name": "A", "colour": 1}]})");
+    EXPECT_THROW(load(), engine::ContentError);
+}
+
+TEST_F(ContentCacheTest, BadContentIsNeverKept) {
+    writeAll(folder / "scenes/two.json", R"({"objects": [{"name": ""}]})");
+    EXPECT_THROW(load(), engine::ContentError);
+    EXPECT_TRUE(!fs::exists(cache) || cacheFile().empty());
+}
+
+TEST_F(ContentCacheTest, AnotherClassRegistryDoesNotBelieveIt) {
+    load();
+    engine::ClassRegistry more;
+    engine::registerEngineClasses(more);
+    more.add(engine::describeClass<Lamp>("Lamp"));
+    engine::ClassInfo extra;
+    extra.name = "Extra";
+    more.add(std::move(extra));
+    const auto loaded = Content::load(folder, more, cache);
+    EXPECT_FALSE(loaded->cameFromCache());
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(std::string& bytes);
+};
+
+class DamagedCache : public ContentCacheTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedCache, IsNeverBelievedButRebuilt) {
+    const std::string expected = described(*load());
+    std::string bytes = readAll(cacheFile());
+    GetParam().damage(bytes);
+    writeAll(cacheFile(), bytes);
+    const auto loaded = load();
+    EXPECT_FALSE(loaded->cameFromCache());
+    EXPECT_EQ(described(*loaded), expected);
+    EXPECT_TRUE(load()->cameFromCache()) << "the damaged cache was not rebuilt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedCache,
+    ::testing::Values(DamageCase{"empty", [](std::string& b) { b.clear(); }},
+                      DamageCase{"truncated_header", [](std::string& b) { b.resize(10); }},
+                      DamageCase{"truncated_payload", [](std::string& b) { b.resize(b.size() - 7); }},
+                      DamageCase{"byte_flipped_in_payload", [](std::string& b) { b[b.size() / 2] ^= 0x20; }},
+                      DamageCase{"last_byte_flipped", [](std::string& b) { b.back() ^= 0x01; }},
+                      DamageCase{"other_format_version", [](std::string& b) { b[8] ^= 0x01; }},
+                      DamageCase{"other_magic", [](std::string& b) { b[0] = 'G'; }},
+                      DamageCase{"bytes_appended", [](std::string& b) { b += "more"; }}),
+    [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(ContentCacheTest, ACacheFolderThatCannotBeMadeLeavesLoadingAlone) {
+    writeAll(root / "not_a_folder", "x");
+    const auto loaded = Content::load(folder, classes, root / "not_a_folder" / "cache");
+    EXPECT_FALSE(loaded->cameFromCache());
+    EXPECT_EQ(loaded->buildList().size(), 2u);
+}
+
+// The environment's answer, with XDG_CACHE_HOME and HOME as the case sets them and
+// both put back afterwards.
+struct CacheFolderCase {
+    const char* name;
+    const char* xdgCacheHome;  // unset when null
+    const char* home;          // unset when null
+    const char* folder;
+};
+
+class UserCacheFolder : public ::testing::TestWithParam<CacheFolderCase> {
+protected:
+    void SetUp() override {
+        set("XDG_CACHE_HOME", GetParam().xdgCacheHome);
+        set("HOME", GetParam().home);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+
+private:
+    void set(const char* name, const char* value) {
+        if (saved_.size() < 2) {
+            const char* before = std::getenv(name);
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        }
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_P(UserCacheFolder, FollowsTheEnvironment) {
+    EXPECT_EQ(Content::userCacheFolder(), fs::path(GetParam().folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserCacheFolder,
+    ::testing::Values(CacheFolderCase{"xdg_cache_home", "/var/c", "/home/u", "/var/c/garage"},
+                      CacheFolderCase{"relative_xdg_cache_home_is_ignored", "c", "/home/u", "/home/u/.cache/garage"},
+                      CacheFolderCase{"empty_xdg_cache_home_is_ignored", "", "/home/u", "/home/u/.cache/garage"},
+                      CacheFolderCase{"home_alone", nullptr, "/home/u", "/home/u/.cache/garage"},
+                      CacheFolderCase{"neither_means_no_cache", nullptr, nullptr, ""},
+                      CacheFolderCase{"empty_home_means_no_cache", nullptr, "", ""}),
+    [](const ::testing::TestParamInfo<CacheFolderCase>& tested) { return std::string(tested.param.name); });
+
+}  // namespace
