@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <fstream>
@@ -43,6 +44,7 @@ struct Options {
     double step = 1.0 / 60.0;
     bool trace = false;
     bool window = false;
+    std::string record;
     std::optional<std::string> language;
 };
 
@@ -98,7 +100,10 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
     if (options.window) {
         std::string problem;
         std::vector<std::string> warnings;
-        window = frontend::openWindowPresenter(content, {runOptions.platform, options.language}, problem, warnings);
+        frontend::WindowOptions windowOptions;
+        windowOptions.platform = runOptions.platform;
+        windowOptions.language = options.language;
+        window = frontend::openWindowPresenter(content, windowOptions, problem, warnings);
         for (const std::string& warning : warnings) std::cerr << "garage run --window: " << warning << '\n';
         if (window == nullptr) {
             std::cerr << "garage run --window: " << problem << '\n';
@@ -126,7 +131,15 @@ int inspect(const Options& options, const engine::Content& content) {
 int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
          [[maybe_unused]] const engine::ClassRegistry& classes) {
 #ifdef GARAGE_HAS_FRONTEND
-    return frontend::playInWindow(content, classes, frontend::WindowOptions{chosenPlatform(options), options.language});
+    frontend::WindowOptions window;
+    window.platform = chosenPlatform(options);
+    window.record = options.record;
+    const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),
+                                           [&](const auto& entry) { return entry.second == window.platform; });
+    window.replayArguments = "--platform " + platformName->first;
+    if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
+    window.language = options.language;
+    return frontend::playInWindow(content, classes, window);
 #else
     std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
     return statusBadInput;
@@ -145,8 +158,9 @@ int main(int argc, char** argv) {
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
     addPlatformOption(runCommand, options);
     runCommand.add_flag("--trace", options.trace, "print every event, each led by its frame number");
-    CLI::Option* window = runCommand.add_flag("--window", options.window,
-                                              "show the frames in a window, which also takes the screenshots");
+    CLI::Option* window =
+        runCommand.add_flag("--window", options.window,
+                            "show the frames in a window at the script's own pace, which also takes the screenshots");
     addLanguageOption(runCommand, options)->needs(window);
     runCommand.add_option("--step", options.step, "real seconds per frame")
         ->check(CLI::Validator(
@@ -170,6 +184,8 @@ int main(int argc, char** argv) {
     addPlatformOption(playCommand, options);
     addLanguageOption(playCommand, options);
     addContentOption(playCommand, options);
+    playCommand.add_option("--record", options.record,
+                           "write the session as a garage run script that replays it, frame for frame");
 
     // CLI11 would call an unknown subcommand a missing one.
     const auto isSubcommand = [&cli](const std::string& word) {

@@ -69,6 +69,10 @@ public:
     RunResult run(const Script& script) {
         for (const Command& command : script.commands) {
             const Outcome outcome = std::visit([this](const auto& action) { return perform(action); }, command.action);
+            if (quit_) {
+                err_ << script.file << ':' << command.line << ": the window was closed; the run ends here\n";
+                return RunResult::Passed;
+            }
             if (outcome.result == RunResult::Passed) continue;
             out_.flush();
             err_ << script.file << ':' << command.line << ": " << command.text << ": " << outcome.message << '\n';
@@ -95,9 +99,9 @@ private:
             for (std::uint64_t i = 0; i < count; ++i) engine_.runFrame();
             return;
         }
-        for (std::uint64_t i = 0; i < count; ++i) {
+        for (std::uint64_t i = 0; i < count && !quit_; ++i) {
             engine_.runFrame();
-            options_.presenter->present(engine_);
+            quit_ = !options_.presenter->present(engine_);
         }
     }
 
@@ -150,9 +154,16 @@ private:
         return passed();
     }
 
+    // A player cannot touch what an ad covers; a script that tries has lost track of the ad.
+    std::string coveredProblem(const engine::SceneObject& object) {
+        if (!engine_.adNetwork().covering()) return {};
+        return object.path() + " is covered by the ad on screen: end it first (ad skip, ad complete)";
+    }
+
     Outcome perform(const Click& click) {
         const Found found = inputTarget(click.target, typeid(platform::Button), "button");
         if (found.object == nullptr) return cannot(found.problem);
+        if (std::string covered = coveredProblem(*found.object); !covered.empty()) return cannot(covered);
         engine_.queueClick(*found.object);
         return passed();
     }
@@ -160,6 +171,7 @@ private:
     Outcome perform(const Slide& slide) {
         const Found found = inputTarget(slide.target, typeid(platform::Slider), "slider");
         if (found.object == nullptr) return cannot(found.problem);
+        if (std::string covered = coveredProblem(*found.object); !covered.empty()) return cannot(covered);
         engine_.queueSlide(*found.object, slide.value);
         return passed();
     }
@@ -185,9 +197,9 @@ private:
         return reason.empty() ? passed() : cannot(reason);
     }
 
-    // Headless runs have nothing to capture and skip it.
+    // Skipping it headless would leave a script's author believing a picture was taken.
     Outcome perform(const Screenshot& screenshot) {
-        if (options_.presenter == nullptr) return passed();
+        if (options_.presenter == nullptr) return cannot("there is no window to capture: run with --window");
         const std::string reason = options_.presenter->screenshot(screenshot.file);
         return reason.empty() ? passed() : cannot(reason);
     }
@@ -295,6 +307,7 @@ private:
     std::ostream& err_;
     // Before the engine: it may still log while it winds its scene down.
     std::deque<std::string> unmatchedLog_;
+    bool quit_ = false;  // the user closed the presenter's window
     engine::Engine engine_;
 };
 

@@ -5,13 +5,11 @@ install(DIRECTORY ${GARAGE_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ga
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/visit.garage DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 if(GARAGE_FRONTEND)
   install(FILES ${PROJECT_SOURCE_DIR}/data/garage.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  # The icon theme's fallback, hicolor: fixed sizes and the scalable drawing
-  # (tools/make_icons.py draws them all).
+  # The icon theme's fallback, hicolor (tools/make_icons.py draws the sizes).
   foreach(size 48 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/data/icons/garage-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME garage.png)
   endforeach()
-  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/garage.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # Labels are drawn in a font found at run time.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()

@@ -9,29 +9,42 @@ namespace {
 
 const platform::Color kWhite{1, 1, 1, 1};
 
+long wholeSecondsCount(double seconds) {
+    return static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9));
+}
+
 std::string wholeSeconds(double seconds) {
-    return std::to_string(static_cast<long>(std::ceil(std::max(0.0, seconds) - 1e-9)));
+    return std::to_string(wholeSecondsCount(seconds));
 }
 
 }  // namespace
 
 void AdOverlay::follow(engine::Engine& engine) {
     const bool covering = engine.adNetwork().covering();
-    if (covering && !covering_) startedAt_ = engine.realTime();
+    if (covering && !covering_) {
+        startedAt_ = engine.realTime();
+        noticeUntil_ = 0;
+    }
     covering_ = covering;
     shown_ = covering ? engine.realTime() - startedAt_ : 0;
 }
 
-void AdOverlay::press(float x, float y, engine::SimulatedAdNetwork& network) {
-    if (!covering_) return;
-    if (skippable() && kSkipButton.contains(x, y)) {
-        network.skip();
-        return;
-    }
-    if (kPanel.contains(x, y)) network.click();
+std::uint64_t AdOverlay::stateKey() const {
+    if (!covering_) return 0;
+    const auto left = static_cast<std::uint64_t>(wholeSecondsCount(engine::SimulatedAdNetwork::adLength - shown_));
+    const auto wait =
+        static_cast<std::uint64_t>(wholeSecondsCount(engine::SimulatedAdNetwork::skippableAfter - shown_));
+    return 1 + (left << 8) + (wait << 16) + (std::uint64_t{hoverSkip_} << 1) +
+           (std::uint64_t{shown_ < noticeUntil_} << 2);
 }
 
-void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
+AdOverlay::Press AdOverlay::press(float x, float y) const {
+    if (!covering_) return Press::None;
+    if (skippable() && kSkipButton.contains(x, y)) return Press::Skip;
+    return kPanel.contains(x, y) ? Press::Click : Press::None;
+}
+
+void AdOverlay::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     if (!covering_) return;
     canvas.fillRect({0, 0, float(kScreenWidth), float(kScreenHeight)}, {0.02f, 0.02f, 0.05f, 0.92f});
     canvas.panel(kPanel, {0.22f, 0.16f, 0.45f, 1});
@@ -42,7 +55,10 @@ void AdOverlay::draw(Canvas& canvas, TextCache& text) const {
     const float cx = kPanel.x + kPanel.w / 2;
     text.draw("Test ad", band.x + 420, band.y + 40, 72, kWhite);
     text.draw("Simulated for this build", band.x + 424, band.y + 140, 26, {0.2f, 0.1f, 0.3f, 1});
-    text.drawCentred("Tap the ad to visit the advertiser", cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
+    if (shown_ < noticeUntil_)
+        text.drawCentred(strings.text("ui.ad.notice"), cx, kPanel.y + 400, 24, {1, 0.9f, 0.55f, 1});
+    else
+        text.drawCentred(strings.text("ui.ad.tap"), cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
     const double left = engine::SimulatedAdNetwork::adLength - shown_;
     text.draw("Ad \u00b7 " + wholeSeconds(left) + " s", kPanel.x + 28, kPanel.y + 30, 26, kWhite);
 

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "frontend/canvas.h"
 #include "frontend/scene_view.h"
+#include "frontend/strings.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
@@ -22,18 +23,26 @@ public:
     bool covering() const { return covering_; }
     bool skippable() const { return shown_ >= engine::SimulatedAdNetwork::skippableAfter; }
 
-    // A press while the ad covers the screen: the skip button skips once it shows;
-    // anywhere else on the panel the ad is clicked, as a tap on a phone's ad would.
-    void press(float x, float y, engine::SimulatedAdNetwork& network);
+    enum class Press { None, Skip, Click };
+    // What a press while the ad covers the screen does: the skip button skips once it
+    // shows; anywhere else on the panel the ad is clicked, as a tap on a phone's ad would.
+    Press press(float x, float y) const;
     void hover(float x, float y) { hoverSkip_ = kSkipButton.contains(x, y); }
+    // The network took a click on the ad: the player is told what a real build would do.
+    void clicked() { noticeUntil_ = shown_ + kNoticeSeconds; }
 
-    void draw(Canvas& canvas, TextCache& text) const;
+    static constexpr double kNoticeSeconds = 2.5;
+
+    void draw(Canvas& canvas, TextCache& text, const Strings& strings) const;
+    // Differs whenever what draw() shows differs (the countdown, in whole seconds).
+    std::uint64_t stateKey() const;
 
 private:
     bool covering_ = false;
     double startedAt_ = 0;
     double shown_ = 0;
     bool hoverSkip_ = false;
+    double noticeUntil_ = 0;  // in seconds of this showing
 };
 
 }  // namespace frontend

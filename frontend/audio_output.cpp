@@ -41,19 +41,29 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, s
         problem = std::string("no audio device: ") + SDL_GetError();
         return nullptr;
     }
+    output->addClips(content, warnings);
+    return output;
+}
+
+AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
+
+void AudioOutput::addClips(const engine::Content& content, std::vector<std::string>& warnings) {
     for (const std::unique_ptr<platform::Clip>& clip : content.clips()) {
         const engine::ClipRecipe* recipe = content.clipRecipe(*clip);
         if (recipe == nullptr) {
             warnings.push_back("clip " + clip->name + " plays silent: it has no recipe");
             continue;
         }
-        output->mixer_.addClip(*clip, synthesise(*recipe, kSampleRate));
+        // Made outside the lock: the callback must not wait for a synthesis.
+        std::vector<float> samples = synthesise(*recipe, kSampleRate);
+        Locked lock(device_);
+        mixer_.addClip(*clip, std::move(samples));
     }
-    SDL_PauseAudioDevice(output->device_, 0);
-    return output;
 }
 
-AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
+void AudioOutput::start() {
+    SDL_PauseAudioDevice(device_, 0);
+}
 
 AudioOutput::~AudioOutput() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -80,6 +90,11 @@ void AudioOutput::stop(std::uint32_t player) {
     mixer_.stop(player);
 }
 
+void AudioOutput::release(std::uint32_t player) {
+    Locked lock(device_);
+    mixer_.release(player);
+}
+
 void AudioOutput::setVolume(std::uint32_t player, float volume) {
     Locked lock(device_);
     mixer_.setVolume(player, volume);
@@ -88,6 +103,11 @@ void AudioOutput::setVolume(std::uint32_t player, float volume) {
 void AudioOutput::pauseAll(bool paused) {
     Locked lock(device_);
     mixer_.pauseAll(paused);
+}
+
+std::size_t AudioOutput::voiceCount() const {
+    Locked lock(device_);
+    return mixer_.voiceCount();
 }
 
 bool AudioOutput::sounding(std::uint32_t player) const {

@@ -22,16 +22,24 @@ public:
     static std::unique_ptr<AudioOutput> open(const engine::Content& content, std::string& problem,
                                              std::vector<std::string>& warnings);
     ~AudioOutput();
+    // The device stays silent until this, so that the sound starts with the game's
+    // first frame rather than with the window's setting up.
+    void start();
+    // Synthesises the clips of content read again while the game runs; their old
+    // versions play on for the scene that has them.
+    void addClips(const engine::Content& content, std::vector<std::string>& warnings);
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     void play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop) override;
     void pause(std::uint32_t player) override;
     void stop(std::uint32_t player) override;
+    void release(std::uint32_t player) override;
     void setVolume(std::uint32_t player, float volume) override;
     void pauseAll(bool paused) override;
 
     bool sounding(std::uint32_t player) const;
+    std::size_t voiceCount() const;
 
 private:
     explicit AudioOutput(int sampleRate);

@@ -3,6 +3,7 @@
 // The SDL front end as the garage command sees it: this header is all of frontend/
 // that other folders include, and it keeps SDL out of sight.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ namespace frontend {
 struct WindowOptions {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     std::optional<std::string> language;  // none: the system's preferred language
+    // Where to write the session as a `garage run` script; empty: not recorded.
+    std::filesystem::path record;
+    // What `garage run` needs besides the script to replay it (the platform, the content).
+    std::string replayArguments;
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the

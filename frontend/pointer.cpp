@@ -23,25 +23,24 @@ engine::SceneObject* Pointer::liveObject(const platform::Ref<platform::GameObjec
     return node.live() ? &node : nullptr;
 }
 
-void Pointer::move(float x, float y, std::span<const Visual> visuals, engine::Engine& engine) {
+void Pointer::move(float x, float y, std::span<const Visual> visuals, InputSink& input) {
     const Visual* under = widgetAt(visuals, x, y);
     hovered_ = under != nullptr ? under->object->ref() : platform::Ref<platform::GameObject>{};
-    if (dragging_) slideTo(x, y, visuals, engine);
+    if (dragging_) slideTo(x, y, visuals, input);
 }
 
-void Pointer::press(float x, float y, std::span<const Visual> visuals, engine::Engine& engine) {
+void Pointer::press(float x, float y, std::span<const Visual> visuals, InputSink& input) {
     const Visual* under = widgetAt(visuals, x, y);
     held_ = under != nullptr ? under->object->ref() : platform::Ref<platform::GameObject>{};
     hovered_ = held_;
     dragging_ = under != nullptr && under->slider != nullptr;
-    if (dragging_) slideTo(x, y, visuals, engine);
+    if (dragging_) slideTo(x, y, visuals, input);
 }
 
-void Pointer::release(float x, float y, std::span<const Visual> visuals, engine::Engine& engine) {
+void Pointer::release(float x, float y, std::span<const Visual> visuals, InputSink& input) {
     engine::SceneObject* held = liveObject(held_);
     const Visual* under = widgetAt(visuals, x, y);
-    if (held != nullptr && !dragging_ && under != nullptr && under->object == held && under->button)
-        engine.queueClick(*held);
+    if (held != nullptr && !dragging_ && under != nullptr && under->object == held && under->button) input.click(*held);
     held_ = {};
     dragging_ = false;
 }
@@ -60,14 +59,14 @@ bool Pointer::holding(const engine::SceneObject& object) const {
     return same(held_, object);
 }
 
-void Pointer::slideTo(float x, float y, std::span<const Visual> visuals, engine::Engine& engine) {
+void Pointer::slideTo(float x, float y, std::span<const Visual> visuals, InputSink& input) {
     engine::SceneObject* held = liveObject(held_);
     const Visual* visual = held != nullptr ? visualOf(visuals, *held) : nullptr;
     if (visual == nullptr || visual->slider == nullptr) {
         dragging_ = false;
         return;
     }
-    engine.queueSlide(*held, sliderValueAt(*visual->slider, visual->area(), x, y));
+    input.slide(*held, sliderValueAt(*visual->slider, visual->area(), x, y));
 }
 
 }  // namespace frontend

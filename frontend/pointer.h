@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/engine.h"
+#include "frontend/input_sink.h"
 #include "frontend/scene_view.h"
 #include "platform/ref.h"
 
@@ -14,9 +15,9 @@ namespace frontend {
 // is a handle, not a pointer: a scene load between frames ends the objects.
 class Pointer {
 public:
-    void move(float x, float y, std::span<const Visual> visuals, engine::Engine& engine);
-    void press(float x, float y, std::span<const Visual> visuals, engine::Engine& engine);
-    void release(float x, float y, std::span<const Visual> visuals, engine::Engine& engine);
+    void move(float x, float y, std::span<const Visual> visuals, InputSink& input);
+    void press(float x, float y, std::span<const Visual> visuals, InputSink& input);
+    void release(float x, float y, std::span<const Visual> visuals, InputSink& input);
     // The pointer left the window: nothing is under it, a held widget stays held.
     void leave() { hovered_ = {}; }
     // Something covers the game: what was held is let go without a click.
@@ -29,7 +30,7 @@ public:
 
 private:
     static engine::SceneObject* liveObject(const platform::Ref<platform::GameObject>& ref);
-    void slideTo(float x, float y, std::span<const Visual> visuals, engine::Engine& engine);
+    void slideTo(float x, float y, std::span<const Visual> visuals, InputSink& input);
 
     platform::Ref<platform::GameObject> hovered_;
     platform::Ref<platform::GameObject> held_;

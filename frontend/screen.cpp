@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontend/frame_fingerprint.h"
+
 namespace frontend {
 
 namespace {
@@ -16,6 +18,14 @@ SDL_FRect letterbox(int width, int height) {
     return {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
 }
 
+// The icon is a nicety: a build without its file still opens its window.
+void setIcon(SDL_Window& window) {
+    if (SDL_Surface* icon = SDL_LoadBMP(GARAGE_WINDOW_ICON)) {
+        SDL_SetWindowIcon(&window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
@@ -24,13 +34,17 @@ std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& 
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A player clicking into the window to bring it forward means that click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE);
+                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    setIcon(*window);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -67,19 +81,50 @@ Screen::~Screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Screen::draw(engine::Engine& engine, const Pointer& pointer) {
-    text_->trim();
+std::uint64_t Screen::fingerprint(const Pointer& pointer, const Decorations& decorations) const {
+    FrameFingerprint print;
+    for (const Visual& visual : visuals_) {
+        print.add(visual);
+        if (visual.button)
+            print.add(
+                static_cast<std::uint64_t>(pointer.holding(*visual.object) * 2 + pointer.hovering(*visual.object)));
+    }
+    print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
+    print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
+    print.add(ad_.stateKey());
+    print.add(std::string_view(strings_.language()));
+    print.add(std::string_view(problem_));
+    return print.value();
+}
+
+void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations) {
     ad_.follow(engine);
+    if (const engine::Scene* scene = engine.activeScene())
+        collectVisuals(*scene, visuals_);
+    else
+        visuals_.clear();
+    // What the last frame drew is still in the target: a frame that would draw it again is skipped.
+    const std::uint64_t print = fingerprint(pointer, decorations);
+    changed_ = stale_ || print != lastFingerprint_;
+    if (!changed_) return;
+    lastFingerprint_ = print;
+    stale_ = false;
+    text_->trim();
     SDL_SetRenderTarget(renderer_, target_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Color clear = toSdl(kBackground);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    if (const engine::Scene* scene = engine.activeScene()) {
-        collectVisuals(*scene, visuals_);
-        for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+    for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+    // Over everything of the game, so that no label hides it.
+    for (const Visual& visual : visuals_)
+        if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
+    ad_.draw(canvas_, *text_, strings_);
+    if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_, strings_);
+    if (!problem_.empty()) {
+        canvas_.fillRect({0, 0, float(kScreenWidth), 44}, {0.55f, 0.05f, 0.08f, 0.95f});
+        text_->draw(problem_, 16, 10, 20, {1, 1, 1, 1});
     }
-    ad_.draw(canvas_, *text_);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -118,6 +163,9 @@ void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
 }
 
 void Screen::show() {
+    // The window still shows the last frame; presenting it again would only cost.
+    if (!changed_ && !unshown_) return;
+    unshown_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int width = 0, height = 0;

@@ -13,16 +13,27 @@
 #include "frontend/canvas.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
+#include "frontend/prompts.h"
 #include "frontend/scene_view.h"
 #include "frontend/strings.h"
 #include "frontend/text_cache.h"
 
 namespace frontend {
 
+// What a player's session adds to the game's own picture.
+struct Decorations {
+    const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
+    const Overlay* overlay = nullptr;              // help or a question
+};
+
 struct ScreenOptions {
-    std::string title = "garage";
+    std::string title = "Garage";
     bool vsync = true;
 };
+
+// The smallest window in which the 1280 × 720 screen can still be read and hit.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 360;
 
 // The game's window: each frame is drawn onto a 1280 × 720 texture, which is then
 // scaled into the window, letterboxed; screenshots read that texture, so they have
@@ -36,10 +47,20 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     // Draws the active scene's live objects in scene order, with feedback for the
-    // pointer's buttons, and the interstitial on top while one covers the game.
-    void draw(engine::Engine& engine, const Pointer& pointer);
-    // Shows what draw() made in the window.
+    // pointer's buttons, the focus ring, the interstitial on top while one covers the
+    // game, and the session's overlay over everything.
+    void draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations = {});
+    // Shows what draw() made in the window; a frame that draw() found unchanged is
+    // not shown again.
     void show();
+    // The window lost what it showed (it was covered, resized or restored): the next
+    // frame is drawn and shown whatever it holds.
+    void invalidate() { stale_ = unshown_ = true; }
+    // A line across the top of every frame until it is set to "" (a content file
+    // edited into one the game refuses).
+    void setProblem(std::string problem) { problem_ = std::move(problem); }
+    // Whether the last draw() drew, rather than finding the frame unchanged.
+    bool drewLastFrame() const { return changed_; }
     // What draw() made, at the screen's size; an empty image when it cannot be read.
     RgbaImage capture();
 
@@ -57,6 +78,7 @@ public:
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
     void drawVisual(const Visual& visual, const Pointer& pointer);
+    std::uint64_t fingerprint(const Pointer& pointer, const Decorations& decorations) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -66,6 +88,11 @@ private:
     AdOverlay ad_;
     Strings strings_;
     std::vector<Visual> visuals_;
+    std::string problem_;
+    std::uint64_t lastFingerprint_ = 0;
+    bool stale_ = true;     // the target does not hold the last fingerprint's frame
+    bool unshown_ = true;   // the window does not show the target
+    bool changed_ = false;  // the last draw() drew
 };
 
 }  // namespace frontend

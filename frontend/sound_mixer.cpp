@@ -44,6 +44,15 @@ void SoundMixer::stop(std::uint32_t player) {
     pause(player);
 }
 
+void SoundMixer::release(std::uint32_t player) {
+    const auto found = voices_.find(player);
+    if (found == voices_.end()) return;
+    Voice& voice = found->second;
+    voice.running = false;
+    voice.released = true;
+    if (voice.gain == 0) voices_.erase(found);
+}
+
 void SoundMixer::setVolume(std::uint32_t player, float volume) {
     voices_[player].volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
 }
@@ -61,6 +70,7 @@ void SoundMixer::mix(std::span<float> out) {
     std::fill(out.begin(), out.end(), 0.0f);
     if (paused_ && masterGain_ == 0) return;
     for (auto& [player, voice] : voices_) mixVoice(voice, out);
+    std::erase_if(voices_, [](const auto& entry) { return entry.second.released && entry.second.gain == 0; });
     for (float& sample : out) {
         masterGain_ = towards(masterGain_, paused_ ? 0.0f : 1.0f, rampStep_);
         sample = std::clamp(sample * masterGain_, -1.0f, 1.0f);

@@ -22,6 +22,8 @@ public:
     void play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop);
     void pause(std::uint32_t player);
     void stop(std::uint32_t player);
+    // Fades the voice out, then forgets it.
+    void release(std::uint32_t player);
     void setVolume(std::uint32_t player, float volume);
     void pauseAll(bool paused);
 
@@ -30,13 +32,15 @@ public:
 
     // Whether the player's voice is sounding (or fading out).
     bool sounding(std::uint32_t player) const;
+    std::size_t voiceCount() const { return voices_.size(); }
 
 private:
     struct Voice {
         const std::vector<float>* samples = nullptr;
         std::size_t position = 0;
         bool loop = false;
-        bool running = false;  // false: fading out, then silent
+        bool running = false;   // false: fading out, then silent
+        bool released = false;  // forgotten once silent
         float volume = 1;
         float gain = 0;  // follows running ? volume : 0 in short ramps, because jumps click
     };

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,9 +9,11 @@
 
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
+#include "frontend/content_watcher.h"
 #include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
+#include "frontend/session_recorder.h"
 
 namespace frontend {
 
@@ -35,12 +38,54 @@ double displayFrameSeconds(SDL_Window& window) {
 
 // Steps the session at the display's pace. Vsync alone is not trusted with it: a
 // virtual display may not wait at all, and then the loop would spin a whole core,
-// so a frame that ends early waits out the rest of the display's frame time.
-void playUntilQuit(PlaySession& session, SDL_Window& window) {
+// so a frame that ends early waits out the rest of the display's frame time. Out
+// of sight the loop sleeps in SDL until an event comes, and the time away counts
+// for nothing.
+// Scene files edited while the game runs reach the next scene load; a bad edit is
+// shown in the window with check's message, and the last good content stays.
+class LiveContent {
+public:
+    LiveContent(const engine::Content& content, const engine::ClassRegistry& classes, engine::Engine& engine,
+                AudioOutput* audio, Screen& screen)
+        : watcher_(content.folder(), classes), engine_(engine), audio_(audio), screen_(screen) {}
+
+    void poll() {
+        std::optional<ContentWatcher::Reread> reread = watcher_.poll(engine_.realTime());
+        if (!reread) return;
+        if (reread->content == nullptr) {
+            std::cerr << reread->problem << '\n';
+            screen_.setProblem(reread->problem);
+            return;
+        }
+        screen_.setProblem("");
+        std::vector<std::string> warnings;
+        if (audio_ != nullptr) audio_->addClips(*reread->content, warnings);
+        for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
+        engine_.useContent(*reread->content);
+        // Every content stays: the running scene and its sounds still point into the older ones.
+        contents_.push_back(std::move(reread->content));
+        std::cerr << "garage play: content read again; the next scene comes from it\n";
+    }
+
+private:
+    ContentWatcher watcher_;
+    engine::Engine& engine_;
+    AudioOutput* audio_;
+    Screen& screen_;
+    std::vector<std::unique_ptr<engine::Content>> contents_;
+};
+
+void playUntilQuit(PlaySession& session, SDL_Window& window, LiveContent& live) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const double frameSeconds = displayFrameSeconds(window);
     Uint64 last = SDL_GetPerformanceCounter();
     for (;;) {
+        if (session.outOfSight()) {
+            if (!session.wait()) return;
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        live.poll();
         const Uint64 now = SDL_GetPerformanceCounter();
         const double measured = static_cast<double>(now - last) / ticksPerSecond;
         last = now;
@@ -88,7 +133,20 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         std::cerr << "garage play: the game cannot start\n";
         return frontend::kCannotStart;
     }
-    frontend::PlaySession session(engine, *screen);
-    frontend::playUntilQuit(session, screen->window());
+    std::ofstream recording;
+    std::unique_ptr<frontend::SessionRecorder> recorder;
+    if (!options.record.empty()) {
+        recording.open(options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            std::cerr << "garage play: cannot write the recording " << options.record.string() << '\n';
+            return frontend::kCannotStart;
+        }
+        recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
+    }
+    frontend::PlaySession session(engine, *screen, recorder.get());
+    if (audio != nullptr) audio->start();
+    frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
+    frontend::playUntilQuit(session, screen->window(), live);
+    if (recorder != nullptr) recorder->finish();
     return 0;
 }

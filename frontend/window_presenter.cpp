@@ -1,31 +1,68 @@
 #include "frontend/window_presenter.h"
 
+#include <SDL.h>
+
+#include "frontend/audio_output.h"
 #include "frontend/frontend.h"
 #include "frontend/png_writer.h"
 #include "frontend/screen.h"
 
 namespace frontend {
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings) {
-    // A script runs as fast as it can draw; waiting for the display would only slow it.
-    std::unique_ptr<Screen> screen = Screen::open({"garage run", false}, problem);
-    if (screen == nullptr) return nullptr;
-    screen->useStrings(std::move(strings));
-    return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen)));
+namespace {
+
+// Whether the user asked to quit since the last look: the close button, or Ctrl-C
+// and SIGTERM, which SDL turns into the same event.
+bool quitRequested() {
+    SDL_PumpEvents();
+    const bool quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    // The rest is dropped: a script's run must not depend on where the mouse happens to be.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return quit;
 }
 
-WindowPresenter::WindowPresenter(std::unique_ptr<Screen> screen) : screen_(std::move(screen)) {}
+}  // namespace
+
+std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings,
+                                                       std::unique_ptr<AudioOutput> audio) {
+    // The presenter keeps the pace itself; waiting for the display as well would hold frames twice.
+    std::unique_ptr<Screen> screen = Screen::open({"Garage", false}, problem);
+    if (screen == nullptr) return nullptr;
+    screen->useStrings(std::move(strings));
+    return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen), std::move(audio)));
+}
+
+WindowPresenter::WindowPresenter(std::unique_ptr<Screen> screen, std::unique_ptr<AudioOutput> audio)
+    : screen_(std::move(screen)), audio_(std::move(audio)) {}
 
 WindowPresenter::~WindowPresenter() = default;
 
-void WindowPresenter::present(engine::Engine& engine) {
-    // Events are pumped so that the window stays responsive, and dropped: a script's
-    // run must not depend on where the mouse happens to be.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+bool WindowPresenter::present(engine::Engine& engine) {
+    if (quitRequested()) return false;
+    // The engine takes over what already plays; frame 0's sounds are not lost.
+    if (audio_ != nullptr && !audioAttached_) {
+        engine.setAudioBackend(audio_.get());
+        audio_->start();
+        audioAttached_ = true;
+    }
     screen_->draw(engine, idle_);
     screen_->show();
     drawn_ = true;
+    keepPace(engine);
+    return true;
+}
+
+void WindowPresenter::keepPace(const engine::Engine& engine) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (startTicks_ == 0) {
+        startTicks_ = now;
+        startRealTime_ = engine.realTime();
+        return;
+    }
+    const double elapsed = static_cast<double>(now - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double ahead = engine.realTime() - startRealTime_ - elapsed;
+    // A run that fell behind (a slow machine) catches up by not waiting, never by skipping frames.
+    if (ahead > 0.001) SDL_Delay(static_cast<Uint32>(ahead * 1000));
 }
 
 std::string WindowPresenter::screenshot(const std::filesystem::path& file) {
@@ -39,7 +76,10 @@ std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& co
                                                        std::string& problem, std::vector<std::string>& warnings) {
     std::optional<Strings> strings = playerStrings(content.folder(), options.language, problem, warnings);
     if (!strings) return nullptr;
-    return WindowPresenter::open(problem, std::move(*strings));
+    std::string noSound;
+    std::unique_ptr<AudioOutput> audio = AudioOutput::open(content, noSound, warnings);
+    if (audio == nullptr) warnings.push_back(noSound + "; running without sound");
+    return WindowPresenter::open(problem, std::move(*strings), std::move(audio));
 }
 
 }  // namespace frontend

@@ -1,121 +1,128 @@
 #!/usr/bin/env python3
-"""Draws the desktop icon: data/icons/garage.svg and PNGs of 48, 128 and 256 pixels.
+"""Draws the game's icon: a red car on a road, on a rounded amber tile.
 
-    tools/make_icons.py            # rewrites data/icons/ beside this tool
-    tools/make_icons.py OUTDIR     # writes the same files into OUTDIR
-
-One list of shapes gives both the SVG and the PNGs, so the sizes always agree. The
-PNGs are drawn here with 4 x 4 samples a pixel and written with zlib alone, so the
-tool needs nothing but Python.
+Writes data/icons/garage-{48,128,256}.png for desktops and packages, and
+garage-128.bmp, which the window loads as its icon (SDL reads BMP without help).
+Run from the repository's root; the output is the same on every run.
 """
 
-import pathlib
+import os
 import struct
 import sys
 import zlib
 
-SIZE = 256  # the design's own units; the SVG's view box
-SAMPLES = 4
-PNG_SIZES = (48, 128, 256)
+SIZES = (48, 128, 256)
+WINDOW_ICON = 128
+SAMPLES = 4  # per side of a pixel, for smooth edges
 
-# (kind, colour RGBA 0..255, geometry in design units), drawn in this order.
-SHAPES = [
-    ("rounded", (28, 33, 46, 255), (8, 8, 240, 240, 44)),  # the tile
-    ("rounded", (70, 76, 90, 255), (8, 150, 240, 54, 0)),  # the road, clear of the tile's rounded corners
-    ("rounded", (235, 235, 235, 255), (30, 176, 40, 8, 3)),  # lane markings
-    ("rounded", (235, 235, 235, 255), (108, 176, 40, 8, 3)),
-    ("rounded", (235, 235, 235, 255), (186, 176, 40, 8, 3)),
-    ("rounded", (214, 48, 49, 255), (86, 70, 92, 50, 22)),  # the cabin
-    ("rounded", (160, 210, 236, 255), (98, 80, 32, 30, 8)),  # windows
-    ("rounded", (160, 210, 236, 255), (136, 80, 32, 30, 8)),
-    ("rounded", (214, 48, 49, 255), (36, 106, 184, 52, 20)),  # the body
-    ("rounded", (250, 200, 60, 255), (202, 118, 14, 12, 4)),  # head lamp
-    ("circle", (20, 20, 24, 255), (78, 160, 24)),  # wheels
-    ("circle", (20, 20, 24, 255), (178, 160, 24)),
-    ("circle", (190, 194, 200, 255), (78, 160, 10)),
-    ("circle", (190, 194, 200, 255), (178, 160, 10)),
-]
+AMBER = (250, 176, 40)
+ROAD = (52, 54, 64)
+STRIPE = (245, 245, 245)
+BODY = (214, 36, 48)
+GLASS = (160, 214, 240)
+TYRE = (24, 24, 28)
+HUB = (200, 200, 210)
 
 
-def inside(kind, geometry, x, y):
-    if kind == "circle":
-        cx, cy, r = geometry
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-    left, top, width, height, radius = geometry
-    if not (left <= x <= left + width and top <= y <= top + height):
+def rounded_box(x, y, left, top, right, bottom, radius):
+    """Whether (x, y) lies in the box with rounded corners; all in units of the icon."""
+    if x < left or x > right or y < top or y > bottom:
         return False
-    # Nearest point of the rectangle shrunk by the radius: within the radius of it.
-    nx = min(max(x, left + radius), left + width - radius)
-    ny = min(max(y, top + radius), top + height - radius)
-    return (x - nx) ** 2 + (y - ny) ** 2 <= radius * radius
+    cx = min(max(x, left + radius), right - radius)
+    cy = min(max(y, top + radius), bottom - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def circle(x, y, cx, cy, r):
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def cabin(x, y):
+    """The car's upper part: a trapezoid over the body."""
+    top, bottom = 0.36, 0.50
+    if y < top or y > bottom:
+        return False
+    t = (y - top) / (bottom - top)
+    return 0.36 - 0.08 * t <= x <= 0.62 + 0.08 * t
 
 
 def colour_at(x, y):
-    """The colour at a design point, shapes over each other with their alpha."""
-    r = g = b = a = 0.0
-    for kind, (sr, sg, sb, sa), geometry in SHAPES:
-        if inside(kind, geometry, x, y):
-            alpha = sa / 255
-            r, g, b = (sr * alpha + r * (1 - alpha), sg * alpha + g * (1 - alpha), sb * alpha + b * (1 - alpha))
-            a = alpha + a * (1 - alpha)
-    return r, g, b, a
+    """The colour at (x, y) in 0..1 icon units, or None outside the tile."""
+    if not rounded_box(x, y, 0.02, 0.02, 0.98, 0.98, 0.2):
+        return None
+    colour = AMBER
+    if 0.66 <= y <= 0.86:
+        colour = ROAD
+        if 0.755 <= y <= 0.775 and (x * 5) % 1 < 0.55:
+            colour = STRIPE
+    if cabin(x, y):
+        window = (0.40 <= x <= 0.48 or 0.51 <= x <= 0.60) and 0.385 <= y <= 0.49
+        colour = GLASS if window else BODY
+    if rounded_box(x, y, 0.14, 0.49, 0.86, 0.66, 0.05):
+        colour = BODY
+    for cx in (0.30, 0.70):
+        if circle(x, y, cx, 0.67, 0.085):
+            colour = HUB if circle(x, y, cx, 0.67, 0.035) else TYRE
+    return colour
 
 
-def raster(pixels):
-    """Rows of premultiplied samples averaged into straight RGBA bytes."""
-    scale = SIZE / pixels
+def render(size):
+    """Rows of RGBA bytes, straight alpha."""
     rows = []
-    for py in range(pixels):
+    n = SAMPLES * SAMPLES
+    for py in range(size):
         row = bytearray()
-        for px in range(pixels):
-            total = [0.0, 0.0, 0.0, 0.0]
+        for px in range(size):
+            r = g = b = covered = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = (px + (sx + 0.5) / SAMPLES) * scale
-                    y = (py + (sy + 0.5) / SAMPLES) * scale
-                    r, g, b, a = colour_at(x, y)
-                    total = [total[0] + r * a, total[1] + g * a, total[2] + b * a, total[3] + a]
-            n = SAMPLES * SAMPLES
-            alpha = total[3] / n
-            if alpha == 0:
+                    c = colour_at((px + (sx + 0.5) / SAMPLES) / size, (py + (sy + 0.5) / SAMPLES) / size)
+                    if c is None:
+                        continue
+                    covered += 1
+                    r, g, b = r + c[0], g + c[1], b + c[2]
+            if covered == 0:
                 row += bytes(4)
             else:
-                row += bytes(round(min(255, c / n / alpha)) for c in total[:3]) + bytes([round(alpha * 255)])
+                row += bytes((r // covered, g // covered, b // covered, round(255 * covered / n)))
         rows.append(bytes(row))
     return rows
 
 
-def png(rows, pixels):
+def png(size, rows):
     def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", pixels, pixels, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    data = zlib.compress(b"".join(b"\0" + row for row in rows), 9)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+    raw = b"".join(b"\0" + row for row in rows)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
 
 
-def svg():
-    lines = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 {SIZE} {SIZE}">']
-    for kind, (r, g, b, _), geometry in SHAPES:
-        fill = f"#{r:02x}{g:02x}{b:02x}"
-        if kind == "circle":
-            cx, cy, radius = geometry
-            lines.append(f'  <circle cx="{cx}" cy="{cy}" r="{radius}" fill="{fill}"/>')
-        else:
-            x, y, w, h, radius = geometry
-            lines.append(f'  <rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{radius}" fill="{fill}"/>')
-    lines.append("</svg>")
-    return "\n".join(lines) + "\n"
+def bmp(size, rows):
+    """A 32-bit BMP with an alpha mask (BITMAPV4HEADER), rows bottom-up, BGRA."""
+    pixels = b"".join(bytes(p for i in range(0, len(row), 4) for p in (row[i + 2], row[i + 1], row[i], row[i + 3]))
+                      for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 108, size, size, 1, 32, 3, len(pixels), 2835, 2835, 0, 0)
+    masks = struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    colour_space = b"BGRs" + bytes(36) + bytes(12)
+    header_size = 14 + 108
+    file_header = struct.pack("<2sIHHI", b"BM", header_size + len(pixels), 0, 0, header_size)
+    return file_header + info + masks + colour_space + pixels
 
 
 def main():
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "data/icons"
-    out.mkdir(parents=True, exist_ok=True)
-    (out / "garage.svg").write_text(svg())
-    for pixels in PNG_SIZES:
-        (out / f"garage-{pixels}.png").write_bytes(png(raster(pixels), pixels))
+    folder = os.path.join("data", "icons")
+    os.makedirs(folder, exist_ok=True)
+    for size in SIZES:
+        rows = render(size)
+        with open(os.path.join(folder, f"garage-{size}.png"), "wb") as out:
+            out.write(png(size, rows))
+        if size == WINDOW_ICON:
+            with open(os.path.join(folder, f"garage-{size}.bmp"), "wb") as out:
+                out.write(bmp(size, rows))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

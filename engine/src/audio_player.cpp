@@ -105,8 +105,8 @@ void AudioPlayer::trace(std::string_view what) const {
 }
 
 void AudioMixer::setBackend(AudioBackend* backend) {
-    for (AudioPlayer* player : players_)
-        if (backend_ != nullptr && player->state_ != AudioPlayer::State::Stopped) backend_->stop(player->id_);
+    if (backend_ != nullptr)
+        for (AudioPlayer* player : players_) backend_->release(player->id_);
     backend_ = backend;
     if (backend_ == nullptr) return;
     backend_->pauseAll(paused_);
@@ -126,7 +126,7 @@ void AudioMixer::adopt(AudioPlayer& player) {
 
 void AudioMixer::releaseAll() {
     for (AudioPlayer* player : players_) {
-        if (backend_ != nullptr && player->state_ != AudioPlayer::State::Stopped) backend_->stop(player->id_);
+        if (backend_ != nullptr) backend_->release(player->id_);
         player->mixer_ = nullptr;
     }
     players_.clear();

@@ -38,7 +38,7 @@ platform::RuntimePlatform hostPlatform() {
 
 struct Engine::Impl final : platform::Services, platform::SceneLoader, platform::Log, AdNetworkHost {
     Impl(const Content& content, const engine::ClassRegistry& classes, EngineOptions options)
-        : content_(content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
+        : content_(&content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
 
     ~Impl() { unloadScene(); }
 
@@ -80,13 +80,13 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     void adTrace(std::string_view event) override { tracer_.event(event); }
     void adCovering(bool covering) override {
         covering_ = covering;
-        audio_.setPaused(covering);
+        audio_.setPaused(covering_ || background_);
     }
     void adAnswerFailed(std::exception_ptr error) override {
         errors_.hookFailed({nullptr, nullptr, nullptr, "an ad-network answer"}, error);
     }
 
-    const Content& content_;
+    const Content* content_;  // where scenes are loaded from
     EngineOptions options_;
     // Declared so that they are destroyed in the right order: the scene first, then
     // the ad network (which may still hold components of an ended scene), and the
@@ -106,22 +106,23 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     std::vector<Input> delivering_;
     std::uint64_t frame_ = 0;
     bool covering_ = false;
+    bool background_ = false;
 };
 
 bool Engine::Impl::start(std::optional<std::string_view> sceneName) {
     int index = 0;
     if (sceneName) {
-        index = content_.buildIndexOf(*sceneName);
+        index = content_->buildIndexOf(*sceneName);
         if (index < 0) {
             errors_.report("no scene named \"" + std::string(*sceneName) + "\" in the build list");
             return false;
         }
-    } else if (content_.buildList().empty()) {
+    } else if (content_->buildList().empty()) {
         errors_.report("no scene to start: the build list is empty");
         return false;
     }
     pendingLoad_.reset();
-    if (tracer_.on()) tracer_.event("load " + content_.buildList()[static_cast<std::size_t>(index)].name);
+    if (tracer_.on()) tracer_.event("load " + content_->buildList()[static_cast<std::size_t>(index)].name);
     loadNow(index);
     return true;
 }
@@ -142,7 +143,7 @@ void Engine::Impl::runFrame(double realStep) {
 
     // 2. What arrived between frames is delivered before any hook runs, so that this
     //    frame's hooks already see its effects: the user's input first, then the ad
-    //    network's answers. Both come even while an ad covers the game.
+    //    network's answers. Input is dropped while an ad covers the game; answers come.
     deliverInput();
     deliverAdAnswers();
 
@@ -169,7 +170,7 @@ void Engine::Impl::runFrame(double realStep) {
 
 void Engine::Impl::loadNow(int buildIndex) {
     unloadScene();
-    world_.load(content_.scene(buildIndex), buildIndex);
+    world_.load(content_->scene(buildIndex), buildIndex);
 }
 
 void Engine::Impl::unloadScene() {
@@ -184,8 +185,10 @@ void Engine::Impl::deliverInput() {
     input_.swap(delivering_);
     for (const Input& input : delivering_) {
         platform::GameObject* target = input.target.tryGet();
-        // A hidden widget cannot be used, and one whose scene has ended is gone.
-        if (target == nullptr || !asSceneObject(*target).live()) continue;
+        // A hidden widget cannot be used, and one whose scene has ended is gone. While
+        // an ad covers the screen nothing beneath it can be touched, also input that
+        // was queued before a click of this same delivery showed the ad.
+        if (target == nullptr || !asSceneObject(*target).live() || covering_) continue;
         if (input.slide)
             slide(asSceneObject(*target), input.value);
         else
@@ -247,7 +250,7 @@ void Engine::Impl::deliverAdAnswers() {
 }
 
 void Engine::Impl::loadScene(std::string_view name) {
-    const int index = content_.buildIndexOf(name);
+    const int index = content_->buildIndexOf(name);
     if (index < 0) {
         errors_.report("no scene named \"" + std::string(name) + "\" in the build list");
         return;
@@ -256,7 +259,7 @@ void Engine::Impl::loadScene(std::string_view name) {
 }
 
 void Engine::Impl::loadScene(int buildIndex) {
-    const int count = static_cast<int>(content_.buildList().size());
+    const int count = static_cast<int>(content_->buildList().size());
     if (buildIndex < 0 || buildIndex >= count) {
         errors_.report("no scene with build index " + std::to_string(buildIndex) + " in the build list (it has " +
                        std::to_string(count) + ")");
@@ -268,7 +271,7 @@ void Engine::Impl::loadScene(int buildIndex) {
 void Engine::Impl::requestLoad(int buildIndex) {
     // One load per frame boundary: a later request replaces an earlier one.
     pendingLoad_ = buildIndex;
-    if (tracer_.on()) tracer_.event("load " + content_.buildList()[static_cast<std::size_t>(buildIndex)].name);
+    if (tracer_.on()) tracer_.event("load " + content_->buildList()[static_cast<std::size_t>(buildIndex)].name);
 }
 
 int Engine::Impl::activeSceneBuildIndex() const {
@@ -319,6 +322,22 @@ void Engine::queueClick(SceneObject& object) {
 }
 void Engine::queueSlide(SceneObject& object, float value) {
     impl_->input_.push_back({object.ref(), true, value});
+}
+
+void Engine::setInBackground(bool background) {
+    impl_->background_ = background;
+    impl_->audio_.setPaused(impl_->covering_ || background);
+}
+
+void Engine::useContent(const Content& content) {
+    Impl& impl = *impl_;
+    impl.content_ = &content;
+    // A load asked for under the old build list may name an index the new one lacks.
+    if (impl.pendingLoad_ && *impl.pendingLoad_ >= static_cast<int>(content.buildList().size())) {
+        impl.errors_.report("the scene with build index " + std::to_string(*impl.pendingLoad_) +
+                            " is gone from the build list; it is not loaded");
+        impl.pendingLoad_.reset();
+    }
 }
 
 void Engine::addLogSink(LogSink& sink) {

@@ -205,13 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, Seconds,
 // Counts frames and keeps the screenshots it is asked for.
 class RecordingPresenter final : public engine::Presenter {
 public:
-    void present(engine::Engine&) override { ++frames; }
+    bool present(engine::Engine&) override { return ++frames != quitAt; }
     std::string screenshot(const std::filesystem::path& file) override {
         shots.push_back(file.string());
         return refuse ? "the window is closed" : "";
     }
 
     int frames = 0;
+    int quitAt = -1;  // the frame at which the user closes the window
     std::vector<std::string> shots;
     bool refuse = false;
 };
@@ -226,6 +227,17 @@ TEST_F(RunnerTest, APresenterSeesEveryFrameAndTakesTheScreenshots) {
     EXPECT_THAT(presenter.shots, ::testing::ElementsAre("shots/a.png"));
 }
 
+TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtOnceAsAPassedOne) {
+    RecordingPresenter presenter;
+    presenter.quitAt = 5;
+    app::RunOptions options;
+    options.presenter = &presenter;
+    const auto run = this->run("start\nframes 1000000000\nexpect scene nowhere\n", options);
+    EXPECT_EQ(run.result, Result::Passed);
+    EXPECT_EQ(presenter.frames, 5);
+    EXPECT_EQ(run.err, "t.garage:2: the window was closed; the run ends here\n");
+}
+
 TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenCannotRun) {
     RecordingPresenter presenter;
     presenter.refuse = true;
@@ -236,8 +248,10 @@ TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenCannotRun) {
     EXPECT_EQ(run.err, "t.garage:2: screenshot a.png: the window is closed\n");
 }
 
-TEST_F(RunnerTest, HeadlessRunsSkipScreenshots) {
-    EXPECT_EQ(this->run("start\nscreenshot a.png\n").result, Result::Passed);
+TEST_F(RunnerTest, AScreenshotWithoutAWindowCannotRun) {
+    const auto run = this->run("start\nscreenshot a.png\n");
+    EXPECT_EQ(run.result, Result::CannotRun);
+    EXPECT_EQ(run.err, "t.garage:2: screenshot a.png: there is no window to capture: run with --window\n");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ public:
     }
     void pause(std::uint32_t player) override { calls.push_back("pause " + std::to_string(player)); }
     void stop(std::uint32_t player) override { calls.push_back("stop " + std::to_string(player)); }
+    void release(std::uint32_t player) override { calls.push_back("release " + std::to_string(player)); }
     void setVolume(std::uint32_t player, float volume) override {
         calls.push_back("volume " + std::to_string(player) + " " + engine::floatText(volume));
     }
@@ -154,12 +155,26 @@ TEST_F(AudioTest, BackendHearsEveryDecisionWithNoVolumeWhileMuted) {
 
     EXPECT_THAT(backend.calls,
                 ElementsAre("volume 1 1", "play 1 song from 0", "volume 1 0", "volume 1 0", "pause 1", "volume 1 0.5",
-                            "volume 1 0.5", "play 1 song from 0.5", "stop 1",  // the clip ended
-                            "volume 1 0.5", "play 1 song from 0", "stop 1"));  // the scene ended
+                            "volume 1 0.5", "play 1 song from 0.5", "stop 1",     // the clip ended
+                            "volume 1 0.5", "play 1 song from 0", "release 1"));  // the scene ended
     EXPECT_THAT(traced("audio"),
                 ElementsAre("0 audio Music play song", "0 audio Music mute true", "0 audio Music volume 0.5",
                             "30 audio Music pause", "30 audio Music mute false", "30 audio Music play song",
                             "60 audio Music play song"));
+}
+
+TEST_F(AudioTest, EveryPlayerOfAnEndingSceneIsReleasedAlsoOneThatNeverPlayed) {
+    song = clip("song", 1.0);
+    testsupport::SceneBuilder m = maker("m");
+    m.with(m.object("Playing"), "AudioSource", {{"clip", song}, {"playOnAwake", true}});
+    m.with(m.object("Silent"), "AudioSource", {{"clip", song}, {"volume", 0.5f}});
+    run({m.def(), maker("quiet").def()});
+    engine->setAudioBackend(&backend);
+    backend.calls.clear();
+
+    engine->services().scenes().loadScene("quiet");
+    frames(1);
+    EXPECT_THAT(backend.calls, ElementsAre("release 1", "release 2"));
 }
 
 TEST_F(AudioTest, BackendSetLaterTakesOverWhatPlays) {
@@ -209,6 +224,25 @@ TEST_F(AudioTest, CoveringAdPausesTheOutputAndPlayersKeepTheirPlace) {
     frames(1);
     EXPECT_GT(player().position(), 0.0);
     EXPECT_THAT(backend.calls, ElementsAre("pauseAll true", "volume 1 1", "play 1 song from 0 loop", "pauseAll false"));
+}
+
+// A game out of sight is silent, and an ad that ends meanwhile does not bring the
+// sound back before the game itself is back.
+TEST_F(AudioTest, InTheBackgroundTheOutputPausesAlsoWhenACoveringAdEnds) {
+    runPlayer({{"loop", true}});
+    engine->setAudioBackend(&backend);
+    AdListener listener;
+    showAd(listener);
+    backend.calls.clear();
+
+    engine->setInBackground(true);
+    EXPECT_EQ(engine->adNetwork().complete(), "");
+    frames(1);
+    EXPECT_THAT(backend.calls, IsEmpty()) << "paused by the ad, and still paused";
+    engine->setInBackground(false);
+    EXPECT_THAT(backend.calls, ElementsAre("pauseAll false"));
+    engine->setInBackground(true);
+    EXPECT_THAT(backend.calls, ElementsAre("pauseAll false", "pauseAll true"));
 }
 
 }  // namespace

@@ -131,6 +131,32 @@ TEST_F(SceneLoadTest, UnknownSceneIsRefusedAtOnceAndTheSceneStays) {
     EXPECT_THAT(Probe::events, ElementsAre("m:awake", "m:start", "m:update"));
 }
 
+// Content read again while the game runs (its files were edited) reaches the next
+// scene load, and not the scene that runs.
+TEST_F(SceneLoadTest, ContentHandedInLaterServesTheNextLoad) {
+    runThreeScenes();
+    std::vector<engine::SceneDef> edited;
+    for (const char* label : {"m edited", "level1 edited"}) {
+        testsupport::SceneBuilder scene = maker(label == std::string("m edited") ? "m" : "level1");
+        scene.with(scene.object("Holder"), "Probe", {{"label", std::string(label)}});
+        edited.push_back(scene.def());
+    }
+    const auto newer = engine::Content::fromScenes("", std::move(edited));
+    engine->useContent(*newer);
+    EXPECT_EQ(component<Probe>("Holder").label, "m") << "the running scene keeps what it has";
+    loader().loadScene("level1");
+    frames(1);
+    EXPECT_EQ(component<Probe>("Holder").label, "level1 edited");
+
+    engine->useContent(*content);
+    loader().loadScene(2);  // asked for under the longer list, which the next one lacks
+    engine->useContent(*newer);
+    frames(1);
+    EXPECT_EQ(engine->activeScene()->name(), "level1");
+    EXPECT_THAT(errors.lines.back(), ::testing::HasSubstr("build index 2 is gone from the build list"));
+    engine.reset();  // before the content its scene came from
+}
+
 TEST_F(SceneLoadTest, StartRefusesAnUnknownScene) {
     runThreeScenes();
     EXPECT_FALSE(engine->start("lvl9"));
@@ -332,6 +358,57 @@ TEST_F(AdPauseTest, CoveringAdPausesHooksRoutinesGameTimeAndAudio) {
     EXPECT_THAT(listener.heard.back(), "show complete");
     EXPECT_THAT(Probe::events, ElementsAre("a:update"));
     EXPECT_GT(engine->gameTime(), gameTime);
+}
+
+// The ad covers the game in the engine itself, so that a window and a script agree
+// on what a press beneath it does: nothing.
+TEST_F(AdPauseTest, InputBeneathACoveringAdNeverReachesTheWidgets) {
+    testsupport::SceneBuilder m = maker("m");
+    const int a = m.object("A");
+    m.with(a, "Probe", {{"label", std::string("a")}});
+    m.with(m.object("Btn"), "Button",
+           {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(a), "Probe", "poke"}}}});
+    m.with(m.object("Level"), "Slider");
+    run({m.def()});
+    AdListener listener;
+    showAd(listener);
+    frames(1);
+
+    engine->queueClick(object("Btn"));
+    engine->queueSlide(object("Level"), 0.5f);
+    frames(1);
+    EXPECT_EQ(engine->adNetwork().complete(), "");
+    frames(1);
+    engine->queueClick(object("Btn"));
+    frames(1);
+
+    EXPECT_EQ(component<engine::SliderWidget>("Level").value(), 0.0f);
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:poke"), 1) << "only the click after the ad";
+}
+
+TEST_F(AdPauseTest, ClickThatShowsTheAdDropsTheClicksQueuedBehindIt) {
+    testsupport::SceneBuilder m = maker("m");
+    const int a = m.object("A");
+    m.with(a, "Probe", {{"label", std::string("a")}});
+    m.with(m.object("Show"), "Button",
+           {{"onClick", std::vector<engine::BindingDef>{{testsupport::ref(a), "Probe", "poke"}}}});
+    run({m.def()});
+    AdListener listener;
+    platform::Advertising& ads = engine->services().advertising();
+    ads.initialize("1234", true, listener);
+    frames(60);
+    ads.load("Interstitial_Android", listener);
+    frames(60);
+    Probe::action = [&](Probe&, std::string_view hook) {
+        if (hook == "poke" && !engine->adNetwork().covering()) ads.show("Interstitial_Android", listener);
+    };
+
+    engine->queueClick(object("Show"));
+    engine->queueClick(object("Show"));
+    frames(1);
+
+    EXPECT_TRUE(engine->adNetwork().covering());
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "a:poke"), 1);
 }
 
 }  // namespace

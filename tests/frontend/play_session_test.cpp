@@ -1,8 +1,10 @@
 #include "frontend/play_session.h"
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,24 +13,36 @@
 
 namespace {
 
-// A window with one button, driven through SDL's event queue as a player would.
+// A garage-like screen, driven through SDL's event queue as a player would: two
+// row buttons side by side, a level button under them, a slider under that, and
+// the hidden and live variants of a level's menu button.
 class PlaySessionTest : public testing::Test {
 protected:
     PlaySessionTest() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto& scene = game.scene("one");
-        const int button = scene.object("Go");
-        scene.add(button, "Sprite").set("x", 100.0f).set("y", 100.0f).set("w", 200.0f).set("h", 100.0f);
-        scene.add(button, "Button");
+        button(scene, "Row1Down", 100, 100);
+        button(scene, "Row1Up", 400, 100);
+        button(scene, "Level2", 100, 300);
+        const int volume = scene.object("Volume");
+        scene.add(volume, "Sprite").set("x", 100.0f).set("y", 500.0f).set("w", 400.0f).set("h", 40.0f);
+        scene.add(volume, "Slider").set("value", 0.5f);
         game.start();
-        game.component<platform::Button>("Go").onClick().addListener([this] { ++clicks; });
+        for (const char* name : {"Row1Down", "Row1Up", "Level2"})
+            game.component<platform::Button>(name).onClick().addListener([this, name] { clicks.push_back(name); });
         std::string problem;
         screen = frontend::Screen::open({"session test", false}, problem);
         EXPECT_NE(screen, nullptr) << problem;
         if (screen != nullptr) session = std::make_unique<frontend::PlaySession>(game.engine(), *screen);
     }
 
-    void mouse(Uint32 type, int x, int y) {
+    static void button(testsupport::SceneBuilder& scene, const char* name, float x, float y) {
+        const int object = scene.object(name);
+        scene.add(object, "Sprite").set("x", x).set("y", y).set("w", 200.0f).set("h", 100.0f);
+        scene.add(object, "Button");
+    }
+
+    static void mouse(Uint32 type, int x, int y) {
         SDL_Event event{};
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
@@ -36,25 +50,58 @@ protected:
         event.button.y = y;
         SDL_PushEvent(&event);
     }
-    void clickAt(int x, int y) {
+    static void clickAt(int x, int y) {
         mouse(SDL_MOUSEBUTTONDOWN, x, y);
         mouse(SDL_MOUSEBUTTONUP, x, y);
     }
+    static void key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+    static void controller(Uint8 button) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = button;
+        SDL_PushEvent(&event);
+    }
+    static void windowEvent(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+    bool step() { return session->step(1.0 / 60); }
 
     testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     std::unique_ptr<frontend::PlaySession> session;
-    int clicks = 0;
+    std::vector<std::string> clicks;
 };
 
 TEST_F(PlaySessionTest, AClickInTheWindowReachesTheButtonUnderIt) {
     ASSERT_NE(session, nullptr);
     clickAt(150, 150);
-    ASSERT_TRUE(session->step(1.0 / 60));  // the click is queued, then delivered in this frame
-    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(step());  // the click is queued, then delivered in this frame
+    EXPECT_EQ(clicks, std::vector<std::string>{"Row1Down"});
     clickAt(350, 150);
-    ASSERT_TRUE(session->step(1.0 / 60));
-    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(step());
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(PlaySessionTest, AFingerOnTheScreenPressesLikeTheMouse) {
+    ASSERT_NE(session, nullptr);
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = 450.0f / 1280;
+        event.tfinger.y = 150.0f / 720;
+        SDL_PushEvent(&event);
+    }
+    ASSERT_TRUE(step());
+    EXPECT_EQ(clicks, std::vector<std::string>{"Row1Up"});
 }
 
 TEST_F(PlaySessionTest, AWiderWindowLetterboxesTheScreenAndClicksFollowIt) {
@@ -65,19 +112,130 @@ TEST_F(PlaySessionTest, AWiderWindowLetterboxesTheScreenAndClicksFollowIt) {
     if (width != 2560) GTEST_SKIP() << "this video driver does not resize windows";
     clickAt(150, 150);  // in the bar left of the screen
     clickAt(640 + 150, 150);
-    ASSERT_TRUE(session->step(1.0 / 60));
-    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(step());
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
-TEST_F(PlaySessionTest, EscapeQuitsBeforeAnotherFrameRuns) {
+// Keys and a controller drive the focus ring; each press is the engine's own click.
+struct KeysCase {
+    const char* name;
+    std::vector<SDL_Keycode> keys;  // KMOD_SHIFT on SDLK_TAB when the name says "back"
+    std::vector<std::string> clicked;
+};
+
+class KeysTest : public PlaySessionTest, public testing::WithParamInterface<KeysCase> {};
+
+TEST_P(KeysTest, PressTheButtonsAPlayerMeans) {
+    ASSERT_NE(session, nullptr);
+    const bool shiftTab = std::string(GetParam().name).find("back") != std::string::npos;
+    for (SDL_Keycode sym : GetParam().keys) {
+        key(sym, sym == SDLK_TAB && shiftTab ? KMOD_SHIFT : KMOD_NONE);
+        ASSERT_TRUE(step());
+    }
+    EXPECT_EQ(clicks, GetParam().clicked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysTest,
+    testing::Values(KeysCase{"nothing_focused_enter_does_nothing", {SDLK_RETURN}, {}},
+                    KeysCase{"tab_then_enter", {SDLK_TAB, SDLK_RETURN}, {"Row1Down"}},
+                    KeysCase{"tab_tab_space", {SDLK_TAB, SDLK_TAB, SDLK_SPACE}, {"Row1Up"}},
+                    KeysCase{"tab_back_wraps_to_the_last_button", {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, {"Level2"}},
+                    KeysCase{"arrow_down_from_a_row", {SDLK_TAB, SDLK_DOWN, SDLK_RETURN}, {"Level2"}},
+                    KeysCase{"arrow_up_returns", {SDLK_TAB, SDLK_DOWN, SDLK_UP, SDLK_KP_ENTER}, {"Row1Down"}},
+                    KeysCase{"left_right_step_the_focused_row",
+                             {SDLK_TAB, SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT},
+                             {"Row1Up", "Row1Up", "Row1Down"}},
+                    KeysCase{"a_digit_starts_its_level", {SDLK_2, SDLK_3}, {"Level2"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PlaySessionTest, LeftAndRightMoveAFocusedSliderByATenth) {
+    ASSERT_NE(session, nullptr);
+    key(SDLK_TAB, KMOD_SHIFT);  // backwards from nothing: the last widget, the slider
+    key(SDLK_RIGHT);
+    ASSERT_TRUE(step());
+    EXPECT_FLOAT_EQ(game.component<platform::Slider>("Volume").value(), 0.6f);
+    for (int press = 0; press < 2; ++press) {
+        key(SDLK_LEFT);
+        ASSERT_TRUE(step());
+    }
+    EXPECT_NEAR(game.component<platform::Slider>("Volume").value(), 0.4f, 1e-6);
+}
+
+TEST_F(PlaySessionTest, AControllerMovesTheFocusAndPresses) {
+    ASSERT_NE(session, nullptr);
+    controller(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // from nothing: the first widget
+    controller(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    controller(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(step());
+    // Right on a row steps the row; A then presses the focused row button itself.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Row1Up", "Row1Down"}));
+}
+
+// Without a menu button to press, the back button asks; only a Quit ends the game.
+TEST_F(PlaySessionTest, BackInTheGarageAsksBeforeQuitting) {
+    ASSERT_NE(session, nullptr);
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(step());
+    key(SDLK_RETURN);  // Stay is focused first
+    ASSERT_TRUE(step());
+    controller(SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(step());
+    controller(SDL_CONTROLLER_BUTTON_B);  // B again: stay
+    ASSERT_TRUE(step());
+    key(SDLK_ESCAPE);
+    key(SDLK_TAB);
+    key(SDLK_RETURN);
+    const std::uint64_t before = game.engine().frame();
+    EXPECT_FALSE(step());
+    EXPECT_EQ(game.engine().frame(), before) << "no frame runs after the player quit";
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(PlaySessionTest, TheCloseButtonAndSignalsQuitBeforeAnotherFrameRuns) {
     ASSERT_NE(session, nullptr);
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = SDLK_ESCAPE;
+    event.type = SDL_QUIT;  // what SDL makes of the close button, Ctrl-C and SIGTERM
     SDL_PushEvent(&event);
     const std::uint64_t before = game.engine().frame();
-    EXPECT_FALSE(session->step(1.0 / 60));
+    EXPECT_FALSE(step());
     EXPECT_EQ(game.engine().frame(), before);
+}
+
+TEST_F(PlaySessionTest, OutOfSightNoFrameRunsAndTheGameGoesOnWhenItIsBack) {
+    ASSERT_NE(session, nullptr);
+    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        ASSERT_TRUE(step());
+        const double gameTime = game.engine().gameTime();
+        const double realTime = game.engine().realTime();
+        windowEvent(away);
+        ASSERT_TRUE(step());
+        EXPECT_TRUE(session->outOfSight());
+        ASSERT_TRUE(step());
+        EXPECT_EQ(game.engine().gameTime(), gameTime);
+        EXPECT_EQ(game.engine().realTime(), realTime) << "the ad's countdown counts real time";
+        windowEvent(away == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED);
+        ASSERT_TRUE(step());
+        EXPECT_FALSE(session->outOfSight());
+        ASSERT_TRUE(step());
+        EXPECT_GT(game.engine().gameTime(), gameTime);
+    }
+}
+
+TEST_F(PlaySessionTest, WhileMinimisedTheSessionWaitsForAnEvent) {
+    ASSERT_NE(session, nullptr);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(session->outOfSight());
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(session->wait());  // returns at once: an event is there
+    EXPECT_FALSE(session->outOfSight());
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_FALSE(step());
 }
 
 TEST_F(PlaySessionTest, AStalledFrameCountsAsATenthOfASecond) {
@@ -85,6 +243,52 @@ TEST_F(PlaySessionTest, AStalledFrameCountsAsATenthOfASecond) {
     const double before = game.engine().realTime();
     ASSERT_TRUE(session->step(5.0));
     EXPECT_DOUBLE_EQ(game.engine().realTime() - before, frontend::PlaySession::kLongestStep);
+}
+
+TEST_F(PlaySessionTest, F1ShowsTheControlsOverTheGameAndTheirPanelTakesTheNextPress) {
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(step());
+    const frontend::RgbaImage before = screen->capture();
+    key(SDLK_F1);
+    ASSERT_TRUE(step());
+    const frontend::RgbaImage help = screen->capture();
+    ASSERT_EQ(before.pixels.size(), help.pixels.size());
+    EXPECT_NE(before.pixels, help.pixels);
+    clickAt(150, 150);  // closes the panel, presses nothing
+    ASSERT_TRUE(step());
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(screen->capture().pixels, before.pixels);
+}
+
+TEST_F(PlaySessionTest, TheFirstClickIntoAnUnfocusedWindowCounts) {
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
+// In a level, the back button is the live one of the menu button's two variants.
+TEST(PlaySessionBack, InALevelBackPressesTheLiveMenuButton) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    testsupport::TestGame game;
+    auto& level = game.scene("level");
+    for (auto [name, active] : {std::pair{"menuBtn", false}, std::pair{"menuBtnAds", true}}) {
+        const int object = level.object(name, -1, active);
+        level.add(object, "Sprite").set("w", 100.0f).set("h", 50.0f);
+        level.add(object, "Button");
+    }
+    game.start();
+    std::vector<std::string> clicks;
+    for (const char* name : {"menuBtn", "menuBtnAds"})
+        game.component<platform::Button>(name).onClick().addListener([&clicks, name] { clicks.push_back(name); });
+    std::string problem;
+    auto screen = frontend::Screen::open({"back test", false}, problem);
+    ASSERT_NE(screen, nullptr) << problem;
+    frontend::PlaySession session(game.engine(), *screen);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(session.step(1.0 / 60));
+    EXPECT_EQ(clicks, std::vector<std::string>{"menuBtnAds"});
 }
 
 }  // namespace

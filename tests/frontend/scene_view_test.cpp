@@ -69,9 +69,18 @@ protected:
 
     float sliderValue(const char* path) { return game.component<platform::Slider>(path).value(); }
 
-    void press(float x, float y) { pointer.press(x, y, visuals(), game.engine()); }
-    void move(float x, float y) { pointer.move(x, y, visuals(), game.engine()); }
-    void release(float x, float y) { pointer.release(x, y, visuals(), game.engine()); }
+    void press(float x, float y) {
+        frontend::EngineInput input(game.engine());
+        pointer.press(x, y, visuals(), input);
+    }
+    void move(float x, float y) {
+        frontend::EngineInput input(game.engine());
+        pointer.move(x, y, visuals(), input);
+    }
+    void release(float x, float y) {
+        frontend::EngineInput input(game.engine());
+        pointer.release(x, y, visuals(), input);
+    }
 
     testsupport::TestGame game;
     frontend::Pointer pointer;

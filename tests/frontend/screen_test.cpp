@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_classes.h"
 #include "engine/ad_network.h"
+#include "engine/content.h"
+#include "engine/engine.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
 #include "platform/ads.h"
@@ -133,13 +136,41 @@ TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
     ASSERT_NE(screen, nullptr);
     std::vector<frontend::Visual> visuals;
     frontend::collectVisuals(*game.engine().activeScene(), visuals);
-    pointer.move(150, 150, visuals, game.engine());
+    frontend::EngineInput input(game.engine());
+    pointer.move(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {255, 51, 51}, "hovered");
-    pointer.press(150, 150, visuals, game.engine());
+    pointer.press(150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {204, 0, 0}, "held");
     expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
+}
+
+// A frame that would draw what the last one drew is skipped; anything that changes
+// the picture draws it again.
+TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
+    ASSERT_NE(screen, nullptr);
+    std::vector<frontend::Visual> visuals;
+    frontend::collectVisuals(*game.engine().activeScene(), visuals);
+    frontend::EngineInput input(game.engine());
+    const auto drew = [&] {
+        screen->draw(game.engine(), pointer);
+        return screen->drewLastFrame();
+    };
+    EXPECT_TRUE(drew()) << "the first frame";
+    EXPECT_FALSE(drew());
+    pointer.move(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a hovered button lights up";
+    EXPECT_FALSE(drew());
+    pointer.press(150, 150, visuals, input);
+    EXPECT_TRUE(drew()) << "a held button sinks";
+    screen->invalidate();
+    EXPECT_TRUE(drew()) << "the window lost its picture";
+    game.engine().activeScene()->find("Car")->setActive(false);
+    EXPECT_TRUE(drew()) << "an object went";
+    const frontend::RgbaImage before = screen->capture();
+    EXPECT_FALSE(drew());
+    EXPECT_EQ(screen->capture().pixels, before.pixels) << "the skipped frame left the picture as it was";
 }
 
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
@@ -157,10 +188,13 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
     const frontend::Rect skip = frontend::AdOverlay::kSkipButton;
     // Before it may be skipped, the skip button's place is part of the ad.
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    using Press = frontend::AdOverlay::Press;
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Click);
+    EXPECT_EQ(network.click(), "");
     frames(3.2);
     draw();
-    screen->ad().press(skip.x + 5, skip.y + 5, network);
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Skip);
+    EXPECT_EQ(network.skip(), "");
     frames(0.1);
     draw();
     EXPECT_FALSE(screen->ad().covering());
@@ -201,6 +235,29 @@ TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
     EXPECT_NE(warnings[0].find("clip lost plays silent"), std::string::npos) << warnings[0];
     output->play(1, lost, 0, true);
     EXPECT_FALSE(output->sounding(1));
+}
+
+TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
+    useDummyDevices();
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    {
+        engine::Engine engine(*content, classes, {});
+        engine.setAudioBackend(output.get());
+        output->start();
+        ASSERT_TRUE(engine.start("level1"));
+        for (int load = 0; load < 1000; ++load) {
+            engine.services().scenes().loadScene("level1");
+            engine.runFrame();
+        }
+        // The level's own few players, and those of the last scene still fading out.
+        EXPECT_LE(output->voiceCount(), 10u);
+        engine.setAudioBackend(nullptr);
+    }
 }
 
 }  // namespace

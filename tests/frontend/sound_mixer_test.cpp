@@ -89,6 +89,28 @@ TEST_F(Mixer, PauseAllSilencesEverythingAndKeepsEachVoicesPlace) {
     EXPECT_GT(resumed.back(), 30.0f / 1000);
 }
 
+TEST_F(Mixer, AReleasedVoiceFadesOutAndIsForgotten) {
+    mixer.play(1, clip, 0, true);
+    next(20);
+    mixer.release(1);
+    EXPECT_EQ(mixer.voiceCount(), 1u) << "still fading out";
+    const auto out = next(kRamp + 2);
+    EXPECT_GT(out[0], 0);
+    EXPECT_EQ(mixer.voiceCount(), 0u);
+    EXPECT_FALSE(mixer.sounding(1));
+}
+
+TEST_F(Mixer, ScenesOfPlayersLeaveNoVoicesBehind) {
+    for (std::uint32_t player = 1; player <= 1000; ++player) {
+        mixer.setVolume(player, 0.5f);  // every player has a volume, playing or not
+        if (player % 2 == 0) mixer.play(player, clip, 0, true);
+        next(4);
+        mixer.release(player);
+    }
+    next(kRamp + 2);
+    EXPECT_EQ(mixer.voiceCount(), 0u);
+}
+
 TEST_F(Mixer, KeepsTheSumWithinFullScale) {
     std::vector<float> loud(100, 0.9f);
     platform::Clip other{"loud", 0.1};

@@ -106,8 +106,19 @@ public:
     SimulatedAdNetwork& adNetwork();
 
     // User input, delivered at the next frame. The caller checks liveness first.
+    // Input that meets an ad covering the screen at delivery is dropped.
     void queueClick(SceneObject& object);
     void queueSlide(SceneObject& object, float value);
+
+    // The app is out of sight (its window lost the focus or was minimised): its sound
+    // pauses. The caller runs no frames meanwhile, so game time, routines and the
+    // ad's countdown wait with it, and all resume together.
+    void setInBackground(bool background);
+
+    // Scenes loaded from now on come from `content` (the files were edited while the
+    // game runs); the scene that runs keeps what it has. The caller keeps every
+    // content it has handed in alive for as long as the engine.
+    void useContent(const Content& content);
 
     void addLogSink(LogSink& sink);
     void setTraceSink(TraceSink* sink);  // null: no tracing, no cost

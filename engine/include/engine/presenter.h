@@ -12,8 +12,9 @@ class Engine;
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // After every frame the run takes.
-    virtual void present(Engine& engine) = 0;
+    // After every frame the run takes. False once the user has asked to quit (the
+    // close button, Ctrl-C, SIGTERM): the run then ends, as a passed one.
+    virtual bool present(Engine& engine) = 0;
     // Writes what the window shows as PNG; the reason when it cannot, else "".
     virtual std::string screenshot(const std::filesystem::path& file) = 0;
 };

@@ -1,0 +1,57 @@
+#include "frontend/frame_fingerprint.h"
+
+#include <bit>
+#include <cstring>
+
+namespace frontend {
+
+void FrameFingerprint::add(std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+        hash_ ^= (value >> (8 * byte)) & 0xFF;
+        hash_ *= 1099511628211ull;
+    }
+}
+
+void FrameFingerprint::add(float value) {
+    add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+}
+
+void FrameFingerprint::add(std::string_view text) {
+    add(static_cast<std::uint64_t>(text.size()));
+    for (char c : text) {
+        hash_ ^= static_cast<unsigned char>(c);
+        hash_ *= 1099511628211ull;
+    }
+}
+
+void FrameFingerprint::add(platform::Color color) {
+    add(color.r), add(color.g), add(color.b), add(color.a);
+}
+
+void FrameFingerprint::add(const Rect& rect) {
+    add(rect.x), add(rect.y), add(rect.w), add(rect.h);
+}
+
+void FrameFingerprint::add(const Visual& visual) {
+    add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(visual.object)));
+    if (visual.sprite != nullptr) {
+        add(visual.area());
+        add(visual.spriteColor());
+        add(std::string_view(visual.sprite->shape()));
+        if (visual.car()) {
+            const CarLook look = visual.carLook(visual.spriteColor());
+            add(look.trim);
+            add(look.marking);
+            add(look.wheelTurn);
+        }
+    }
+    if (visual.slider != nullptr) add(sliderFraction(*visual.slider));
+    if (const engine::Label* label = visual.label) {
+        add(std::string_view(label->text()));
+        add(label->x()), add(label->y()), add(label->size());
+        add(label->color());
+        add(static_cast<std::uint64_t>(label->centred()));
+    }
+}
+
+}  // namespace frontend
