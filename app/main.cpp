@@ -137,7 +137,7 @@ int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine:
     const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),
                                            [&](const auto& entry) { return entry.second == window.platform; });
     window.replayArguments = "--platform " + platformName->first;
-    if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
+    if (options.content) window.replayArguments += " --content " + *options.content;
     window.language = options.language;
     return frontend::playInWindow(content, classes, window);
 #else
