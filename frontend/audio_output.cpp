@@ -1,5 +1,8 @@
 #include "frontend/audio_output.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <SDL.h>
 
 #include "frontend/clip_synth.h"
@@ -8,18 +11,9 @@ namespace frontend {
 
 namespace {
 constexpr int kSampleRate = 44100;
-}
-
-class AudioOutput::Locked {
-public:
-    explicit Locked(std::uint32_t device) : device_(device) { SDL_LockAudioDevice(device_); }
-    ~Locked() { SDL_UnlockAudioDevice(device_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    std::uint32_t device_;
-};
+// A device that has taken no samples for this long is taken to have stopped.
+constexpr std::chrono::seconds kStalled{1};
+}  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, std::string& problem,
                                                std::vector<std::string>& warnings) {
@@ -45,7 +39,7 @@ std::unique_ptr<AudioOutput> AudioOutput::open(const engine::Content& content, s
     return output;
 }
 
-AudioOutput::AudioOutput(int sampleRate) : mixer_(sampleRate) {}
+AudioOutput::AudioOutput(int sampleRate) : sampleRate_(sampleRate), mixer_(sampleRate) {}
 
 void AudioOutput::addClips(const engine::Content& content, std::vector<std::string>& warnings) {
     for (const std::unique_ptr<platform::Clip>& clip : content.clips()) {
@@ -56,8 +50,30 @@ void AudioOutput::addClips(const engine::Content& content, std::vector<std::stri
         }
         // Made outside the lock: the callback must not wait for a synthesis.
         std::vector<float> samples = synthesise(*recipe, kSampleRate);
-        Locked lock(device_);
+        const std::lock_guard lock(mutex_);
         mixer_.addClip(*clip, std::move(samples));
+    }
+}
+
+void AudioOutput::followGameClock() {
+    const std::lock_guard lock(mutex_);
+    following_ = true;
+}
+
+void AudioOutput::advanceClock(double seconds) {
+    {
+        const std::lock_guard lock(mutex_);
+        const double samples = seconds * sampleRate_;
+        if (samples > static_cast<double>(clock_)) clock_ = static_cast<std::uint64_t>(samples);
+    }
+    changed_.notify_all();
+}
+
+void AudioOutput::drain() {
+    std::unique_lock lock(mutex_);
+    while (played_ < clock_) {
+        const std::uint64_t seen = played_;
+        if (!changed_.wait_for(lock, kStalled, [&] { return played_ != seen; })) return;
     }
 }
 
@@ -66,52 +82,79 @@ void AudioOutput::start() {
 }
 
 AudioOutput::~AudioOutput() {
+    {
+        // The callback may be waiting for the clock, and closing the device waits for the callback.
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioOutput::fill(void* self, std::uint8_t* stream, int bytes) {
-    auto* output = static_cast<AudioOutput*>(self);
-    output->mixer_.mix(std::span(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+    static_cast<AudioOutput*>(self)->mix(
+        std::span(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float)));
+}
+
+void AudioOutput::mix(std::span<float> out) {
+    std::unique_lock lock(mutex_);
+    if (following_) changed_.wait(lock, [&] { return closing_ || clock_ >= played_ + out.size(); });
+    while (!out.empty()) {
+        while (!scheduled_.empty() && scheduled_.front().sample <= played_) {
+            scheduled_.front().apply(mixer_);
+            scheduled_.pop_front();
+        }
+        std::size_t count = out.size();
+        if (!scheduled_.empty())
+            count = static_cast<std::size_t>(std::min<std::uint64_t>(count, scheduled_.front().sample - played_));
+        mixer_.mix(out.first(count));
+        out = out.subspan(count);
+        played_ += count;
+    }
+    lock.unlock();
+    changed_.notify_all();
+}
+
+void AudioOutput::change(std::function<void(SoundMixer&)> apply) {
+    const std::lock_guard lock(mutex_);
+    if (following_)
+        scheduled_.push_back({clock_, std::move(apply)});
+    else
+        apply(mixer_);
 }
 
 void AudioOutput::play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop) {
-    Locked lock(device_);
-    mixer_.play(player, clip, fromSeconds, loop);
+    change([player, &clip, fromSeconds, loop](SoundMixer& mixer) { mixer.play(player, clip, fromSeconds, loop); });
 }
 
 void AudioOutput::pause(std::uint32_t player) {
-    Locked lock(device_);
-    mixer_.pause(player);
+    change([player](SoundMixer& mixer) { mixer.pause(player); });
 }
 
 void AudioOutput::stop(std::uint32_t player) {
-    Locked lock(device_);
-    mixer_.stop(player);
+    change([player](SoundMixer& mixer) { mixer.stop(player); });
 }
 
 void AudioOutput::release(std::uint32_t player) {
-    Locked lock(device_);
-    mixer_.release(player);
+    change([player](SoundMixer& mixer) { mixer.release(player); });
 }
 
 void AudioOutput::setVolume(std::uint32_t player, float volume) {
-    Locked lock(device_);
-    mixer_.setVolume(player, volume);
+    change([player, volume](SoundMixer& mixer) { mixer.setVolume(player, volume); });
 }
 
 void AudioOutput::pauseAll(bool paused) {
-    Locked lock(device_);
-    mixer_.pauseAll(paused);
+    change([paused](SoundMixer& mixer) { mixer.pauseAll(paused); });
 }
 
 std::size_t AudioOutput::voiceCount() const {
-    Locked lock(device_);
+    const std::lock_guard lock(mutex_);
     return mixer_.voiceCount();
 }
 
 bool AudioOutput::sounding(std::uint32_t player) const {
-    Locked lock(device_);
+    const std::lock_guard lock(mutex_);
     return mixer_.sounding(player);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +18,8 @@ namespace frontend {
 
 // The engine's audio backend on an SDL audio device: every clip of the content is
 // synthesised from its recipe once, when the output opens, and the device's
-// callback mixes the players' voices.
+// callback mixes the players' voices. A game at the window is heard at once, on the
+// device's clock; a scripted run can have its sound follow the game's clock instead.
 class AudioOutput final : public engine::AudioBackend {
 public:
     // None, with the reason in `problem`, when no audio device can be opened; the
@@ -28,6 +34,16 @@ public:
     // Synthesises the clips of content read again while the game runs; their old
     // versions play on for the scene that has them.
     void addClips(const engine::Content& content, std::vector<std::string>& warnings);
+
+    // From here on every call takes effect at the sample of the game time it was made
+    // at, and the device waits for the game rather than running ahead of it, so that
+    // what it plays is the same on a loaded machine as on an idle one. Call it before start().
+    void followGameClock();
+    // The game's real time since start(): the device may play up to here.
+    void advanceClock(double seconds);
+    // Returns once the device has played up to the clock, so that a run's last sounds
+    // are heard; or, should the device stop taking samples, after a second of waiting.
+    void drain();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
@@ -44,13 +60,28 @@ public:
 private:
     explicit AudioOutput(int sampleRate);
     static void fill(void* self, std::uint8_t* stream, int bytes);
+    void mix(std::span<float> out);
+    // Applies the change now, or queues it for its sample when following the game's clock.
+    void change(std::function<void(SoundMixer&)> apply);
 
-    // The callback runs on SDL's audio thread; every use of the mixer from the
-    // main thread holds the device lock, or the two would race on the voices.
-    class Locked;
+    struct Scheduled {
+        std::uint64_t sample;
+        std::function<void(SoundMixer&)> apply;
+    };
 
     std::uint32_t device_ = 0;
+    int sampleRate_;
+    // The callback runs on SDL's audio thread; every use of what follows holds this
+    // lock, or the two threads would race on the voices. Not SDL's device lock: the
+    // callback waits for the game's clock, and the game must be able to advance it.
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
     SoundMixer mixer_;
+    bool following_ = false;
+    bool closing_ = false;
+    std::uint64_t clock_ = 0;   // the game's clock, in samples
+    std::uint64_t played_ = 0;  // samples handed to the device
+    std::deque<Scheduled> scheduled_;
 };
 
 }  // namespace frontend

@@ -1,6 +1,5 @@
 #include "frontend/frame_fingerprint.h"
 
-#include <bit>
 #include <cstring>
 
 namespace frontend {
@@ -12,8 +11,11 @@ void FrameFingerprint::add(std::uint64_t value) {
     }
 }
 
+// The float's bits through memcpy: not every toolchain's library has std::bit_cast.
 void FrameFingerprint::add(float value) {
-    add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    add(static_cast<std::uint64_t>(bits));
 }
 
 void FrameFingerprint::add(std::string_view text) {

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
 #include "frontend/content_watcher.h"
+#include "frontend/frame_loop.h"
 #include "frontend/frontend.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
@@ -20,7 +21,6 @@ namespace frontend {
 namespace {
 
 constexpr int kCannotStart = 2;
-constexpr int kDefaultRefreshRate = 60;
 
 // The game's log lines on standard output and engine errors on standard error, as
 // `garage run` prints them.
@@ -30,17 +30,6 @@ public:
     void error(std::string_view text) override { std::cerr << text << std::endl; }
 };
 
-double displayFrameSeconds(SDL_Window& window) {
-    SDL_DisplayMode mode{};
-    const bool known = SDL_GetWindowDisplayMode(&window, &mode) == 0 && mode.refresh_rate > 0;
-    return 1.0 / (known ? mode.refresh_rate : kDefaultRefreshRate);
-}
-
-// Steps the session at the display's pace. Vsync alone is not trusted with it: a
-// virtual display may not wait at all, and then the loop would spin a whole core,
-// so a frame that ends early waits out the rest of the display's frame time. Out
-// of sight the loop sleeps in SDL until an event comes, and the time away counts
-// for nothing.
 // Scene files edited while the game runs reach the next scene load; a bad edit is
 // shown in the window with check's message, and the last good content stays.
 class LiveContent {
@@ -74,27 +63,6 @@ private:
     Screen& screen_;
     std::vector<std::unique_ptr<engine::Content>> contents_;
 };
-
-void playUntilQuit(PlaySession& session, SDL_Window& window, LiveContent& live) {
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frameSeconds = displayFrameSeconds(window);
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (;;) {
-        if (session.outOfSight()) {
-            if (!session.wait()) return;
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        live.poll();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        if (!session.step(measured)) return;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        // A millisecond of slack, so that a frame which vsync already held is not held twice.
-        if (spent < frameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
-    }
-}
 
 }  // namespace
 
@@ -146,7 +114,7 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
     frontend::PlaySession session(engine, *screen, recorder.get());
     if (audio != nullptr) audio->start();
     frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
-    frontend::playUntilQuit(session, screen->window(), live);
+    frontend::playFrames(session, screen->window(), [&live] { live.poll(); });
     if (recorder != nullptr) recorder->finish();
     return 0;
 }

@@ -35,16 +35,31 @@ std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Str
 WindowPresenter::WindowPresenter(std::unique_ptr<Screen> screen, std::unique_ptr<AudioOutput> audio)
     : screen_(std::move(screen)), audio_(std::move(audio)) {}
 
-WindowPresenter::~WindowPresenter() = default;
+WindowPresenter::~WindowPresenter() {
+    // A run that ended by its script is heard to its end; one the user stopped ends now.
+    if (audio_ != nullptr && audioStarted_ && !quit_) audio_->drain();
+}
 
-bool WindowPresenter::present(engine::Engine& engine) {
-    if (quitRequested()) return false;
-    // The engine takes over what already plays; frame 0's sounds are not lost.
-    if (audio_ != nullptr && !audioAttached_) {
+void WindowPresenter::followInSound(engine::Engine& engine) {
+    if (!audioStarted_) {
+        // The sound keeps the script's clock, as the frames do, so that a recording of
+        // it lines up with the run's frames however the machine keeps pace.
+        audio_->followGameClock();
+        // The engine takes over what already plays; frame 0's sounds are not lost.
         engine.setAudioBackend(audio_.get());
         audio_->start();
-        audioAttached_ = true;
+        audioStarted_ = true;
+        audioStartTime_ = engine.realTime();
     }
+    audio_->advanceClock(engine.realTime() - audioStartTime_);
+}
+
+bool WindowPresenter::present(engine::Engine& engine) {
+    if (quitRequested()) {
+        quit_ = true;
+        return false;
+    }
+    if (audio_ != nullptr) followInSound(engine);
     screen_->draw(engine, idle_);
     screen_->show();
     drawn_ = true;

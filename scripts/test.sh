@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the AddressSanitizer
 # + UndefinedBehaviorSanitizer build, the release build and its Debian package
-# (installed, run and purged again), the WebAssembly build under node, the 64- and
-# 32-bit ARM builds under emulation, and the format check. One line a step; each
-# step's output is in build/logs, its wall and CPU time in build/logs/times.tsv.
+# (installed, run and purged again), the WebAssembly build under node, the web page
+# in headless Chromium, the 64- and 32-bit ARM builds under emulation, and the format
+# check. One line a step; each step's output is in build/logs, its wall and CPU time
+# in build/logs/times.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
@@ -33,9 +34,12 @@ fi
 
 # The headless game and its tests built for WebAssembly and run under node.
 step wasm-libraries scripts/wasm_libs.sh --headless
-for preset in wasm aarch64 armhf; do build_and_test "$preset"; done
+build_and_test wasm
+# The game as a web page, played in headless Chromium as a phone would.
+step web-page scripts/web.sh --test
+for preset in aarch64 armhf; do build_and_test "$preset"; done
 
 format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
 step format format_check
 time_summary
-echo "all tests passed: $total tests in 6 builds, the package installed and purged, the format checked"
+echo "all tests passed: $total tests in 6 builds, the web page played, the package installed and purged, the format checked"

@@ -9,7 +9,7 @@
 #   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
 #                        fast_float and {fmt} (number text)
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
-#                        nlohmann, std
+#                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
 #   bench/               like app/, and Google Benchmark
@@ -71,7 +71,7 @@ check() {
       case "$area:$name" in
         engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
-        frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:nlohmann/*) continue ;;
+        frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:dlfcn.h|bench:benchmark/*|bench:unistd.h) continue ;;
         tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;

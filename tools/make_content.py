@@ -518,8 +518,7 @@ def meadow_track():
 
 
 def desert_track():
-    decor = [obj("Sun", sprite(890, 96, 100, 100, rgba(1.0, 0.82, 0.3), "panel")),
-             obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.5, 0.38, 0.27)))]
+    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.5, 0.38, 0.27)))]
     for side, y in (("Top", ROAD_TOP - 12), ("Bottom", ROAD_BOTTOM)):
         kerb = [obj(f"Kerb{side}{i + 1}", sprite(80 * i, y, 80, 12, rgba(0.85, 0.15, 0.12) if i % 2 == 0 else WHITE))
                 for i in range(18)]

@@ -147,18 +147,22 @@ TEST_F(ShippedCars, EveryPreviewDiffersClearlyFromEveryOther) {
 TEST_F(ShippedCars, TheCarInALevelIsThePictureOfItsPreview) {
     ASSERT_TRUE(painter.ready()) << SDL_GetError();
     engine::Engine garage(*content, classes, {});
-    engine::Engine level(*content, classes, {});
     const std::vector<frontend::Visual> previews = cars(garage, "m");
-    const std::vector<frontend::Visual> driven = cars(level, "level2");
-    ASSERT_EQ(previews.size(), driven.size());
-    for (std::size_t i = 0; i < previews.size(); ++i) {
-        ASSERT_NE(driven[i].scroller, nullptr) << "the level's cars turn their wheels";
-        const Picture preview = painter.paint(previews[i], kGaragePanel);
-        const Picture onRoad = painter.paint(driven[i], kGaragePanel);
-        EXPECT_EQ(preview.pixels, onRoad.pixels) << previews[i].object->name();
-        const frontend::Rect from = previews[i].area(), to = driven[i].area();
-        EXPECT_EQ(std::vector<float>({from.x, from.y, from.w, from.h}), std::vector<float>({to.x, to.y, to.w, to.h}))
-            << previews[i].object->name() << " stands where its preview stood";
+    for (const char* scene : {"level1", "level2", "level3"}) {
+        engine::Engine level(*content, classes, {});
+        const std::vector<frontend::Visual> driven = cars(level, scene);
+        ASSERT_EQ(previews.size(), driven.size());
+        for (std::size_t i = 0; i < previews.size(); ++i) {
+            const std::string car = std::string(scene) + " " + previews[i].object->name();
+            ASSERT_NE(driven[i].scroller, nullptr) << car << ": the level's cars turn their wheels";
+            const Picture preview = painter.paint(previews[i], kGaragePanel);
+            const Picture onRoad = painter.paint(driven[i], kGaragePanel);
+            EXPECT_EQ(preview.pixels, onRoad.pixels) << car;
+            const frontend::Rect from = previews[i].area(), to = driven[i].area();
+            EXPECT_EQ(std::vector<float>({from.x, from.y, from.w, from.h}),
+                      std::vector<float>({to.x, to.y, to.w, to.h}))
+                << car << " stands where its preview stood";
+        }
     }
 }
 

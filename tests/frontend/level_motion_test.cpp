@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,12 @@
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "frontend/pointer.h"
+#include "frontend/scene_view.h"
 #include "frontend/screen.h"
 
-// The shipped meadow level as the window draws it: its finish line, the one thing
-// on the road that does not repeat, passes the cars at the road's speed, and at
-// 0.3 of it in slow motion.
+// The shipped levels as the window draws them: the meadow's finish line, the one
+// thing on the road that does not repeat, passes the cars at the road's speed, and
+// at 0.3 of it in slow motion; and nothing of any level's scenery stands still.
 
 namespace {
 
@@ -70,6 +72,35 @@ TEST_F(DrawnLevel, TheRoadPassesAtItsSpeedAndAtThreeTenthsInSlowMotion) {
     const std::optional<int> slow = finishLine();
     ASSERT_TRUE(slowStart && slow);
     EXPECT_NEAR(*slowStart - *slow, 72, 2) << "half a second at 0.3 of the speed";
+}
+
+bool onTheTrack(const engine::SceneObject& object) {
+    for (const engine::SceneObject* at = &object; at != nullptr; at = at->parent())
+        if (at->name() == "Track") return true;
+    return false;
+}
+
+// A band across the whole screen looks the same however far it has moved; anything
+// narrower that stood still would seem to travel along with the cars.
+TEST(ShippedLevels, AllSceneryNarrowerThanTheScreenPassesWithTheRoad) {
+    const engine::ClassRegistry classes = app::allClasses();
+    const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
+    for (const char* level : {"level1", "level2", "level3"}) {
+        engine::Engine engine(*content, classes, engine::EngineOptions{});
+        ASSERT_TRUE(engine.start(level));
+        engine.runFrame();
+        std::vector<frontend::Visual> visuals;
+        frontend::collectVisuals(*engine.activeScene(), visuals);
+        int scenery = 0;
+        for (const frontend::Visual& visual : visuals) {
+            if (visual.sprite == nullptr || !onTheTrack(*visual.object)) continue;
+            ++scenery;
+            if (visual.sprite->w() < frontend::kScreenWidth) {
+                EXPECT_NE(visual.scroller, nullptr) << level << ": " << visual.object->path() << " stands still";
+            }
+        }
+        EXPECT_GT(scenery, 10) << level << ": no scenery found under its Track";
+    }
 }
 
 }  // namespace

@@ -15,15 +15,36 @@ import time
 # Generous, so that a loaded machine does not fail it; the point is that the game
 # ends at all (it used to run on), and the time it took is printed.
 PATIENCE = 5.0
+STARTUP = 60.0
+
+
+def catches(process, sig):
+    """Waits until the process catches the signal, as SDL's video set-up makes it do: a
+    signal sent sooner would end it by the default action, which is not the game's doing.
+    False if it ends first or takes longer than a start ever should."""
+    deadline = time.monotonic() + STARTUP
+    while process.poll() is None and time.monotonic() < deadline:
+        try:
+            with open(f"/proc/{process.pid}/status") as status:
+                caught = next(int(line.split()[1], 16) for line in status if line.startswith("SigCgt:"))
+        except FileNotFoundError:  # it has just ended
+            continue
+        if caught >> (sig - 1) & 1:
+            return True
+        time.sleep(0.01)
+    return False
 
 
 def ends_on(garage, arguments, sig, script_dir):
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     process = subprocess.Popen([garage] + arguments, cwd=script_dir, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)
-    time.sleep(1.5)  # the window is open and the game runs
-    if process.poll() is not None:
-        return f"ended by itself with {process.returncode}: {process.stderr.read()}"
+    if not catches(process, sig):
+        if process.poll() is not None:
+            return f"ended by itself with {process.returncode}: {process.stderr.read()}"
+        process.kill()
+        process.wait()
+        return f"never came to catch {sig.name}"
     sent = time.monotonic()
     process.send_signal(sig)
     try:

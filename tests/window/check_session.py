@@ -152,10 +152,11 @@ def first_sound(samples, after, window=0.05):
     return None
 
 
-# The recording is read against its own events rather than the wall clock, so that
-# a loaded machine, on which the frames fall behind the sound device, still passes:
-# the garage's clicks (all at frame 21) mark the start, the level's first frame is
-# 11 frames after them, and the run's last 3 s follow the second press of MUSIC.
+# A scripted run's sound keeps the script's clock to the sample, however the machine
+# keeps pace, so the recording is read by the script's frames: the garage's clicks (all
+# at frame 21) mark the start, the level's first frame is 11 frames after them, and the
+# run's last 3 s follow the second press of MUSIC. Only the silence the device writes
+# before the first frame is of the wall clock's length.
 FRAMES_FROM_CLICKS_TO_LEVEL = 11
 LEVEL_QUIET = 5.9  # the music starts 6 s of game time into the level, never earlier
 TAIL = 1.8         # of the 3 s after the second press, leaving time for the fade

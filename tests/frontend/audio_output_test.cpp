@@ -1,0 +1,94 @@
+#include "frontend/audio_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game_classes.h"
+#include "engine/content.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// What SDL's disk device wrote: mono 32-bit float samples.
+std::vector<float> recorded(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::copy_n(bytes.data(), samples.size() * sizeof(float), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+float loudest(const std::vector<float>& samples, std::size_t from, double seconds) {
+    const auto begin = samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, samples.size()));
+    const auto end =
+        begin + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(seconds * kRate), samples.end() - begin);
+    float peak = 0;
+    for (auto sample = begin; sample != end; ++sample) peak = std::max(peak, std::abs(*sample));
+    return peak;
+}
+
+// A scripted run's sound keeps the game's clock: each call sounds at the game time it
+// was made at, although the device here could write many times faster than real time
+// and the calls come at once.
+TEST(AudioOutput, FollowingTheGameClockEachCallSoundsAtItsGameTime) {
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "game_clock.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // milliseconds per buffer of 23 ms
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    const auto tune = std::find_if(content->clips().begin(), content->clips().end(),
+                                   [](const auto& clip) { return clip->name == "cruise"; });
+    ASSERT_NE(tune, content->clips().end());
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+
+    output->followGameClock();
+    output->start();
+    output->play(1, **tune, 0, true);
+    output->advanceClock(0.5);
+    output->pause(1);
+    output->advanceClock(1.0);
+    output->play(1, **tune, 0, true);
+    output->advanceClock(1.5);
+    output->stop(1);
+    output->advanceClock(2.0);
+    output->drain();
+    output.reset();
+
+    const std::vector<float> samples = recorded(file);
+    // The device writes silence until it starts: the tune's first sample marks game time 0.
+    const auto first = std::find_if(samples.begin(), samples.end(), [](float sample) { return sample != 0; });
+    ASSERT_NE(first, samples.end()) << "nothing was played";
+    const auto at = [start = static_cast<std::size_t>(first - samples.begin())](double seconds) {
+        return start + static_cast<std::size_t>(seconds * kRate);
+    };
+    ASSERT_GE(samples.size(), at(2.0)) << "the device stopped before the clock's end";
+    // Each span leaves 20 ms either side for the fades.
+    struct Span {
+        double from;
+        bool sounding;
+    };
+    for (const Span span : {Span{0.0, true}, Span{0.5, false}, Span{1.0, true}, Span{1.5, false}}) {
+        const float peak = loudest(samples, at(span.from + 0.02), 0.46);
+        if (span.sounding)
+            EXPECT_GT(peak, 0.05f) << "silent from " << span.from << " s";
+        else
+            EXPECT_EQ(peak, 0.0f) << "sounding from " << span.from << " s";
+    }
+}
+
+}  // namespace
