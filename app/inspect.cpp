@@ -112,7 +112,7 @@ private:
     void printComponent(const engine::ComponentDef& component, const std::string& indent) {
         const engine::ClassInfo& cls = *component.cls;
         out_ << indent << '[' << cls.name << "]\n";
-        const std::shared_ptr<platform::Component> fresh = cls.create ? cls.create() : nullptr;
+        const std::shared_ptr<platform::Component> fresh = cls.creatable() ? cls.create() : nullptr;
         bool underHeading = false;
         for (const engine::FieldInfo& field : cls.fields) {
             if (!field.sceneSet) continue;

@@ -21,8 +21,10 @@
 #include "app/script.h"
 #include "engine/content.h"
 #include "engine/engine.h"
-#ifdef GARAGE_HAS_FRONTEND
+#if defined(GARAGE_WINDOW_PROGRAM)
 #include "frontend/frontend.h"
+#elif defined(GARAGE_HAS_WINDOW_PROGRAM)
+#include "app/window_program.h"
 #endif
 
 namespace {
@@ -95,7 +97,7 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
     runOptions.platform = chosenPlatform(options);
     runOptions.step = options.step;
     runOptions.trace = options.trace;
-#ifdef GARAGE_HAS_FRONTEND
+#ifdef GARAGE_WINDOW_PROGRAM
     std::unique_ptr<engine::Presenter> window;
     if (options.window) {
         std::string problem;
@@ -111,11 +113,6 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
         }
         runOptions.presenter = window.get();
     }
-#else
-    if (options.window) {
-        std::cerr << "garage run --window: this build has no window; configure it with -DGARAGE_FRONTEND=ON\n";
-        return statusBadInput;
-    }
 #endif
     return static_cast<int>(app::runScript(parsed.script, content, classes, runOptions, std::cout, std::cerr));
 }
@@ -128,9 +125,8 @@ int inspect(const Options& options, const engine::Content& content) {
     return 0;
 }
 
-int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine::Content& content,
-         [[maybe_unused]] const engine::ClassRegistry& classes) {
-#ifdef GARAGE_HAS_FRONTEND
+#ifdef GARAGE_WINDOW_PROGRAM
+int play(const Options& options, const engine::Content& content, const engine::ClassRegistry& classes) {
     frontend::WindowOptions window;
     window.platform = chosenPlatform(options);
     window.record = options.record;
@@ -140,11 +136,22 @@ int play([[maybe_unused]] const Options& options, [[maybe_unused]] const engine:
     if (options.content) window.replayArguments += " --content " + *options.content;
     window.language = options.language;
     return frontend::playInWindow(content, classes, window);
-#else
-    std::cerr << "garage play: this build has no window; configure it with -DGARAGE_FRONTEND=ON, or use garage run\n";
-    return statusBadInput;
-#endif
 }
+#else
+// The headless program has no window of its own: a command that needs one goes to
+// the window program, with the same command line.
+int handOverToWindow([[maybe_unused]] char** argv, bool play) {
+    const char* command = play ? "garage play" : "garage run --window";
+#ifdef GARAGE_HAS_WINDOW_PROGRAM
+    const std::string problem = app::runWindowProgram(argv);  // returns only when it could not
+    std::cerr << command << ": " << problem << '\n';
+#else
+    std::cerr << command << ": this build has no window; configure it with -DGARAGE_FRONTEND=ON"
+              << (play ? ", or use garage run\n" : "\n");
+#endif
+    return statusBadInput;
+}
+#endif
 
 }  // namespace
 
@@ -202,6 +209,10 @@ int main(int argc, char** argv) {
         return cli.exit(error) == 0 ? 0 : statusBadInput;
     }
 
+#ifndef GARAGE_WINDOW_PROGRAM
+    if (playCommand.parsed() || (runCommand.parsed() && options.window))
+        return handOverToWindow(argv, playCommand.parsed());
+#endif
     try {
         const engine::ClassRegistry classes = app::allClasses();
         const app::ContentLocation location = app::locateContent(app::contentPlaces(options.content));
@@ -223,7 +234,9 @@ int main(int argc, char** argv) {
         }
         if (runCommand.parsed()) return run(options, *content, classes);
         if (inspectCommand.parsed()) return inspect(options, *content);
+#ifdef GARAGE_WINDOW_PROGRAM
         if (playCommand.parsed()) return play(options, *content, classes);
+#endif
         app::printContentSummary(*content, std::cout);
         return 0;
     } catch (const std::exception& error) {

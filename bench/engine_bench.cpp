@@ -1,8 +1,8 @@
 // The engine's own costs, each beside a raw lower bound: a frame over 200 live
 // components, an empty frame, and creating a 100-object scene from its parsed form
-// and from its file; the frame and the creation also over 10 to 10,000 objects,
-// where the cost should grow linearly. Last, reloading a shipped level (the runner's
-// benchmarks measure the shipped menu frame).
+// and from its file; the frame, the first creation and the reload also over 10 to
+// 10,000 objects, where the cost should grow linearly. Last, every shipped scene
+// re-created and its frame. Frame rows count their heap allocations.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/game_classes.h"
+#include "bench/heap_count.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
@@ -80,7 +81,9 @@ struct BenchEngine {
 void BM_EngineFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     BenchEngine bench(count);
+    const bench::HeapCount heap;
     for (auto _ : state) bench.game.runFrame();
+    heap.report(state);
     state.SetItemsProcessed(state.iterations() * count);
     state.SetComplexityN(count);
 }
@@ -105,7 +108,9 @@ BENCHMARK(BM_Raw200FrameHooks);
 
 void BM_EmptyFrame(benchmark::State& state) {
     BenchEngine bench(0);
+    const bench::HeapCount heap;
     for (auto _ : state) bench.game.runFrame();
+    heap.report(state);
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -120,6 +125,22 @@ void BM_CreateSceneFromDef(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateSceneFromDef)->Arg(100);
 BENCHMARK(BM_CreateSceneFromDef)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
+
+// Creating the scene for the first time in a new engine: its values are laid out
+// for the class offsets once, then written.
+void BM_CreateSceneFirstTime(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const engine::ClassRegistry classes = benchClasses();
+    const auto content = engine::Content::fromScenes("bench", {tickerScene(classes, count - 1)});
+    for (auto _ : state) {
+        engine::Engine game(*content, classes, {});
+        game.start();
+        benchmark::DoNotOptimize(game.activeScene());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CreateSceneFirstTime)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
 
 // The lower bound of that: copying the parsed scene, which allocates about as
 // much as the objects and components themselves.
@@ -174,14 +195,43 @@ void BM_CreateScene100ObjectsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateScene100ObjectsFromFile);
 
-// Creating a shipped level again from its parsed form, as a restart does, with
-// every class of the game.
-void BM_ShippedLevelReload(benchmark::State& state) {
-    const engine::ClassRegistry classes = app::allClasses();
-    const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
-    engine::Engine game(*content, classes, {});
-    for (auto _ : state) game.start("level1");
+// Every scene of the shipped build list, created again from its parsed form as a
+// restart does, and its steady frame; one row per scene, read from the build list.
+struct ShippedContent {
+    engine::ClassRegistry classes = app::allClasses();
+    std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
+};
+
+const ShippedContent& shipped() {
+    static const ShippedContent loaded;
+    return loaded;
 }
-BENCHMARK(BM_ShippedLevelReload);
+
+void BM_ShippedSceneRecreated(benchmark::State& state, const std::string& scene) {
+    engine::Engine game(*shipped().content, shipped().classes, {});
+    game.start(scene);
+    for (auto _ : state) game.start(scene);
+}
+
+void BM_ShippedSceneFrame(benchmark::State& state, const std::string& scene) {
+    engine::Engine game(*shipped().content, shipped().classes, {});
+    game.start(scene);
+    // A minute of frames first: the ad network's start-up answers and the music
+    // that starts after a wait are behind, and what follows is the steady state.
+    for (int i = 0; i < 3600; ++i) game.runFrame();
+    const bench::HeapCount heap;
+    for (auto _ : state) game.runFrame();
+    heap.report(state);
+}
+
+const bool shippedRowsRegistered = [] {
+    for (const auto& scene : shipped().content->buildList()) {
+        benchmark::RegisterBenchmark(("BM_ShippedSceneRecreated/" + scene.name).c_str(), BM_ShippedSceneRecreated,
+                                     scene.name)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_ShippedSceneFrame/" + scene.name).c_str(), BM_ShippedSceneFrame, scene.name);
+    }
+    return true;
+}();
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The garage's frame hook beside its raw lower bound: the same 80 flag stores and
-// 80 active-flag stores into plain memory.
+// The garage's frame hook beside its raw lower bounds: the same 80 flag stores and
+// 80 active-flag stores through plain objects (the bare loop the hook is held to),
+// and into two contiguous arrays.
 
 #include <array>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
+#include "bench/heap_count.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/scene_def.h"
@@ -60,21 +62,56 @@ struct GarageEngine {
 void BM_GarageFrameHook(benchmark::State& state) {
     GarageEngine garage;
     platform::Component& manager = garage.garage();
+    const bench::HeapCount heap;
     for (auto _ : state) {
         engine::runFrameHookOf(manager);
         benchmark::ClobberMemory();
     }
+    heap.report(state);
 }
 BENCHMARK(BM_GarageFrameHook);
 
 void BM_GarageSceneFrame(benchmark::State& state) {
     GarageEngine garage;
+    const bench::HeapCount heap;
     for (auto _ : state) garage.game.runFrame();
+    heap.report(state);
 }
 BENCHMARK(BM_GarageSceneFrame);
 
-// The lower bound: the same 160 stores, with the chosen numbers hidden from the
-// optimiser so that the loop cannot be folded away.
+// A plain object with its active flag, each in a cache line of its own as a scene
+// object's flag is.
+struct PlainObject {
+    float transform[12];
+    bool active;
+    char rest[64 - 48 - 1];
+};
+static_assert(sizeof(PlainObject) == 64);
+
+// The bare loop the garage hook is held to: 80 process-wide flags and the active
+// flags of 80 plain objects, set as the hook sets them, without handles or checks.
+void BM_BareLoopThroughObjects(benchmark::State& state) {
+    static std::array<bool, 40> row1{}, row2{};
+    static std::array<PlainObject, 40> previews1{}, previews2{};
+    std::size_t chosen1 = 11;
+    std::size_t chosen2 = 29;
+    for (void* escaped : {static_cast<void*>(&row1), static_cast<void*>(&row2), static_cast<void*>(&previews1),
+                          static_cast<void*>(&previews2)})
+        benchmark::DoNotOptimize(escaped);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chosen1);
+        benchmark::DoNotOptimize(chosen2);
+        for (std::size_t k = 0; k < 40; ++k) row1[k] = k == chosen1;
+        for (std::size_t k = 0; k < 40; ++k) previews1[k].active = k == chosen1;
+        for (std::size_t k = 0; k < 40; ++k) row2[k] = k == chosen2;
+        for (std::size_t k = 0; k < 40; ++k) previews2[k].active = k == chosen2;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareLoopThroughObjects);
+
+// The floor below that: the same 160 stores into two contiguous arrays, with the
+// chosen numbers hidden from the optimiser so that the loop cannot be folded away.
 void BM_BareStoresOfAGarageFrame(benchmark::State& state) {
     std::array<bool, 80> flags{};
     std::array<bool, 80> active{};

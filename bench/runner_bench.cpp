@@ -1,8 +1,7 @@
-// The headless runner on the shipped content: menu frames per second, start to
-// first frame, and resident memory, each beside what it is measured against in
-// the budgets.
+// The headless runner on the shipped content, inside this program: the shipped
+// menu frame, a million frames through the runner, and start to first frame without
+// the process around it (process_bench.cpp measures `garage run` itself).
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,25 +11,11 @@
 #include "app/game_classes.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "bench/heap_count.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 
 namespace {
-
-// Resident memory of this process in kilobytes, from the kernel's own account.
-double residentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 // A whole engine frame of the shipped menu scene, as a script's `frames N` runs it.
 void BM_ShippedMenuFrame(benchmark::State& state) {
@@ -38,10 +23,13 @@ void BM_ShippedMenuFrame(benchmark::State& state) {
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
     engine::Engine game(*content, classes, {});
     game.start();
-    game.runFrame();
+    // A minute of frames first: the ad network's start-up answers and the music
+    // that starts after a wait are behind, and what follows is the steady state.
+    for (int i = 0; i < 3600; ++i) game.runFrame();
+    const bench::HeapCount heap;
     for (auto _ : state) game.runFrame();
+    heap.report(state);
     state.SetItemsProcessed(state.iterations());
-    state.counters["rss_kB"] = residentKilobytes();
 }
 BENCHMARK(BM_ShippedMenuFrame);
 
@@ -56,7 +44,6 @@ void BM_RunnerMillionMenuFrames(benchmark::State& state) {
         benchmark::DoNotOptimize(app::runScript(parsed.script, *content, classes, {}, out, err));
     }
     state.SetItemsProcessed(state.iterations() * 1'000'000);
-    state.counters["rss_kB"] = residentKilobytes();
 }
 BENCHMARK(BM_RunnerMillionMenuFrames)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,10 @@
 install(TARGETS garage RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${GARAGE_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/garage)
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/visit.garage DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+if(TARGET garage-window)
+  # garage hands windows to the program beside it.
+  install(TARGETS garage-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 if(GARAGE_FRONTEND)
   install(FILES ${PROJECT_SOURCE_DIR}/data/garage.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The icon theme's fallback, hicolor (tools/make_icons.py draws the sizes).

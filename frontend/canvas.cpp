@@ -21,6 +21,29 @@ float mixed(float from, float to, float amount) {
     return from + (to - from) * amount;
 }
 
+// The ratio of relative luminances by which text is judged readable (4.5:1 and up).
+double contrast(platform::Color a, platform::Color b) {
+    const auto linear = [](float channel) {
+        const double c = std::clamp(channel, 0.0f, 1.0f);
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](platform::Color c) {
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr float kPointerShade = 0.2f;
+constexpr double kReadable = 4.5;
+// The white that a panel lays over the top of its fill.
+constexpr float kPanelSheen = 0.08f;
+
+// How well text reads on the fill, where a panel's sheen lightens it too.
+double textContrast(platform::Color fill, platform::Color text) {
+    return std::min(contrast(fill, text), contrast(lighter(fill, kPanelSheen), text));
+}
+
 }  // namespace
 
 platform::Color lighter(platform::Color color, float amount) {
@@ -29,6 +52,14 @@ platform::Color lighter(platform::Color color, float amount) {
 
 platform::Color darker(platform::Color color, float amount) {
     return {mixed(color.r, 0, amount), mixed(color.g, 0, amount), mixed(color.b, 0, amount), color.a};
+}
+
+platform::Color pointerShade(platform::Color fill, std::optional<platform::Color> text, bool held) {
+    const platform::Color usual = held ? darker(fill, kPointerShade) : lighter(fill, kPointerShade);
+    if (!text) return usual;
+    const platform::Color other = held ? lighter(fill, kPointerShade) : darker(fill, kPointerShade);
+    const double usualContrast = textContrast(usual, *text);
+    return usualContrast >= kReadable || usualContrast >= textContrast(other, *text) ? usual : other;
 }
 
 SDL_Color toSdl(platform::Color color) {
@@ -94,7 +125,7 @@ void Canvas::panel(const Rect& rect, platform::Color color) {
     const Rect inner{rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim};
     fillRoundedRect(inner, radius - rim, color);
     fillRoundedRect({inner.x, inner.y, inner.w, std::min(inner.h / 2, 2 * radius)}, radius - rim,
-                    {1, 1, 1, 0.08f * color.a});
+                    {1, 1, 1, kPanelSheen * color.a});
 }
 
 void Canvas::slider(const Rect& rect, float fraction, platform::Color color) {

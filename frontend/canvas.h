@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,11 @@ namespace frontend {
 
 platform::Color lighter(platform::Color color, float amount);
 platform::Color darker(platform::Color color, float amount);
+// How a button shows the pointer: its fill a little lighter while hovered, darker
+// while held; a shade that would leave the colour of its label's text (if it has
+// one) below 4.5:1 turns the other way, so that the feedback never makes a label
+// hard to read.
+platform::Color pointerShade(platform::Color fill, std::optional<platform::Color> text, bool held);
 SDL_Color toSdl(platform::Color color);
 
 // Filled shapes on an SDL renderer, in screen coordinates, alpha blended. The

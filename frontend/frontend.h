@@ -1,7 +1,10 @@
 #pragma once
 
 // The SDL front end as the garage command sees it: this header is all of frontend/
-// that other folders include, and it keeps SDL out of sight.
+// that other folders include, and it keeps SDL out of sight. Only the window
+// program (garage-window) links the front end, and garage itself in a web page; the
+// headless garage command hands a window over to it, so that a headless run never
+// loads SDL and what lies behind it.
 
 #include <filesystem>
 #include <memory>

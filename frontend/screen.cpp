@@ -1,6 +1,7 @@
 #include "frontend/screen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "frontend/frame_fingerprint.h"
 
@@ -131,16 +132,15 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorati
 void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
     const bool held = visual.button && pointer.holding(*visual.object);
     const bool hovered = visual.button && pointer.hovering(*visual.object);
-    // A held button sinks a little, a hovered one lights up: the player sees what a press will hit.
+    // A held button sinks a little; held or hovered, it changes its shade: the player sees
+    // what a press will hit.
     const float sink = held ? 3.0f : 0.0f;
     if (visual.sprite != nullptr) {
         Rect area = visual.area();
         area.y += sink;
         platform::Color color = visual.spriteColor();
-        if (held)
-            color = darker(color, 0.2f);
-        else if (hovered)
-            color = lighter(color, 0.2f);
+        if (held || hovered)
+            color = pointerShade(color, visual.label ? std::optional(visual.label->color()) : std::nullopt, held);
         const std::string& shape = visual.sprite->shape();
         if (visual.slider != nullptr)
             canvas_.slider(area, sliderFraction(*visual.slider), color);

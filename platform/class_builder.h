@@ -147,7 +147,11 @@ private:
     ClassBuilder& add(std::string name, M T::*member, bool sceneSet, FieldKind kind = detail::FieldKindOf<M>::kind) {
         FieldDescription f{std::move(name), std::exchange(pendingHeading_, {}), kind, sceneSet};
         using Target = typename detail::RefTarget<M>::type;
-        if constexpr (!std::is_void_v<Target>) f.refType = typeid(Target);
+        if constexpr (!std::is_void_v<Target>) {
+            // The engine binds the field through its RefBase, at the field's own address.
+            static_assert(sizeof(M) == sizeof(RefBase) && std::is_standard_layout_v<M>);
+            f.refType = typeid(Target);
+        }
         const auto* base = reinterpret_cast<const unsigned char*>(static_cast<const Component*>(&probe_));
         f.offset = reinterpret_cast<const unsigned char*>(&(probe_.*member)) - base;
         describer_.field(std::move(f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeindex>
 
@@ -17,16 +18,16 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    bool activeSelf() const { return active_; }
+    bool activeSelf() const { return (state_ & kActive) != 0; }
     // Live: this object and all its ancestors are active.
     bool activeInHierarchy() const { return live_; }
 
     // Setting the state the object already has changes nothing, so callers may
-    // re-apply every frame; that case is inline because the garage does it 80 times
-    // a frame. Only a change, or a setting the engine watches (the trace), goes on
-    // to the engine.
+    // re-apply every frame; that case is one comparison, inline, because the garage
+    // does it 80 times a frame. Only a change, or any setting while the engine
+    // watches them all (the trace), goes on to the engine.
     void setActive(bool value) {
-        if (active_ == value && !*watched_) return;
+        if (state_ == static_cast<std::uint8_t>(value)) return;
         changeActive(value);
     }
 
@@ -38,9 +39,9 @@ public:
     Ref<T> addComponent();
 
 protected:
-    // `watched` is the engine's flag for "every setting is seen", read on each setting.
-    GameObject(std::string name, bool active, const bool& watched)
-        : name_(std::move(name)), watched_(&watched), active_(active) {}
+    GameObject(std::string name, bool active, bool watched)
+        : name_(std::move(name)),
+          state_(static_cast<std::uint8_t>((active ? kActive : 0) | (watched ? kWatched : 0))) {}
     ~GameObject() = default;
 
     // The engine's part of setActive: records the setting, and for a change stores
@@ -50,15 +51,19 @@ protected:
     // Adds a component of a class the engine knows by its type (an audio player, say).
     virtual Component* addComponentOfType(std::type_index type) = 0;
 
-    void storeActive(bool value) { active_ = value; }
+    void storeActive(bool value) { state_ = static_cast<std::uint8_t>((state_ & ~kActive) | (value ? kActive : 0)); }
+    // While watched, every setting reaches changeActive, also one that changes nothing.
+    void storeWatched(bool value) { state_ = static_cast<std::uint8_t>((state_ & ~kWatched) | (value ? kWatched : 0)); }
     void storeLive(bool value) { live_ = value; }
     void bindHandle(RefBase self) { self_ = self; }
 
 private:
+    static constexpr std::uint8_t kActive = 1;
+    static constexpr std::uint8_t kWatched = 2;
+
     std::string name_;
     RefBase self_;
-    const bool* watched_;
-    bool active_;
+    std::uint8_t state_;  // kActive | kWatched: one byte to compare in setActive
     bool live_ = false;
 };
 

@@ -26,21 +26,28 @@ private:
     const void* where_;
 };
 
-// The untyped part of every Ref<T>: a slot of the engine's handle table and the
-// generation the slot had when the handle was made. Only the engine makes one that
-// is set; the game copies, compares, tests and resets them.
+// The untyped part of every Ref<T>: a slot of the engine's handle table, the
+// generation the slot had when the handle was made, and the target. Only the engine
+// makes one that is set; the game copies, compares, tests and resets them.
 //
-// Limits, kept by the engine: slots are never freed while the engine lives, so a
-// stale handle always reads a real slot; destroying what a slot holds moves its
-// generation on, which makes every older handle read missing; a slot whose 32-bit
-// generation would wrap is retired instead of reused, so a stale handle can never
-// come alive again. A handle that outlives the engine itself must not be used.
+// Limits, kept by the engine:
+// - slots: as many as memory holds, made in chunks and never freed while the engine
+//   lives, so a stale handle always reads a real slot;
+// - generations: destroying what a slot holds moves its 32-bit generation on, which
+//   makes every older handle read missing; after 2^32 - 1 reuses a slot reaches its
+//   last generation and is retired, never reused, so a stale handle can never come
+//   alive again;
+// - a handle that outlives the engine itself must not be used.
+// In debug builds every dereference checks the slot's kind and the target's type.
+// The engine relies on the layout checked below.
 class RefBase {
 public:
     RefBase() = default;
 
-    // Missing: never set, or the object behind it was destroyed.
-    bool missing() const { return slot_ == nullptr || slot_->generation != generation_; }
+    // Missing: never set, or the object behind it was destroyed. A handle never set
+    // reads a slot of its own whose generation no handle has, so that this is one
+    // comparison.
+    bool missing() const { return slot_->generation != generation_; }
     explicit operator bool() const { return !missing(); }
     void reset() { *this = RefBase(); }
     friend bool operator==(const RefBase&, const RefBase&) = default;
@@ -50,9 +57,9 @@ protected:
 
     void* targetOrThrow() const {
         if (missing()) throw MissingReferenceError(this);
-        return slot_->target;
+        return target_;
     }
-    void* targetOrNull() const { return missing() ? nullptr : slot_->target; }
+    void* targetOrNull() const { return missing() ? nullptr : target_; }
 #ifndef NDEBUG
     Kind kind() const {
         return slot_->kind;
@@ -73,11 +80,22 @@ private:
 #endif
     };
 
-    RefBase(const Slot* slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
+    RefBase(const Slot* slot, std::uint32_t generation, void* target)
+        : slot_(slot), target_(target), generation_(generation) {}
 
-    const Slot* slot_ = nullptr;
+    // The generation that no slot hands out: a slot reaching it is retired.
+    static constexpr std::uint32_t kRetired = 0xFFFF'FFFF;
+    static const Slot kNever;
+
+    // The target is kept beside the slot, so that a use waits for the slot's
+    // generation only to test it, not to find the target; it is read only while
+    // the generations agree.
+    const Slot* slot_ = &kNever;
+    void* target_ = nullptr;
     std::uint32_t generation_ = 0;
 };
+
+inline const RefBase::Slot RefBase::kNever{nullptr, RefBase::kRetired};
 
 // A non-owning handle to a scene object or a component. `->` and `*` on a missing
 // one throw MissingReferenceError; test with `missing()` where a use is optional.
@@ -124,7 +142,7 @@ private:
 // The engine writes scene values into Ref fields through their RefBase, at offsets
 // measured once per class: every Ref<T> must be a RefBase and nothing more.
 static_assert(std::is_standard_layout_v<RefBase>);
-static_assert(sizeof(RefBase) == 2 * sizeof(void*));
+static_assert(sizeof(RefBase) == 3 * sizeof(void*));
 static_assert(std::is_trivially_copyable_v<RefBase>);
 
 }  // namespace platform

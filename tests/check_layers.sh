@@ -12,7 +12,8 @@
 #                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
-#   bench/               like app/, and Google Benchmark
+#   bench/               like app/, its own files, Google Benchmark, and the POSIX
+#                        calls that start garage as a process
 #   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
 #                        also reach engine/src/ (white-box tests of engine parts),
 #                        tests/frontend/ the front end, SDL, libpng and nlohmann
@@ -71,9 +72,11 @@ check() {
       case "$area:$name" in
         engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
+        engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
         frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
-        app:CLI/*|app:dlfcn.h|bench:benchmark/*|bench:unistd.h) continue ;;
+        app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
+        bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
         tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;
       esac
       fail "$file" "$include" "$area/ may not use this library"
@@ -97,6 +100,7 @@ check() {
         publicEngine "$name" && continue ;;
       app|bench|tests*)
         [[ $name == platform/* || $name == app/* || $name == frontend/frontend.h ]] && continue
+        [[ $area == bench && $name == bench/* ]] && continue
         publicEngine "$name" && continue
         gameHeader "$name" "$gameFolders" && continue
         if [[ $area == tests* ]]; then

@@ -14,6 +14,8 @@ unset GARAGE_CONTENT
 inside=$(realpath --relative-to="$build" "$garage")
 mkdir -p "$root/moved/$(dirname "$inside")" "$root/empty"
 cp "$garage" "$root/moved/$inside"
+# The window program, where the build has one, goes along: garage hands windows to it.
+[ -e "$garage-window" ] && cp "$garage-window" "$root/moved/$inside-window"
 cp -r "$build/share" "$root/moved/share"
 cmake --install "$build" --prefix "$root/prefix" >"$root/install.log" || { cat "$root/install.log"; fail "cmake --install failed"; }
 visit=$root/prefix/share/doc/garage/examples/visit.garage

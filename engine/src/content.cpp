@@ -12,23 +12,20 @@ namespace engine {
 Content::Content() : data_(std::make_unique<Data>()) {}
 Content::~Content() = default;
 
-std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes) {
-    std::unique_ptr<Content> content(new Content());
-    ContentLoader(folder, classes, *content->data_).load();
-    return content;
-}
-
 std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes,
-                                       const std::filesystem::path& cacheFolder) {
-    if (cacheFolder.empty()) return load(folder, classes);
-    const ContentCache cache(cacheFolder, folder, classes);
+                                       const std::filesystem::path& cacheFolder, const limits::ContentLimits& limits) {
     std::unique_ptr<Content> content(new Content());
+    if (cacheFolder.empty()) {
+        ContentLoader(folder, classes, limits, *content->data_).load();
+        return content;
+    }
+    const ContentCache cache(cacheFolder, folder, classes, limits);
     content->data_->folder = folder;
     if (cache.read(*content->data_)) {
         content->data_->fromCache = true;
         return content;
     }
-    ContentLoader loader(folder, classes, *content->data_);
+    ContentLoader loader(folder, classes, limits, *content->data_);
     loader.recordFiles();
     loader.load();
     cache.write(*content->data_, loader.filesRead());
@@ -36,12 +33,18 @@ std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, cons
 }
 
 std::filesystem::path Content::userCacheFolder() {
+#ifdef __EMSCRIPTEN__
+    // The web build keeps nothing: its environment is not the user's (HOME names a
+    // folder of its own), and under node the files it writes are the machine's.
+    return {};
+#else
     // Only an absolute XDG_CACHE_HOME counts; a relative one is to be ignored.
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
         return std::filesystem::path(xdg) / "garage";
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
         return std::filesystem::path(home) / ".cache" / "garage";
     return {};
+#endif
 }
 
 bool Content::cameFromCache() const {

@@ -1,7 +1,7 @@
 #include "engine/src/content_cache.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,13 +29,18 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
-std::uint64_t mix(std::uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ULL;
-    h ^= h >> 33;
-    return h;
+__extension__ typedef unsigned __int128 Product;  // GCC and Clang have it on every target we build
+
+// The two halves of a 64 × 64-bit product, folded together.
+std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
+    const Product product = static_cast<Product>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+std::uint64_t word(const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
 // ---------------------------------------------------------------- writing
@@ -233,37 +238,48 @@ private:
     std::unordered_map<platform::AudioClip, int> clipIndex_;
 };
 
+// A value the loader would have refused. The checksum tells damage, not intent: a form
+// made by hand must not hand the game what no file could (a clip too long to
+// synthesise, a float that is not a number).
+void believe(bool check) {
+    if (!check) throw Unbelievable{};
+}
+
+bool isChannel(float value) {
+    return value >= 0 && value <= 1;  // false for NaN too
+}
+
+bool isPositive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+void checkRecipe(const platform::Clip& clip, const ClipRecipe& recipe) {
+    believe(isPositive(recipe.bpm) && recipe.volume >= 0 && recipe.volume <= 1 && !recipe.notes.empty());
+    for (const Note& note : recipe.notes)
+        believe(std::isfinite(note.frequency) && note.frequency >= 0 && isPositive(note.beats));
+    believe(recipe.seconds() <= limits::kClipSeconds && clip.lengthSeconds == recipe.seconds());
+}
+
 // Reads what PayloadWriter wrote, believing nothing: every count, index and kind is
-// checked against what it must be, so a damaged form is refused, never used.
+// checked against what it must be, and every value against what the loader allows, so
+// a damaged form is refused, never used.
 class PayloadReader {
 public:
-    PayloadReader(Reader& in, const ClassRegistry& classes) : in_(in), classes_(classes) {}
+    PayloadReader(Reader& in, const ClassRegistry& classes, const limits::ContentLimits& limits)
+        : in_(in), classes_(classes), limits_(limits) {}
 
+    // Lists grow as their entries are read, never to a count read beforehand: a corrupt
+    // count runs out of bytes before it can claim much memory. Each count is bounded by
+    // the fewest bytes an entry takes.
     void read(Content::Data& data) {
-        const std::size_t scenes = in_.count();
-        data.buildList.resize(scenes);
-        for (BuildEntry& entry : data.buildList) {
+        const std::size_t scenes = in_.count(2 * sizeof(std::uint32_t));
+        for (std::size_t i = 0; i < scenes; ++i) {
+            BuildEntry entry;
             entry.name = in_.text();
             entry.file = in_.text();
+            data.buildList.push_back(std::move(entry));
         }
-        data.clips.resize(in_.count());
-        data.clipRecipes.resize(data.clips.size());
-        for (std::size_t i = 0; i < data.clips.size(); ++i) {
-            data.clips[i] = std::make_unique<platform::Clip>();
-            data.clips[i]->name = in_.text();
-            data.clips[i]->lengthSeconds = in_.get<double>();
-            ClipRecipe& recipe = data.clipRecipes[i];
-            const auto wave = in_.get<std::uint8_t>();
-            if (wave > static_cast<std::uint8_t>(Wave::Noise)) throw Unbelievable{};
-            recipe.wave = static_cast<Wave>(wave);
-            recipe.bpm = in_.get<double>();
-            recipe.volume = in_.get<float>();
-            recipe.notes.resize(in_.count(2 * sizeof(double)));
-            for (Note& note : recipe.notes) {
-                note.frequency = in_.get<double>();
-                note.beats = in_.get<double>();
-            }
-        }
+        for (std::size_t clips = in_.count(kLeastClipBytes), i = 0; i < clips; ++i) readClip(data);
         clips_ = &data.clips;
         if (in_.count() != scenes) throw Unbelievable{};
         data.scenes.resize(scenes);
@@ -272,29 +288,63 @@ public:
     }
 
 private:
+    // A name, a length, the wave, bpm and volume, a count of notes.
+    static constexpr std::size_t kLeastClipBytes = 2 * sizeof(std::uint32_t) + 2 * sizeof(double) + 1 + sizeof(float);
+
+    void readClip(Content::Data& data) {
+        auto clip = std::make_unique<platform::Clip>();
+        clip->name = in_.text();
+        clip->lengthSeconds = in_.get<double>();
+        ClipRecipe recipe;
+        const auto wave = in_.get<std::uint8_t>();
+        if (wave > static_cast<std::uint8_t>(Wave::Noise)) throw Unbelievable{};
+        recipe.wave = static_cast<Wave>(wave);
+        recipe.bpm = in_.get<double>();
+        recipe.volume = in_.get<float>();
+        for (std::size_t notes = in_.count(2 * sizeof(double)), i = 0; i < notes; ++i) {
+            Note note;
+            note.frequency = in_.get<double>();
+            note.beats = in_.get<double>();
+            recipe.notes.push_back(note);
+        }
+        checkRecipe(*clip, recipe);
+        data.clips.push_back(std::move(clip));
+        data.clipRecipes.push_back(std::move(recipe));
+    }
+
     void readScene(SceneDef& scene) {
         scene.name = in_.text();
         scene.file = in_.text();
-        scene.objects.resize(in_.count());
-        objects_ = scene.objects.size();
+        // A name, a parent, a flag and a count of components.
+        objects_ = in_.count(3 * sizeof(std::uint32_t) + 1);
+        objectsInContent_ += objects_;
+        believe(objects_ <= limits_.objectsPerScene && objectsInContent_ <= limits_.objectsInContent);
+        scene.objects.resize(objects_);
         for (std::size_t i = 0; i < scene.objects.size(); ++i) {
             ObjectDef& object = scene.objects[i];
             object.name = in_.text();
             object.parent = in_.index(i, true);  // parents come before their children
             object.active = in_.get<std::uint8_t>() != 0;
-            object.components.resize(in_.count());
-            for (ComponentDef& component : object.components) {
-                component.cls = classes_.all()[static_cast<std::size_t>(in_.index(classes_.all().size()))].get();
-                component.settings.resize(in_.count());
-                for (FieldSetting& setting : component.settings) {
-                    setting.field =
-                        &component.cls->fields[static_cast<std::size_t>(in_.index(component.cls->fields.size()))];
-                    const auto kind = static_cast<ValueKind>(in_.get<std::uint8_t>());
-                    if (!takes(setting.field->kind, kind)) throw Unbelievable{};
-                    setting.value = readValue(kind);
-                }
-            }
+            for (std::size_t components = in_.count(2 * sizeof(std::uint32_t)), c = 0; c < components; ++c)
+                object.components.push_back(readComponent());
         }
+    }
+
+    ComponentDef readComponent() {
+        ComponentDef component;
+        component.cls = classes_.all()[static_cast<std::size_t>(in_.index(classes_.all().size()))].get();
+        // A field is set once at most, so a class's fields bound the settings.
+        const std::size_t settings = in_.count(sizeof(std::uint32_t) + 2);
+        believe(settings <= component.cls->fields.size());
+        component.settings.reserve(settings);
+        for (std::size_t i = 0; i < settings; ++i) {
+            const FieldInfo& field =
+                component.cls->fields[static_cast<std::size_t>(in_.index(component.cls->fields.size()))];
+            const auto kind = static_cast<ValueKind>(in_.get<std::uint8_t>());
+            if (!takes(field.kind, kind)) throw Unbelievable{};
+            component.settings.push_back({&field, readValue(kind)});
+        }
+        return component;
     }
 
     platform::AudioClip clip() {
@@ -306,7 +356,11 @@ private:
         switch (kind) {
             case ValueKind::Bool: return FieldValue(std::in_place_type<bool>, in_.get<std::uint8_t>() != 0);
             case ValueKind::Int: return FieldValue(std::in_place_type<std::int32_t>, in_.get<std::int32_t>());
-            case ValueKind::Float: return FieldValue(std::in_place_type<float>, in_.get<float>());
+            case ValueKind::Float: {
+                const auto value = in_.get<float>();
+                believe(std::isfinite(value));
+                return FieldValue(std::in_place_type<float>, value);
+            }
             case ValueKind::Text: return FieldValue(std::in_place_type<std::string>, in_.text());
             case ValueKind::Color: {
                 platform::Color color;
@@ -314,21 +368,26 @@ private:
                 color.g = in_.get<float>();
                 color.b = in_.get<float>();
                 color.a = in_.get<float>();
+                believe(isChannel(color.r) && isChannel(color.g) && isChannel(color.b) && isChannel(color.a));
                 return FieldValue(color);
             }
             case ValueKind::Object: return FieldValue(ObjectIndex{in_.index(objects_, true)});
             case ValueKind::Clip: return FieldValue(std::in_place_type<platform::AudioClip>, clip());
             case ValueKind::ClipList: {
-                std::vector<platform::AudioClip> clips(in_.count(sizeof(std::int32_t)));
-                for (platform::AudioClip& entry : clips) entry = clip();
+                std::vector<platform::AudioClip> clips;
+                for (std::size_t entries = in_.count(sizeof(std::int32_t)), i = 0; i < entries; ++i)
+                    clips.push_back(clip());
                 return FieldValue(std::move(clips));
             }
             case ValueKind::Bindings: {
-                std::vector<BindingDef> bindings(in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t)));
-                for (BindingDef& binding : bindings) {
+                std::vector<BindingDef> bindings;
+                for (std::size_t entries = in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t)), i = 0;
+                     i < entries; ++i) {
+                    BindingDef binding;
                     binding.target.index = in_.index(objects_);
                     binding.className = in_.text();
                     binding.handler = in_.text();
+                    bindings.push_back(std::move(binding));
                 }
                 return FieldValue(std::move(bindings));
             }
@@ -338,22 +397,24 @@ private:
 
     Reader& in_;
     const ClassRegistry& classes_;
+    const limits::ContentLimits& limits_;
     const std::vector<std::unique_ptr<platform::Clip>>* clips_ = nullptr;
-    std::size_t objects_ = 0;
+    std::size_t objects_ = 0;  // in the scene being read
+    std::size_t objectsInContent_ = 0;
 };
 
 // ---------------------------------------------------------------- the registry
 
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
-std::uint64_t fingerprintOf(const ClassRegistry& classes) {
+std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
     Writer out;
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
     out.put(limits::kJsonNesting);
     out.put(limits::kPrefabDepth);
-    out.put(static_cast<std::uint64_t>(limits::kObjectsPerScene));
-    out.put(static_cast<std::uint64_t>(limits::kObjectsInContent));
+    out.put(static_cast<std::uint64_t>(given.objectsPerScene));
+    out.put(static_cast<std::uint64_t>(given.objectsInContent));
     out.put(limits::kClipSeconds);
     for (const auto& cls : classes.all()) {
         out.put(cls->name);
@@ -379,63 +440,81 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
-// The whole of a file into `bytes`, at most `limit` + 1 of them; false when it cannot
-// be read. Unbuffered, into a buffer kept from call to call: every start reads all
-// the files of its content this way, and copying or allocating anew would be most of it.
-bool readInto(const fs::path& path, std::string& bytes, std::size_t limit) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in) return false;
-    std::setvbuf(in.get(), nullptr, _IONBF, 0);
-    bytes.resize(std::max<std::size_t>(bytes.capacity(), 64 * 1024));
-    std::size_t used = 0;
-    for (;;) {
-        used += std::fread(bytes.data() + used, 1, bytes.size() - used, in.get());
-        if (used < bytes.size() || used > limit) break;
-        bytes.resize(std::min(2 * bytes.size(), limit + 1));
+// A buffer kept from call to call, neither cleared nor copied: every start reads all
+// the files of its content this way, and allocating anew would be a good part of it.
+class FileBuffer {
+public:
+    // The whole of a file, at most `limit` + 1 bytes of it (more is never read); none
+    // when it cannot be read. Valid until the next read.
+    std::optional<std::string_view> read(const fs::path& path, std::size_t limit) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!in) return std::nullopt;
+        std::setvbuf(in.get(), nullptr, _IONBF, 0);
+        std::size_t used = 0;
+        for (;;) {
+            if (used == capacity_) grow(std::min(std::max<std::size_t>(2 * capacity_, 64 * 1024), limit + 1));
+            used += std::fread(bytes_.get() + used, 1, capacity_ - used, in.get());
+            if (used < capacity_ || used > limit) break;
+        }
+        if (std::ferror(in.get()) != 0) return std::nullopt;
+        return std::string_view(bytes_.get(), used);
     }
-    bytes.resize(used);
-    return std::ferror(in.get()) == 0;
+
+private:
+    void grow(std::size_t capacity) {
+        if (capacity <= capacity_) return;
+        std::unique_ptr<char[]> bytes(new char[capacity]);  // uncleared: read into before use
+        if (capacity_ > 0) std::memcpy(bytes.get(), bytes_.get(), capacity_);
+        bytes_ = std::move(bytes);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+};
+
+FileBuffer& keptBuffer() {
+    thread_local FileBuffer buffer;
+    return buffer;
 }
 
-std::string& scratch() {
-    thread_local std::string bytes;
-    return bytes;
+FileBuffer& fileBuffer() {
+    thread_local FileBuffer buffer;
+    return buffer;
 }
 
 // Header: magic, format version, registry fingerprint, payload hash; then the payload.
 constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t);
-// Far more than any content within the limits makes; a larger file is no cache of ours.
-constexpr std::size_t kMaxCacheBytes = 256 * 1024 * 1024;
+// Far more than the shipped content makes (about 120 KB); larger content is read from
+// its files each time, and a larger kept form is not believed.
+constexpr std::size_t kMaxCacheBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
 std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
-    // Four lanes of eight bytes, each word mixed in, the lanes folded at the end: fast
-    // enough to hash every file of a scene on each start, and any changed byte changes it.
-    constexpr std::uint64_t k1 = 0x87c37b91114253d5ULL, k2 = 0x4cf5ad432745937fULL;
-    std::uint64_t lanes[4] = {seed ^ 0x9e3779b97f4a7c15ULL, seed ^ k1, seed ^ k2, seed};
-    std::size_t at = 0;
-    for (; at + 32 <= bytes.size(); at += 32) {
-        for (int lane = 0; lane < 4; ++lane) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes.data() + at + 8 * lane, 8);
-            lanes[lane] = std::rotl(lanes[lane] ^ (word * k1), 31) * k2;
-        }
+    // Three lanes of 16 bytes, each folded in through one 128-bit product: fast enough to
+    // hash every file of a scene on each start, and any changed byte changes it.
+    constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL, k1 = 0xe7037ed1a0b428dbULL, k2 = 0x8ebc6af09c88c6e3ULL,
+                            k3 = 0x589965cc75374cc3ULL;
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    std::uint64_t a = seed ^ k0, b = seed ^ k1, c = seed ^ k2;
+    for (; left > 48; left -= 48, at += 48) {
+        a = fold(word(at) ^ k1, word(at + 8) ^ a);
+        b = fold(word(at + 16) ^ k2, word(at + 24) ^ b);
+        c = fold(word(at + 32) ^ k3, word(at + 40) ^ c);
     }
-    std::uint64_t h = mix(bytes.size() * 0x9e3779b97f4a7c15ULL);
-    for (const std::uint64_t lane : lanes) h = mix(h ^ lane);
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, 8);
-        h = std::rotl(h ^ (word * k1), 31) * k2;
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
-    return mix(h ^ (tail * k1));
+    std::uint64_t h = a ^ b ^ c;
+    for (; left > 16; left -= 16, at += 16) h = fold(word(at) ^ k1, word(at + 8) ^ h);
+    char tail[16] = {};
+    if (left > 0) std::memcpy(tail, at, left);
+    h = fold(word(tail) ^ k1, word(tail + 8) ^ h);
+    return fold(h ^ k0, bytes.size() ^ k3);
 }
 
-ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes)
-    : classes_(classes), fingerprint_(fingerprintOf(classes)) {
+ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes,
+                           const limits::ContentLimits& limits)
+    : classes_(classes), limits_(limits), fingerprint_(fingerprintOf(classes, limits)) {
     try {
         folder_.emplace(contentFolder);
     } catch (const ContentError&) {
@@ -446,14 +525,14 @@ ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, 
 
 bool ContentCache::read(Content::Data& data) const {
     if (!folder_) return false;
-    // The kept form is read whole first, then each file into the scratch buffer.
-    std::string kept;
-    if (!readInto(file_, kept, kMaxCacheBytes) || kept.size() > kMaxCacheBytes) return false;
-    if (kept.size() < kHeaderBytes || std::memcmp(kept.data(), kMagic, sizeof kMagic) != 0) return false;
+    // The kept form is read whole first, then each file in turn.
+    const std::optional<std::string_view> kept = keptBuffer().read(file_, kMaxCacheBytes);
+    if (!kept || kept->size() > kMaxCacheBytes) return false;
+    if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
-        Reader header(std::string_view(kept).substr(sizeof kMagic, kHeaderBytes - sizeof kMagic));
+        Reader header(kept->substr(sizeof kMagic, kHeaderBytes - sizeof kMagic));
         if (header.get<std::uint32_t>() != kFormatVersion || header.get<std::uint64_t>() != fingerprint_) return false;
-        const std::string_view payload = std::string_view(kept).substr(kHeaderBytes);
+        const std::string_view payload = kept->substr(kHeaderBytes);
         if (header.get<std::uint64_t>() != contentHash(payload)) return false;
         Reader in(payload);
         // The files it was made from, each as it is now: any change and the files are read again.
@@ -463,13 +542,11 @@ bool ContentCache::read(Content::Data& data) const {
             std::string problem;
             const std::optional<ContentFile> found = folder_->find(relative, "file", problem);
             if (!found) return false;
-            std::string& now = scratch();
-            if (!readInto(found->location, now, limits::kContentFileBytes) || now.size() > limits::kContentFileBytes ||
-                contentHash(now) != hash)
-                return false;
+            const std::optional<std::string_view> now = fileBuffer().read(found->location, limits::kContentFileBytes);
+            if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;
-        PayloadReader(in, classes_).read(made);
+        PayloadReader(in, classes_, limits_).read(made);
         made.folder = data.folder;
         data = std::move(made);
         return true;
@@ -493,6 +570,7 @@ void ContentCache::write(const Content::Data& data, const std::vector<ReadFile>&
     whole.put(fingerprint_);
     whole.put(contentHash(payload.bytes()));
     whole.bytes() += payload.bytes();
+    if (whole.bytes().size() > kMaxCacheBytes) return;
     // Written beside it and renamed over it, so that a reader never meets half a file.
     std::error_code error;
     fs::create_directories(file_.parent_path(), error);

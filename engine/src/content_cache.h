@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/limits.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_folder.h"
 
@@ -30,7 +31,7 @@ std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed = 0);
 class ContentCache {
 public:
     ContentCache(std::filesystem::path cacheFolder, const std::filesystem::path& contentFolder,
-                 const ClassRegistry& classes);
+                 const ClassRegistry& classes, const limits::ContentLimits& limits);
 
     // Fills `data` from the kept form; false, with `data` untouched, when there is none
     // that can be believed.
@@ -44,6 +45,7 @@ private:
     std::optional<ContentFolder> folder_;  // none when there is no content folder to keep
     const ClassRegistry& classes_;
     std::filesystem::path file_;
+    limits::ContentLimits limits_;
     std::uint64_t fingerprint_;  // of the registry, the limits and the format
 };
 

@@ -69,7 +69,7 @@ public:
         // Content files run to some ten bytes a value; reserving for that spares the
         // vector most of its growing, which moves every value.
         file_.values.reserve(file_.text.size() / kBytesPerValue + 1);
-        file_.strings = std::make_unique<char[]>(file_.text.size());
+        file_.strings.reset(new char[file_.text.size()]);  // uncleared: each byte is written before it is read
     }
 
     const std::optional<Problem>& problem() const { return problem_; }

@@ -12,8 +12,8 @@
 namespace engine {
 
 ContentLoader::ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                             Content::Data& data)
-    : folder_(folder), classes_(classes), data_(data) {
+                             const limits::ContentLimits& limits, Content::Data& data)
+    : folder_(folder), classes_(classes), limits_(limits), data_(data) {
     data_.folder = folder;
 }
 
@@ -108,9 +108,9 @@ platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& file
 
 void ContentLoader::countObjects(std::size_t count, const SourceFile& from, const Json& where) {
     objectsMade_ += count;
-    if (objectsMade_ > limits::kObjectsInContent)
+    if (objectsMade_ > limits_.objectsInContent)
         fail(from, where,
-             "the content would hold more than " + std::to_string(limits::kObjectsInContent) +
+             "the content would hold more than " + std::to_string(limits_.objectsInContent) +
                  " objects in its scenes and prefab entries together (the limit on objects in content)");
 }
 

@@ -22,12 +22,14 @@ namespace engine {
 // (docs/content-format.md is the contract). Throws ContentError for the first problem.
 class ContentLoader {
 public:
-    ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes, Content::Data& data);
+    ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
+                  const limits::ContentLimits& limits, Content::Data& data);
 
     void load();
 
     // What the readers of scenes and prefabs share.
     const engine::ClassRegistry& classes() const { return classes_; }
+    const limits::ContentLimits& limits() const { return limits_; }
     const engine::ClassInfo* classNamed(std::string_view name);
     const engine::FieldInfo* fieldOf(const engine::ClassInfo& cls, std::string_view name);
     bool isScene(std::string_view name) const;
@@ -51,6 +53,7 @@ private:
     ContentFolder folder_;
     SourceReader reader_;
     const engine::ClassRegistry& classes_;
+    limits::ContentLimits limits_;
     Content::Data& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;

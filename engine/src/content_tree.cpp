@@ -102,10 +102,10 @@ void TreeReader::readInstance(const Json& node, int parent) {
 }
 
 void TreeReader::makeRoom(std::size_t count, const Json& where) {
-    if (objects_.size() + count > limits::kObjectsPerScene)
+    const std::size_t limit = loader_.limits().objectsPerScene;
+    if (objects_.size() + count > limit)
         fail(file_, where,
-             scope_ + " would hold more than " + std::to_string(limits::kObjectsPerScene) +
-                 " objects (the limit on objects per scene)");
+             scope_ + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
     loader_.countObjects(count, file_, where);
 }
 

@@ -120,7 +120,7 @@ std::string bindingText(const platform::HandlerBinding& binding) {
 SceneObject* referencedObject(FieldKind kind, const void* value) {
     const platform::RefBase& ref = refAt(value);
     if (ref.missing()) return nullptr;
-    void* target = HandleAccess::slotOf(ref)->target;
+    void* target = HandleAccess::slotOf(ref)->target;  // the slot's, which the handle's agrees with while set
     if (kind == FieldKind::Object) return &asSceneObject(*static_cast<platform::GameObject*>(target));
     return &asSceneObject(static_cast<platform::Component*>(target)->gameObject());
 }

@@ -14,8 +14,13 @@ struct HandleAccess {
     using Slot = platform::RefBase::Slot;
     using Kind = platform::RefBase::Kind;
 
-    static platform::RefBase handleTo(const Slot& slot) { return {&slot, slot.generation}; }
-    static Slot* slotOf(const platform::RefBase& handle) { return const_cast<Slot*>(handle.slot_); }
+    static constexpr std::uint32_t kRetired = platform::RefBase::kRetired;
+
+    static platform::RefBase handleTo(const Slot& slot) { return {&slot, slot.generation, slot.target}; }
+    // The slot of a handle that was set; nullptr for one never set.
+    static Slot* slotOf(const platform::RefBase& handle) {
+        return handle.slot_ == &platform::RefBase::kNever ? nullptr : const_cast<Slot*>(handle.slot_);
+    }
     template <class T>
     static platform::Ref<T> typed(platform::RefBase handle) {
         return platform::Ref<T>(handle);

@@ -1,7 +1,6 @@
 #include "engine/src/handle_table.h"
 
 #include <cassert>
-#include <limits>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -41,7 +40,7 @@ void HandleTable::release(const platform::RefBase& handle) {
     ++slot->generation;
     // The last generation is never handed out: reusing the slot past it would wrap
     // round to the generations of its oldest handles and make them read live again.
-    if (slot->generation != std::numeric_limits<std::uint32_t>::max()) free_.push_back(slot);
+    if (slot->generation != HandleAccess::kRetired) free_.push_back(slot);
 }
 
 }  // namespace engine

@@ -7,6 +7,10 @@ namespace engine {
 SceneObject::SceneObject(World& world, std::string name, bool active)
     : platform::GameObject(std::move(name), active, world.watchingActive()), world_(&world) {}
 
+void SceneObject::setWatched(bool watched) {
+    storeWatched(watched);
+}
+
 std::string SceneObject::path() const {
     if (parent_ == nullptr) return name();
     return parent_->path() + '/' + name();

@@ -1,6 +1,8 @@
 #include "engine/src/scene_values.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -9,95 +11,192 @@ namespace {
 
 using platform::FieldKind;
 
-template <class T>
-bool store(void* field, const FieldValue& value) {
-    const T* given = std::get_if<T>(&value);
-    if (given == nullptr) return false;
-    *static_cast<T*>(field) = *given;
-    return true;
-}
-
-// Every Ref<T> is a RefBase and nothing more, and standard-layout, so the field's
-// address is also the address of its RefBase.
+// Every Ref<T> is a RefBase and nothing more, so a reference field's address is
+// also the address of its RefBase.
 platform::RefBase& refAt(void* field) {
     return *static_cast<platform::RefBase*>(field);
 }
 
-SceneObject* objectAt(ObjectIndex index, const std::vector<SceneObject*>& objects, std::string& problem) {
-    if (index.index == -1) return nullptr;
-    if (index.index < -1 || index.index >= static_cast<int>(objects.size())) {
-        problem = "object index " + std::to_string(index.index) + " is not in the scene";
-        return nullptr;
-    }
-    return objects[static_cast<std::size_t>(index.index)];
+void* fieldAt(platform::Component& component, std::int32_t offset) {
+    return reinterpret_cast<unsigned char*>(&component) + offset;
 }
 
-std::string storeReference(void* field, const engine::FieldInfo& info, const FieldValue& value,
-                           const std::vector<SceneObject*>& objects) {
-    const ObjectIndex* index = std::get_if<ObjectIndex>(&value);
-    if (index == nullptr) return "the value is not an object";
-    std::string problem;
-    SceneObject* object = objectAt(*index, objects, problem);
-    if (object == nullptr) {
-        refAt(field).reset();
-        return problem;
-    }
-    if (info.kind == FieldKind::Object) {
-        refAt(field) = object->ref();
-        return {};
-    }
-    const ComponentRecord* record = object->findByType(info.refType);
-    if (record == nullptr) return "object " + object->path() + " carries no component of the referenced type";
-    refAt(field) = record->component->handle();
-    return {};
+bool hasValidParent(const SceneDef& def, std::size_t index) {
+    const int parent = def.objects[index].parent;
+    return parent >= 0 && static_cast<std::size_t>(parent) < index;
 }
 
-std::string storeBindings(void* field, const FieldValue& value, const std::vector<SceneObject*>& objects) {
-    const auto* given = std::get_if<std::vector<BindingDef>>(&value);
-    if (given == nullptr) return "the value is not a list of handler bindings";
-    std::vector<platform::HandlerBinding> bindings;
-    bindings.reserve(given->size());
-    for (const BindingDef& binding : *given) {
-        std::string problem;
-        SceneObject* target = objectAt(binding.target, objects, problem);
-        if (!problem.empty()) return problem;
-        bindings.push_back({target != nullptr ? target->ref() : platform::Ref<platform::GameObject>(),
-                            binding.className, binding.handler});
-    }
-    *static_cast<std::vector<platform::HandlerBinding>*>(field) = std::move(bindings);
-    return {};
+// Paths as the created scene will have them: an object whose parent does not come
+// before it becomes a root.
+std::vector<std::string> pathsOf(const SceneDef& def) {
+    std::vector<std::string> paths(def.objects.size());
+    for (std::size_t i = 0; i < def.objects.size(); ++i)
+        paths[i] = hasValidParent(def, i)
+                       ? paths[static_cast<std::size_t>(def.objects[i].parent)] + '/' + def.objects[i].name
+                       : def.objects[i].name;
+    return paths;
+}
+
+bool creatable(const ComponentDef& def) {
+    return def.cls != nullptr && def.cls->creatable();
+}
+
+bool inScene(int index, const SceneDef& def) {
+    return index >= 0 && static_cast<std::size_t>(index) < def.objects.size();
+}
+
+std::string notInScene(int index) {
+    return "object index " + std::to_string(index) + " is not in the scene";
 }
 
 }  // namespace
 
-std::string applySceneValue(platform::Component& component, const FieldSetting& setting,
-                            const std::vector<SceneObject*>& objects) {
-    if (setting.field == nullptr) return "the setting names no field";
-    void* field = setting.field->address(component);
-    const FieldValue& value = setting.value;
-    bool stored = false;
-    switch (setting.field->kind) {
-        case FieldKind::Bool: stored = store<bool>(field, value); break;
-        case FieldKind::Int: stored = store<std::int32_t>(field, value); break;
-        case FieldKind::Float:
-            // Content made in code may write a whole number for a float.
-            if (const std::int32_t* whole = std::get_if<std::int32_t>(&value)) {
-                *static_cast<float*>(field) = static_cast<float>(*whole);
-                stored = true;
-            } else {
-                stored = store<float>(field, value);
-            }
-            break;
-        case FieldKind::Text:
-        case FieldKind::SceneName: stored = store<std::string>(field, value); break;
-        case FieldKind::Color: stored = store<platform::Color>(field, value); break;
-        case FieldKind::Clip: stored = store<platform::AudioClip>(field, value); break;
-        case FieldKind::ClipList: stored = store<std::vector<platform::AudioClip>>(field, value); break;
-        case FieldKind::Object:
-        case FieldKind::ComponentRef: return storeReference(field, *setting.field, value, objects);
-        case FieldKind::Bindings: return storeBindings(field, value, objects);
+SceneValues::SceneValues(const SceneDef& def) {
+    compile(def);
+}
+
+template <class T>
+void SceneValues::addBytes(Target at, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytesWrites_.push_back({at, static_cast<std::uint32_t>(sizeof(T)), static_cast<std::uint32_t>(bytes_.size())});
+    const auto* raw = reinterpret_cast<const unsigned char*>(&value);
+    bytes_.insert(bytes_.end(), raw, raw + sizeof(T));
+}
+
+void SceneValues::compile(const SceneDef& def) {
+    const std::vector<std::string> paths = pathsOf(def);
+    // Where each object's created components start among the scene's components.
+    std::vector<std::uint32_t> firstComponent(def.objects.size() + 1, 0);
+    for (std::size_t i = 0; i < def.objects.size(); ++i) {
+        std::uint32_t count = 0;
+        for (const ComponentDef& component : def.objects[i].components) count += creatable(component) ? 1 : 0;
+        firstComponent[i + 1] = firstComponent[i] + count;
     }
-    return stored ? std::string() : "the value does not fit the field's type";
+    // The component of object `index` that a lookup by `type` finds, if any.
+    const auto componentFoundAs = [&](int index, std::type_index type) -> std::optional<std::uint32_t> {
+        std::uint32_t position = firstComponent[static_cast<std::size_t>(index)];
+        for (const ComponentDef& component : def.objects[static_cast<std::size_t>(index)].components) {
+            if (!creatable(component)) continue;
+            if (component.cls->foundAs(type)) return position;
+            ++position;
+        }
+        return std::nullopt;
+    };
+
+    for (std::size_t i = 0; i < def.objects.size(); ++i) {
+        std::uint32_t component = firstComponent[i];
+        for (const ComponentDef& componentDef : def.objects[i].components) {
+            if (!creatable(componentDef)) continue;
+            for (const FieldSetting& setting : componentDef.settings) {
+                const auto report = [&](const std::string& what) {
+                    problems_.push_back("scene " + def.name + ": object " + paths[i] + ": " + componentDef.cls->name +
+                                        "." + (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
+                };
+                if (setting.field == nullptr) {
+                    report("the setting names no field");
+                    continue;
+                }
+                const Target at{component, static_cast<std::int32_t>(setting.field->offset)};
+                const FieldValue& value = setting.value;
+                const auto bytes = [&]<class T>(const T* given) {
+                    if (given == nullptr) return report("the value does not fit the field's type");
+                    addBytes(at, *given);
+                };
+                switch (setting.field->kind) {
+                    case FieldKind::Bool: bytes(std::get_if<bool>(&value)); break;
+                    case FieldKind::Int: bytes(std::get_if<std::int32_t>(&value)); break;
+                    case FieldKind::Float:
+                        // Content made in code may write a whole number for a float.
+                        if (const std::int32_t* whole = std::get_if<std::int32_t>(&value))
+                            addBytes(at, static_cast<float>(*whole));
+                        else
+                            bytes(std::get_if<float>(&value));
+                        break;
+                    case FieldKind::Color: bytes(std::get_if<platform::Color>(&value)); break;
+                    case FieldKind::Clip: bytes(std::get_if<platform::AudioClip>(&value)); break;
+                    case FieldKind::Text:
+                    case FieldKind::SceneName:
+                        if (const auto* text = std::get_if<std::string>(&value))
+                            textWrites_.push_back({at, text});
+                        else
+                            report("the value does not fit the field's type");
+                        break;
+                    case FieldKind::ClipList:
+                        if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&value))
+                            clipListWrites_.push_back({at, clips});
+                        else
+                            report("the value does not fit the field's type");
+                        break;
+                    case FieldKind::Object:
+                    case FieldKind::ComponentRef: {
+                        const ObjectIndex* index = std::get_if<ObjectIndex>(&value);
+                        if (index == nullptr) {
+                            report("the value is not an object");
+                        } else if (index->index == -1) {
+                            objectWrites_.push_back({at, -1});
+                        } else if (!inScene(index->index, def)) {
+                            objectWrites_.push_back({at, -1});
+                            report(notInScene(index->index));
+                        } else if (setting.field->kind == FieldKind::Object) {
+                            objectWrites_.push_back({at, index->index});
+                        } else if (auto found = componentFoundAs(index->index, setting.field->refType)) {
+                            componentWrites_.push_back({at, *found});
+                        } else {
+                            report("object " + paths[static_cast<std::size_t>(index->index)] +
+                                   " carries no component of the referenced type");
+                        }
+                        break;
+                    }
+                    case FieldKind::Bindings: {
+                        const auto* bindings = std::get_if<std::vector<BindingDef>>(&value);
+                        if (bindings == nullptr) {
+                            report("the value is not a list of handler bindings");
+                            break;
+                        }
+                        const BindingDef* bad = nullptr;
+                        for (const BindingDef& binding : *bindings)
+                            if (binding.target.index != -1 && !inScene(binding.target.index, def)) {
+                                bad = &binding;
+                                break;
+                            }
+                        if (bad != nullptr)
+                            report(notInScene(bad->target.index));
+                        else
+                            bindingWrites_.push_back({at, bindings});
+                        break;
+                    }
+                }
+            }
+            ++component;
+        }
+    }
+}
+
+void SceneValues::apply(const std::vector<SceneObject*>& objects,
+                        const std::vector<platform::Component*>& components) const {
+    const auto field = [&](Target at) { return fieldAt(*components[at.component], at.offset); };
+    for (const BytesWrite& write : bytesWrites_) std::memcpy(field(write.at), &bytes_[write.source], write.size);
+    for (const auto& write : textWrites_) *static_cast<std::string*>(field(write.at)) = *write.value;
+    for (const auto& write : clipListWrites_)
+        *static_cast<std::vector<platform::AudioClip>*>(field(write.at)) = *write.value;
+    for (const ObjectWrite& write : objectWrites_) {
+        platform::RefBase& ref = refAt(field(write.at));
+        if (write.object < 0)
+            ref.reset();
+        else
+            ref = objects[static_cast<std::size_t>(write.object)]->ref();
+    }
+    for (const ComponentWrite& write : componentWrites_) refAt(field(write.at)) = components[write.component]->handle();
+    for (const auto& write : bindingWrites_) {
+        std::vector<platform::HandlerBinding> bindings;
+        bindings.reserve(write.value->size());
+        for (const BindingDef& binding : *write.value)
+            bindings.push_back({binding.target.index >= 0
+                                    ? objects[static_cast<std::size_t>(binding.target.index)]->ref()
+                                    : platform::Ref<platform::GameObject>(),
+                                binding.className, binding.handler});
+        *static_cast<std::vector<platform::HandlerBinding>*>(field(write.at)) = std::move(bindings);
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,59 @@
 
 namespace engine {
 
-// Writes one scene value into its field of `component`. Object values name objects
-// of `objects` (the scene, in the order of its SceneDef); a component reference
-// becomes a handle to the component on that object that is found as the field's
-// type. Returns what was wrong, or "" once the value is in place.
-std::string applySceneValue(platform::Component& component, const FieldSetting& setting,
-                            const std::vector<SceneObject*>& objects);
+// A scene's values, checked and laid out once per scene definition and then written
+// into every instance of the scene made from it, without looking at a value's type
+// again: plain values are copied as bytes to the offsets their classes measured,
+// texts and lists are assigned, and references are bound by object index and by the
+// position of the referenced component among the scene's components.
+class SceneValues {
+public:
+    explicit SceneValues(const SceneDef& def);
+
+    // Writes the values into a new instance: `objects` in the order of the
+    // definition, `components` every created component in scene order.
+    void apply(const std::vector<SceneObject*>& objects, const std::vector<platform::Component*>& components) const;
+
+    // What was wrong with the definition's values, one line each, in scene order:
+    // "scene NAME: object PATH: CLASS.FIELD: what". Those values are left out.
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    struct Target {
+        std::uint32_t component;  // among the scene's created components
+        std::int32_t offset;      // of the field, from the component's base
+    };
+    struct BytesWrite {
+        Target at;
+        std::uint32_t size;
+        std::uint32_t source;  // in bytes_
+    };
+    template <class Value>
+    struct ValueWrite {
+        Target at;
+        const Value* value;  // in the definition, which outlives every instance
+    };
+    struct ObjectWrite {
+        Target at;
+        std::int32_t object;  // -1: the reference is cleared
+    };
+    struct ComponentWrite {
+        Target at;
+        std::uint32_t component;
+    };
+
+    template <class T>
+    void addBytes(Target at, const T& value);
+    void compile(const SceneDef& def);
+
+    std::vector<BytesWrite> bytesWrites_;
+    std::vector<unsigned char> bytes_;
+    std::vector<ValueWrite<std::string>> textWrites_;
+    std::vector<ValueWrite<std::vector<platform::AudioClip>>> clipListWrites_;
+    std::vector<ValueWrite<std::vector<BindingDef>>> bindingWrites_;
+    std::vector<ObjectWrite> objectWrites_;
+    std::vector<ComponentWrite> componentWrites_;
+    std::vector<std::string> problems_;
+};
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 bool creatable(const ComponentDef& def) {
-    return def.cls != nullptr && def.cls->create != nullptr;
+    return def.cls != nullptr && def.cls->creatable();
 }
 
 }  // namespace
@@ -20,8 +20,10 @@ bool creatable(const ComponentDef& def) {
 World::World(const engine::ClassRegistry& classes, platform::Services& services, HandleTable& handles,
              ErrorReporter& errors, AudioMixer& audio, const Tracer& tracer)
     : classes_(classes), services_(services), handles_(handles), errors_(errors), audio_(audio), tracer_(tracer) {
-    for (const auto& cls : classes_.all())
+    for (const auto& cls : classes_.all()) {
         if (!hasFrameHook(*cls)) withoutFrameHook_.push_back(cls.get());
+        if (cls->type == typeid(AudioPlayer)) audioPlayerClass_ = cls.get();
+    }
 }
 
 World::~World() {
@@ -109,13 +111,15 @@ void World::createComponents(const SceneDef& def) {
     for (const ObjectDef& objectDef : def.objects) total += objectDef.components.size();
     pendingStarts_.reserve(total);
     frameList_.reserve(total);
+    created_.clear();
+    created_.reserve(total);
 
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         SceneObject& object = *scene_->objects()[i];
         SceneObjectAccess::components(object) = spareRecordLists_.take(def.objects[i].components.size());
         for (const ComponentDef& componentDef : def.objects[i].components) {
             if (creatable(componentDef))
-                createComponent(object, *componentDef.cls);
+                created_.push_back(&createComponent(object, *componentDef.cls));
             else
                 errors_.report("scene " + def.name + ": object " + object.path() +
                                ": a component names no class that can be created");
@@ -124,21 +128,15 @@ void World::createComponents(const SceneDef& def) {
 }
 
 void World::applySceneValues(const SceneDef& def) {
-    for (std::size_t i = 0; i < def.objects.size(); ++i) {
-        SceneObject& object = *scene_->objects()[i];
-        const std::vector<ComponentRecord>& records = object.components();
-        std::size_t created = 0;
-        for (const ComponentDef& componentDef : def.objects[i].components) {
-            if (!creatable(componentDef)) continue;
-            const ComponentRecord& record = records[created++];
-            for (const FieldSetting& setting : componentDef.settings) {
-                const std::string problem = applySceneValue(*record.component, setting, scene_->objects());
-                if (problem.empty()) continue;
-                errors_.report("scene " + def.name + ": object " + object.path() + ": " + record.cls->name + "." +
-                               (setting.field != nullptr ? setting.field->name : "?") + ": " + problem);
-            }
-        }
-    }
+    const SceneValues& values = valuesOf(def);
+    values.apply(scene_->objects(), created_);
+    for (const std::string& problem : values.problems()) errors_.report(problem);
+}
+
+const SceneValues& World::valuesOf(const SceneDef& def) {
+    std::unique_ptr<const SceneValues>& values = compiledValues_[&def];
+    if (values == nullptr) values = std::make_unique<const SceneValues>(def);
+    return *values;
 }
 
 void World::runCreationHooks() {
@@ -161,7 +159,7 @@ platform::Component& World::createComponent(SceneObject& object, const engine::C
     pendingStarts_.push_back({&object, records.size()});
     records.push_back({&cls, std::move(component)});
     platform::Component& created = *records.back().component;
-    if (cls.type == typeid(AudioPlayer)) audio_.adopt(static_cast<AudioPlayer&>(created));
+    if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
     return created;
 }
 
@@ -243,10 +241,16 @@ platform::Component* World::addComponent(SceneObject& sceneObject, std::type_ind
 
 const engine::ClassInfo* World::addableClass(std::type_index type) const {
     for (const auto& cls : classes_.all())
-        if (cls->type == type && cls->create) return cls.get();
+        if (cls->type == type && cls->creatable()) return cls.get();
     for (const auto& cls : classes_.all())
-        if (cls->foundAs(type) && cls->create) return cls.get();
+        if (cls->foundAs(type) && cls->creatable()) return cls.get();
     return nullptr;
+}
+
+void World::setTracing(bool on) {
+    watchingActive_ = on;
+    if (scene_ != nullptr)
+        for (SceneObject* object : scene_->objects()) object->setWatched(on);
 }
 
 void World::onSetActive(const SceneObject& object, bool value) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene_def.h"
@@ -10,6 +11,7 @@
 #include "engine/src/handle_table.h"
 #include "engine/src/hook_errors.h"
 #include "engine/src/scene_instance.h"
+#include "engine/src/scene_values.h"
 #include "engine/src/tracer.h"
 #include "platform/services.h"
 
@@ -38,8 +40,8 @@ public:
     void runFrameHooks();
 
     // The trace sees every setting of an active flag, also one that changes nothing.
-    void setTracing(bool on) { watchingActive_ = on; }
-    const bool& watchingActive() const { return watchingActive_; }
+    void setTracing(bool on);
+    bool watchingActive() const { return watchingActive_; }
 
     // A scene object's flag changed: live flags, start and frame lists follow.
     void activeChanged(SceneObject& object);
@@ -85,6 +87,7 @@ private:
     void createObjects(const SceneDef& def);
     void createComponents(const SceneDef& def);
     void applySceneValues(const SceneDef& def);
+    const SceneValues& valuesOf(const SceneDef& def);
     void runCreationHooks();
     platform::Component& createComponent(SceneObject& object, const engine::ClassInfo& cls);
     void rebuildFrameList();
@@ -110,6 +113,11 @@ private:
     bool frameListDirty_ = false;
     // Scratch for creating objects, kept so that a reload does not allocate it again.
     std::vector<std::size_t> childCounts_;
+    // The components created from the scene's definition, in scene order.
+    std::vector<platform::Component*> created_;
+    // Each scene's values, compiled the first time the scene is made.
+    std::unordered_map<const SceneDef*, std::unique_ptr<const SceneValues>> compiledValues_;
+    const ClassInfo* audioPlayerClass_ = nullptr;
     SpareLists<SceneObject*> spareChildLists_;
     SpareLists<ComponentRecord> spareRecordLists_;
     // The last scene, emptied: the next one is made in its storage.

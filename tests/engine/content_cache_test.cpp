@@ -1,11 +1,16 @@
+#include "engine/src/content_cache.h"
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,7 +79,7 @@ protected:
     static constexpr const char* kMain = R"({"objects": [
         {"name": "Play", "components": [
             {"class": "Button", "fields": {"onClick": [{"target": "Music", "class": "Lamp", "handler": "flip"}]}},
-            {"class": "Image", "fields": {"color": [1, 0.5, 0, 1]}}]},
+            {"class": "Image", "fields": {"color": [1, 0.75, 0, 1]}}]},
         {"name": "Music", "components": [{"class": "AudioSource", "fields": {"clip": "clips/beep.json", "volume": 0.25, "loop": true}},
             {"class": "Lamp", "fields": {"level": -3}}]},
         {"name": "Wait", "components": [{"class": "Timer", "fields": {"seconds": 2, "show": "Play"}}]}]})";
@@ -193,6 +198,12 @@ TEST_F(ContentCacheTest, AnotherClassRegistryDoesNotBelieveIt) {
     EXPECT_FALSE(loaded->cameFromCache());
 }
 
+TEST_F(ContentCacheTest, OtherLimitsDoNotBelieveIt) {
+    load();
+    const auto loaded = Content::load(folder, classes, cache, {.objectsPerScene = 10, .objectsInContent = 100});
+    EXPECT_FALSE(loaded->cameFromCache());
+}
+
 struct DamageCase {
     const char* name;
     void (*damage)(std::string& bytes);
@@ -222,6 +233,67 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"other_magic", [](std::string& b) { b[0] = 'G'; }},
                       DamageCase{"bytes_appended", [](std::string& b) { b += "more"; }}),
     [](const ::testing::TestParamInfo<DamageCase>& tested) { return std::string(tested.param.name); });
+
+// ---------------------------------------------------------------- a form made by hand
+
+// The bytes of a value as the kept form holds it.
+template <class T>
+std::string bytesOf(T value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// The kept form with the first of each value in its payload replaced, and its checksum
+// made right again, as someone editing it by hand could.
+void forge(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& replacements) {
+    constexpr std::size_t kPayloadStart = 28, kChecksumAt = 20;  // after magic, version, fingerprint, checksum
+    std::string bytes = readAll(file);
+    for (const auto& [from, to] : replacements) {
+        const std::size_t at = bytes.find(from, kPayloadStart);
+        ASSERT_NE(at, std::string::npos) << "the kept form holds no such value";
+        bytes.replace(at, from.size(), to);
+    }
+    const std::uint64_t checksum = engine::contentHash(std::string_view(bytes).substr(kPayloadStart));
+    bytes.replace(kChecksumAt, sizeof checksum, bytesOf(checksum));
+    writeAll(file, bytes);
+}
+
+TEST_F(ContentCacheTest, AFormMadeByHandWithAnAllowedValueIsBelieved) {
+    load();
+    forge(cacheFile(), {{bytesOf(0.25f), bytesOf(0.5f)}});  // the music's volume
+    const auto loaded = load();
+    ASSERT_TRUE(loaded->cameFromCache()) << "the forged form is not what the reader expects";
+    EXPECT_EQ(std::get<float>(loaded->scene(0).objects[1].components[0].settings[1].value), 0.5f);
+}
+
+struct ForgedCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> replacements;
+};
+
+class ForgedCache : public ContentCacheTest, public ::testing::WithParamInterface<ForgedCase> {};
+
+TEST_P(ForgedCache, WithAValueNoFileCouldGiveIsNotBelieved) {
+    const std::string expected = described(*load());
+    forge(cacheFile(), GetParam().replacements);
+    const auto loaded = load();
+    EXPECT_FALSE(loaded->cameFromCache());
+    EXPECT_EQ(described(*loaded), expected);
+    EXPECT_TRUE(load()->cameFromCache()) << "the forged cache was not rebuilt";
+}
+
+// The clip lasts 1.5 s: C4 for a beat and a rest of two, at 120 beats a minute.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForgedCache,
+    ::testing::Values(
+        ForgedCase{"float_not_a_number", {{bytesOf(0.25f), bytesOf(std::numeric_limits<float>::quiet_NaN())}}},
+        ForgedCase{"colour_channel_above_one", {{bytesOf(0.75f), bytesOf(2.0f)}}},
+        ForgedCase{"clip_volume_above_one", {{bytesOf(0.5f), bytesOf(2.0f)}}},
+        ForgedCase{"clip_length_not_its_recipes", {{bytesOf(1.5), bytesOf(1.0)}}},
+        ForgedCase{"clip_beyond_the_length_limit", {{bytesOf(1.5), bytesOf(1.8e12)}, {bytesOf(120.0), bytesOf(1e-10)}}},
+        ForgedCase{"note_of_no_beats", {{bytesOf(1.5), bytesOf(1.0)}, {bytesOf(2.0), bytesOf(0.0)}}}),
+    [](const ::testing::TestParamInfo<ForgedCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(ContentCacheTest, ACacheFolderThatCannotBeMadeLeavesLoadingAlone) {
     writeAll(root / "not_a_folder", "x");
@@ -264,7 +336,11 @@ private:
 };
 
 TEST_P(UserCacheFolder, FollowsTheEnvironment) {
+#ifdef __EMSCRIPTEN__
+    EXPECT_EQ(Content::userCacheFolder(), fs::path()) << "the web build keeps nothing";
+#else
     EXPECT_EQ(Content::userCacheFolder(), fs::path(GetParam().folder));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

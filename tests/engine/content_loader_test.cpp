@@ -74,10 +74,10 @@ engine::ClassRegistry testClasses() {
     return classes;
 }
 
-std::string loadError(const fs::path& folder) {
+std::string loadError(const fs::path& folder, const engine::limits::ContentLimits& limits = {}) {
     const engine::ClassRegistry classes = testClasses();
     try {
-        Content::load(folder, classes);
+        Content::load(folder, classes, {}, limits);
     } catch (const ContentError& error) {
         return error.what();
     }
@@ -215,6 +215,7 @@ struct BadCase {
     std::vector<std::pair<std::string, std::string>> files;
     const char* says;
     void (*setup)(const fs::path& root) = nullptr;
+    engine::limits::ContentLimits limits{};  // small ones show a limit on a small input
 };
 
 void linkOutside(const fs::path& root) {
@@ -362,7 +363,7 @@ protected:
 TEST_P(BadContent, IsRefusedNamingFileLineColumnAndTheProblem) {
     const std::string where = writeFolder();
     ASSERT_FALSE(where.empty()) << "the case marks no place";
-    const std::string message = loadError(root / "content");
+    const std::string message = loadError(root / "content", GetParam().limits);
     EXPECT_THAT(message, StartsWith(where));
     EXPECT_THAT(message, HasSubstr(GetParam().says));
 }
@@ -413,11 +414,14 @@ std::string manyObjects(std::size_t count) {
     return text + "]}";
 }
 
-// A chain of 11 tripling entries (p0 holds 88,573 objects) and 12 entries that each
-// place p0 once. Counted as they are read (the chain 132,854, the scene's copy, then
-// 88,574 for each further entry), the ninth of those passes the content limit.
+// The object limits of the cases below: small, so that each is shown on a small input.
+constexpr engine::limits::ContentLimits kSmallLimits{.objectsPerScene = 100, .objectsInContent = 450};
+
+// A chain of 4 tripling entries (p0 holds 40 objects) and 12 entries that each place p0
+// once. Counted as they are read (the chain 58, the scene's copy 40, then 41 for each
+// further entry), the ninth of those passes the small content limit of 450.
 std::string prefabsAddingUp() {
-    std::string text = prefabChain(11, 3);
+    std::string text = prefabChain(4, 3);
     text.resize(text.rfind("}}"));
     for (int i = 0; i < 12; ++i)
         text += ",\n\"q" + std::to_string(i) + "\": {\"name\": \"Q\", \"children\": [" + (i == 8 ? "$" : "") +
@@ -438,24 +442,32 @@ const BadCase kLimitCases[] = {
     {"prefabs_doubling_24_deep",
      {kPlacesMade, {"prefabs/made.json", prefabChain(24, 2, kDepth)}},
      "(the prefab depth limit)"},
-    // Within the depth limit, each placing the next three times: 3^13 objects. Entry p3
-    // holds 3^10 = 59,049, so the second copy of it in p2 is one too many.
+    // Within the depth limit, each placing the next three times: 3^5 objects. Entry p2
+    // holds 1 + 3 + 9 + 27 = 40, so the third copy of it in p1 is one too many for 100.
     {"prefabs_tripling_beyond_the_object_limit",
-     {kPlacesMade, {"prefabs/made.json", prefabChain(14, 3, 3, 1)}},
-     "the prefab \"p2\" would hold more than 100000 objects (the limit on objects per scene)"},
-    // A scene of two copies of an entry of 2^16 - 1 objects.
+     {kPlacesMade, {"prefabs/made.json", prefabChain(6, 3, 2, 2)}},
+     "the prefab \"p1\" would hold more than 100 objects (the limit on objects per scene)",
+     nullptr,
+     kSmallLimits},
+    // A scene of two copies of an entry of 2^6 - 1 objects.
     {"scene_of_two_large_prefabs_beyond_the_object_limit",
      {{"scenes/main.json",
        R"({"objects": [{"prefab": "prefabs/made.json", "entry": "p0", "name": "A"}, ${"prefab": "prefabs/made.json", "entry": "p0", "name": "B"}]})"},
-      {"prefabs/made.json", prefabChain(kDepth, 2)}},
-     "the scene would hold more than 100000 objects (the limit on objects per scene)"},
+      {"prefabs/made.json", prefabChain(6, 2)}},
+     "the scene would hold more than 100 objects (the limit on objects per scene)",
+     nullptr,
+     kSmallLimits},
     {"prefab_entries_adding_up_beyond_the_content_limit",
      {kPlacesMade, {"prefabs/made.json", prefabsAddingUp()}},
-     "the content would hold more than 1000000 objects in its scenes and prefab entries together (the limit on objects "
-     "in content)"},
+     "the content would hold more than 450 objects in its scenes and prefab entries together (the limit on objects "
+     "in content)",
+     nullptr,
+     kSmallLimits},
     {"one_object_beyond_the_object_limit",
-     {{"scenes/main.json", manyObjects(engine::limits::kObjectsPerScene + 1)}},
-     "the scene would hold more than 100000 objects (the limit on objects per scene)"},
+     {{"scenes/main.json", manyObjects(kSmallLimits.objectsPerScene + 1)}},
+     "the scene would hold more than 100 objects (the limit on objects per scene)",
+     nullptr,
+     kSmallLimits},
     {"object_of_100000_keys",
      {{"scenes/main.json", manyKeys(100'000, "\"z\"", true)}},
      "unknown key \"k0\" in an object"},
@@ -480,6 +492,21 @@ TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
     const engine::ClassRegistry classes = testClasses();
     const auto content = Content::load(folder, classes);
     EXPECT_EQ(content->scene(0).objects.size(), static_cast<std::size_t>(kDepth));
+}
+
+TEST(ContentLimits, ASceneAtTheObjectLimitLoads) {
+    const testsupport::ScratchFolder scratch("content_objects_at_limit");
+    const fs::path& folder = scratch.path();
+    for (const auto& [file, text] : kBaseFolder) {
+        fs::create_directories((folder / file).parent_path());
+        std::ofstream(folder / file) << text;
+    }
+    std::string scene = manyObjects(kSmallLimits.objectsPerScene);
+    scene.erase(scene.find(kMark), 1);
+    std::ofstream(folder / "scenes" / "main.json", std::ios::trunc) << scene;
+    const engine::ClassRegistry classes = testClasses();
+    const auto content = Content::load(folder, classes, {}, kSmallLimits);
+    EXPECT_EQ(content->scene(0).objects.size(), kSmallLimits.objectsPerScene);
 }
 
 TEST(ContentLimits, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {

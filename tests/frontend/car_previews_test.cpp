@@ -80,23 +80,50 @@ private:
     std::unique_ptr<frontend::Canvas> canvas_;
 };
 
-// Of the pixels where either car is drawn, the share where the two look different.
-double distance(const Picture& a, const Picture& b, const std::vector<bool>& drawnA, const std::vector<bool>& drawnB) {
-    int either = 0, differ = 0;
-    for (std::size_t i = 0; i < drawnA.size(); ++i) {
-        if (!drawnA[i] && !drawnB[i]) continue;
-        ++either;
-        differ += apart(&a.pixels[i * 4], &b.pixels[i * 4]);
-    }
-    return either == 0 ? 0 : double(differ) / either;
-}
-
 std::vector<bool> drawnOn(const Picture& picture, Color background) {
     const SDL_Color c = frontend::toSdl(background);
     const std::uint8_t plain[3] = {c.r, c.g, c.b};
     std::vector<bool> drawn(picture.pixels.size() / 4);
     for (std::size_t i = 0; i < drawn.size(); ++i) drawn[i] = apart(&picture.pixels[i * 4], plain);
     return drawn;
+}
+
+// A picture as runs of one colour along its pixels, row after row: comparing two
+// then takes a few thousand steps instead of one for each of its 48,000 pixels,
+// which the 3,160 pairs of previews need under the sanitizers.
+struct ColourRun {
+    std::size_t end;             // one past its last pixel
+    const std::uint8_t* colour;  // its pixels' RGB, inside the picture
+    bool drawn;                  // apart from the background
+};
+
+std::vector<ColourRun> runsOf(const Picture& picture, Color background) {
+    const std::vector<bool> drawn = drawnOn(picture, background);
+    std::vector<ColourRun> runs;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const std::uint8_t* colour = &picture.pixels[i * 4];
+        if (!runs.empty() && std::equal(colour, colour + 3, runs.back().colour))
+            runs.back().end = i + 1;
+        else
+            runs.push_back({i + 1, colour, drawn[i]});
+    }
+    return runs;
+}
+
+// Of the pixels where either car is drawn, the share where the two look different.
+double distance(const std::vector<ColourRun>& a, const std::vector<ColourRun>& b) {
+    std::size_t either = 0, differ = 0, at = 0;
+    for (auto ra = a.begin(), rb = b.begin(); ra != a.end() && rb != b.end();) {
+        const std::size_t end = std::min(ra->end, rb->end);
+        if (ra->drawn || rb->drawn) {
+            either += end - at;
+            if (apart(ra->colour, rb->colour)) differ += end - at;
+        }
+        at = end;
+        if (ra->end == end) ++ra;
+        if (rb->end == end) ++rb;
+    }
+    return either == 0 ? 0 : double(differ) / double(either);
 }
 
 class ShippedCars : public testing::Test {
@@ -124,17 +151,17 @@ TEST_F(ShippedCars, EveryPreviewDiffersClearlyFromEveryOther) {
     ASSERT_TRUE(painter.ready()) << SDL_GetError();
     engine::Engine garage(*content, classes, {});
     std::vector<Picture> pictures;
-    std::vector<std::vector<bool>> drawn;
     for (const frontend::Visual& car : cars(garage, "m")) {
         ASSERT_TRUE(car.car()) << car.object->path() << " is not drawn as a car";
         pictures.push_back(painter.paint(car, kGaragePanel));
-        drawn.push_back(drawnOn(pictures.back(), kGaragePanel));
     }
+    std::vector<std::vector<ColourRun>> runs;
+    for (const Picture& picture : pictures) runs.push_back(runsOf(picture, kGaragePanel));
     double closest = 1;
     std::string pair;
     for (std::size_t a = 0; a < pictures.size(); ++a)
         for (std::size_t b = a + 1; b < pictures.size(); ++b)
-            if (const double d = distance(pictures[a], pictures[b], drawn[a], drawn[b]); d < closest) {
+            if (const double d = distance(runs[a], runs[b]); d < closest) {
                 closest = d;
                 pair = pictures[a].name + " and " + pictures[b].name;
             }

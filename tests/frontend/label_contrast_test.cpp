@@ -4,8 +4,10 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -21,9 +23,9 @@
 #include "frontend/text_cache.h"
 
 // Every label of the shipped scenes against what lies behind it, in every state a
-// player sees without touching the pointer, in every language: the WCAG contrast
-// ratio of the text's colour and each colour behind its box, from the scene files'
-// sprites as the window paints them.
+// player sees, with every button at rest, hovered and held, in every language: the
+// WCAG contrast ratio of the text's colour and each colour behind its box, from the
+// scene files' sprites as the window paints them.
 
 namespace {
 
@@ -56,10 +58,20 @@ Color blended(Color under, Color over) {
     return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b), 1};
 }
 
+enum class PointerOn { Nothing, Hovered, Held };
+
+// A sprite's colour as the window fills it, with the pointer over every button alike.
+Color fillOf(const frontend::Visual& visual, PointerOn pointer) {
+    const Color color = visual.spriteColor();
+    if (!visual.button || pointer == PointerOn::Nothing) return color;
+    return frontend::pointerShade(color, visual.label ? std::optional(visual.label->color()) : std::nullopt,
+                                  pointer == PointerOn::Held);
+}
+
 // What a sprite paints at a point of its area: a panel has a darker rim and a sheen
 // over its top; every other shape counts as its colour.
-Color paintAt(const frontend::Visual& visual, float x, float y) {
-    const Color color = visual.spriteColor();
+Color paintAt(const frontend::Visual& visual, PointerOn pointer, float x, float y) {
+    const Color color = fillOf(visual, pointer);
     if (visual.sprite->shape() != "panel") return color;
     const frontend::Rect area = visual.area();
     const float radius = std::min({kPanelRadius, area.w / 4, area.h / 4});
@@ -70,21 +82,39 @@ Color paintAt(const frontend::Visual& visual, float x, float y) {
     return y < sheenEnd ? blended(color, {1, 1, 1, kPanelSheen * color.a}) : color;
 }
 
-// Every colour that may lie behind the point: a sprite that scrolls may pass behind
-// anything in its band, so it counts both ways.
-std::vector<Color> behind(const std::vector<frontend::Visual>& visuals, std::size_t upTo, float x, float y) {
-    std::vector<Color> colours = {kClear};
+// A sprite that scrolls may pass behind anything in its band.
+bool scrolls(const frontend::Visual& visual) {
+    return visual.scroller != nullptr && !visual.car();
+}
+
+// The sprites drawn before the label `upTo` that may lie behind some of `text`.
+std::vector<const frontend::Visual*> under(const std::vector<frontend::Visual>& visuals, std::size_t upTo,
+                                           const frontend::Rect& text) {
+    std::vector<const frontend::Visual*> found;
     for (std::size_t j = 0; j <= upTo; ++j) {
         const frontend::Visual& visual = visuals[j];
         if (visual.sprite == nullptr) continue;
         const frontend::Rect area = visual.area();
-        const bool scrolls = visual.scroller != nullptr && !visual.car();
-        if (scrolls ? !(y >= area.y && y < area.y + area.h) : !area.contains(x, y)) continue;
-        const Color paint = scrolls ? visual.spriteColor() : paintAt(visual, x, y);
+        const bool acrossRows = area.y < text.y + text.h && text.y < area.y + area.h;
+        const bool acrossColumns = area.x < text.x + text.w && text.x < area.x + area.w;
+        if (acrossRows && (acrossColumns || scrolls(visual))) found.push_back(&visual);
+    }
+    return found;
+}
+
+// Every colour that may lie behind the point: a sprite that scrolls counts both ways.
+std::vector<Color> behind(const std::vector<const frontend::Visual*>& sprites, PointerOn pointer, float x, float y) {
+    std::vector<Color> colours = {kClear};
+    for (const frontend::Visual* sprite : sprites) {
+        const frontend::Visual& visual = *sprite;
+        const frontend::Rect area = visual.area();
+        const bool moves = scrolls(visual);
+        if (moves ? !(y >= area.y && y < area.y + area.h) : !area.contains(x, y)) continue;
+        const Color paint = moves ? fillOf(visual, pointer) : paintAt(visual, pointer, x, y);
         const std::size_t before = colours.size();
         for (std::size_t k = 0; k < before; ++k) {
             const Color over = blended(colours[k], paint);
-            if (scrolls)
+            if (moves)
                 colours.push_back(over);
             else
                 colours[k] = over;
@@ -92,6 +122,9 @@ std::vector<Color> behind(const std::vector<frontend::Visual>& visuals, std::siz
     }
     return colours;
 }
+
+const std::pair<PointerOn, const char*> kPointerStates[] = {
+    {PointerOn::Nothing, ""}, {PointerOn::Hovered, ", the button hovered"}, {PointerOn::Held, ", the button held"}};
 
 struct Lowest {
     double ratio = 1e9;
@@ -115,7 +148,8 @@ protected:
         SDL_FreeSurface(surface);
     }
 
-    // Checks every label the scene shows now, in every language.
+    // Checks every label the scene shows now, in every language, with the pointer
+    // on nothing, hovering and holding.
     void check(engine::Engine& engine, const std::string& state) {
         std::vector<frontend::Visual> visuals;
         frontend::collectVisuals(*engine.activeScene(), visuals);
@@ -127,17 +161,19 @@ protected:
                 const frontend::TextCache::Text box = text->get(shown, label->size(), label->color());
                 ASSERT_GT(box.width, 0) << "no text measured for " << shown;
                 const frontend::Rect area = frontend::textArea(*label, float(box.width), float(box.height));
-                for (float y = area.y; y < area.y + area.h; y += kSampleStep)
-                    for (float x = area.x; x < area.x + area.w; x += kSampleStep)
-                        for (Color back : behind(visuals, i, x, y)) {
-                            back = blended(back, label->backdrop());
-                            const double ratio = contrast(blended(back, label->color()), back);
-                            if (ratio >= lowest.ratio) continue;
-                            std::ostringstream where;
-                            where << state << ", " << visuals[i].object->path() << " \"" << shown << "\" ("
-                                  << strings.language() << ") at " << x << "," << y;
-                            lowest = {ratio, where.str()};
-                        }
+                const std::vector<const frontend::Visual*> sprites = under(visuals, i, area);
+                for (const auto& [pointer, pointerState] : kPointerStates)
+                    for (float y = area.y; y < area.y + area.h; y += kSampleStep)
+                        for (float x = area.x; x < area.x + area.w; x += kSampleStep)
+                            for (Color back : behind(sprites, pointer, x, y)) {
+                                back = blended(back, label->backdrop());
+                                const double ratio = contrast(blended(back, label->color()), back);
+                                if (ratio >= lowest.ratio) continue;
+                                std::ostringstream where;
+                                where << state << pointerState << ", " << visuals[i].object->path() << " \"" << shown
+                                      << "\" (" << strings.language() << ") at " << x << "," << y;
+                                lowest = {ratio, where.str()};
+                            }
             }
         }
     }
@@ -183,6 +219,34 @@ TEST_F(LabelContrast, EveryLabelReadsAtLeastFourAndAHalfToOneOnWhatLiesBehindIt)
     }
     std::cout << "lowest label contrast: " << lowest.ratio << ":1, " << lowest.where << '\n';
     EXPECT_GE(lowest.ratio, kLeastContrast) << lowest.where;
+}
+
+// The pointer's shade goes its usual way (lighter hovered, darker held) unless that
+// would cost the label its 4.5:1; a button without a label always goes the usual way.
+TEST(PointerShade, TurnsTheOtherWayOnlyWhereTheUsualWayLeavesTheLabelHardToRead) {
+    const Color white{1, 1, 1, 1}, black{0, 0, 0, 1}, red{1, 0, 0, 1}, slate{0.16f, 0.18f, 0.24f, 1};
+    const Color green{0.17f, 0.42f, 0.2f, 1};
+    struct Case {
+        const char* name;
+        Color fill;
+        std::optional<Color> text;
+        bool held;
+        Color shaded;
+    };
+    for (const Case& c : {Case{"no label, hovered", red, std::nullopt, false, frontend::lighter(red, 0.2f)},
+                          Case{"no label, held", red, std::nullopt, true, frontend::darker(red, 0.2f)},
+                          Case{"white on slate, hovered", slate, white, false, frontend::lighter(slate, 0.2f)},
+                          Case{"white on green, hovered", green, white, false, frontend::darker(green, 0.2f)},
+                          Case{"black on red, held", red, black, true, frontend::lighter(red, 0.2f)},
+                          Case{"black on red, hovered", red, black, false, frontend::lighter(red, 0.2f)}}) {
+        const Color shaded = frontend::pointerShade(c.fill, c.text, c.held);
+        EXPECT_EQ(std::vector<float>({shaded.r, shaded.g, shaded.b}),
+                  std::vector<float>({c.shaded.r, c.shaded.g, c.shaded.b}))
+            << c.name;
+        if (c.text) {
+            EXPECT_GE(contrast(shaded, *c.text), kLeastContrast) << c.name;
+        }
+    }
 }
 
 // The formula itself, on the pairs everyone knows.

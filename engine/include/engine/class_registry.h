@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/component_pool.h"
 #include "platform/class_builder.h"
 #include "platform/component.h"
 
@@ -43,10 +44,16 @@ struct ClassInfo {
     std::type_index type = typeid(void);
     // Further types a lookup by type finds it as (an engine audio player is an AudioSource).
     std::vector<std::type_index> alsoFoundAs;
-    std::shared_ptr<platform::Component> (*create)() = nullptr;
+    // Makes a component with its initial values, in `pool`: null for a class that
+    // scene files may name but not create.
+    std::shared_ptr<platform::Component> (*make)(ComponentPool& pool) = nullptr;
+    PoolHandle pool;
     std::vector<FieldInfo> fields;  // declared order
     std::vector<HandlerInfo> handlers;
     std::vector<GlobalInfo> globals;
+
+    bool creatable() const { return make != nullptr; }
+    std::shared_ptr<platform::Component> create() const { return make(*pool); }
 
     const FieldInfo* field(std::string_view fieldName) const {
         for (const FieldInfo& f : fields)
@@ -99,7 +106,9 @@ ClassInfo describeClass(std::string name) {
     ClassInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
-    info.create = [] { return std::shared_ptr<platform::Component>(std::make_shared<T>()); };
+    info.make = [](ComponentPool& pool) -> std::shared_ptr<platform::Component> {
+        return std::allocate_shared<T>(PoolAllocator<T>(pool));
+    };
     detail::InfoDescriber describer(info);
     const T probe;
     platform::ClassBuilder<T> builder(describer, probe);

@@ -9,6 +9,7 @@
 
 #include "engine/class_registry.h"
 #include "engine/clip_recipe.h"
+#include "engine/limits.h"
 #include "engine/scene_def.h"
 
 namespace engine {
@@ -32,15 +33,15 @@ struct BuildEntry {
 // out of the content folder is refused.
 class Content {
 public:
-    // Throws ContentError for the first problem found.
-    static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes);
-    // The same, kept checked in `cacheFolder` between runs: read from there when every
-    // file it was made from is unchanged (and the registry and format are the same),
-    // else read from the files and kept anew. Bad content is never kept.
+    // Throws ContentError for the first problem found, within `limits`. With a
+    // `cacheFolder`, the checked content is kept there between runs: read from there when
+    // every file it was made from is unchanged (and the registry, limits and format are
+    // the same), else read from the files and kept anew. Bad content is never kept.
     static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                                         const std::filesystem::path& cacheFolder);
+                                         const std::filesystem::path& cacheFolder = {},
+                                         const limits::ContentLimits& limits = {});
     // "$XDG_CACHE_HOME/garage", or "~/.cache/garage"; empty when the environment names
-    // neither.
+    // neither, and in the web build, which keeps nothing.
     static std::filesystem::path userCacheFolder();
     // Content made in code (tests, benchmarks): scene i of `scenes` is build index i.
     // The clips are those that the scenes' settings point to.

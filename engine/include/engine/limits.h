@@ -17,6 +17,13 @@ inline constexpr std::size_t kObjectsPerScene = 100'000;           // after ever
 inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scene and prefab entry together
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
 
+// The object limits as one load applies them: the stated ones unless a caller (a test
+// showing a refusal on a small input) gives others.
+struct ContentLimits {
+    std::size_t objectsPerScene = kObjectsPerScene;
+    std::size_t objectsInContent = kObjectsInContent;
+};
+
 // Scripts for `garage run`.
 inline constexpr std::size_t kScriptBytes = 1024 * 1024;
 inline constexpr std::uint64_t kFramesPerCommand = 100'000'000;  // about half a minute headless

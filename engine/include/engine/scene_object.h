@@ -31,6 +31,9 @@ public:
     const ComponentRecord* findByClass(std::string_view className) const;
     const ComponentRecord* findByType(std::type_index type) const;
 
+    // Every setting of the active flag reaches the engine while watched (the trace).
+    void setWatched(bool watched);
+
 private:
     friend struct SceneObjectAccess;
 
