@@ -1,8 +1,12 @@
 // `garage run` as a user starts it: a whole process, from exec to exit. Start to
 // first frame, the menu frames per second over a 2-million-frame session, and the
-// process's own peak resident memory (the kernel's account of the child).
+// process's own peak resident memory (the kernel's account of it, through
+// process_probe.cpp). The processes keep their checked content in a cache folder
+// of this program's, not the user's.
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -10,13 +14,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -39,31 +37,47 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs `garage ARGS...` with its output thrown away; throws unless it exits with 0.
-ProcessRun runGarage(std::vector<std::string> args) {
-    args.insert(args.begin(), GARAGE_EXE);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+// The cache folder that the garage processes of this program see, in place of the
+// user's: it holds the checked content that a start after the first one reads.
+class CacheFolder {
+public:
+    CacheFolder()
+        : path_(std::filesystem::temp_directory_path() / ("garage-bench-cache-" + std::to_string(::getpid()))) {
+        ::setenv("XDG_CACHE_HOME", path_.c_str(), 1);
+    }
+    ~CacheFolder() { empty(); }
+    void empty() const { std::filesystem::remove_all(path_); }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto begin = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, GARAGE_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " GARAGE_EXE);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) throw std::runtime_error("lost the garage process");
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("garage run failed");
-    return {std::chrono::duration<double>(end - begin).count(), static_cast<double>(usage.ru_maxrss)};
+private:
+    std::filesystem::path path_;
+};
+
+const CacheFolder& cacheFolder() {
+    static const CacheFolder folder;
+    return folder;
+}
+
+// Runs `PROGRAM ARGS...` under the process probe, which times it and reads its peak
+// memory; throws unless it exits with 0.
+ProcessRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = "'" GARAGE_PROCESS_PROBE "' '" + program + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    FILE* probe = ::popen(command.c_str(), "r");
+    if (probe == nullptr) throw std::runtime_error("cannot start " GARAGE_PROCESS_PROBE);
+    ProcessRun run;
+    int status = -1;
+    const int read = std::fscanf(probe, "%lf %lf %d", &run.seconds, &run.peakResidentKilobytes, &status);
+    ::pclose(probe);
+    if (read != 3 || status != 0) throw std::runtime_error(command + " failed");
+    return run;
+}
+
+ProcessRun runGarage(const std::vector<std::string>& args) {
+    return runProgram(GARAGE_EXE, args);
 }
 
 void runScriptProcess(benchmark::State& state, const ScriptFile& script, double frames) {
+    cacheFolder();
     double peak = 0;
     for (auto _ : state) {
         const ProcessRun run = runGarage({"run", script.path().string()});
@@ -76,13 +90,31 @@ void runScriptProcess(benchmark::State& state, const ScriptFile& script, double 
             benchmark::Counter(frames * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Start to first frame: read and check the shipped content, load the menu, run one
-// frame, exit.
+// Start to first frame as a user meets it after the first start: check that the
+// content is unchanged and read its checked form, load the menu, run one frame,
+// exit.
 void BM_GarageRunStartToFirstFrame(benchmark::State& state) {
     const ScriptFile script("first-frame", "start\nframes 1\n");
+    cacheFolder().empty();
+    runGarage({"run", script.path().string()});  // keeps the checked content
     runScriptProcess(state, script, 1);
 }
 BENCHMARK(BM_GarageRunStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The very first start, or the first after the content changed: every file read and
+// checked, and the checked form kept for the next start.
+void BM_GarageRunFirstStartToFirstFrame(benchmark::State& state) {
+    const ScriptFile script("first-start", "start\nframes 1\n");
+    double peak = 0;
+    for (auto _ : state) {
+        cacheFolder().empty();
+        const ProcessRun run = runGarage({"run", script.path().string()});
+        state.SetIterationTime(run.seconds);
+        peak = std::max(peak, run.peakResidentKilobytes);
+    }
+    state.counters["max_rss_kB"] = peak;
+}
+BENCHMARK(BM_GarageRunFirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A 2-million-frame session of the menu: frames per second and peak memory.
 void BM_GarageRun2MMenuFrames(benchmark::State& state) {
@@ -91,8 +123,16 @@ void BM_GarageRun2MMenuFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_GarageRun2MMenuFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The floor of every row above: starting and ending a process that does nothing, on
+// this machine at this moment (a busy machine makes every start slower).
+void BM_ProcessFloorTrue(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(runProgram("/bin/true", {}).seconds);
+}
+BENCHMARK(BM_ProcessFloorTrue)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // `garage --help`: what loading the program and its libraries costs by itself.
 void BM_GarageHelp(benchmark::State& state) {
+    cacheFolder();
     for (auto _ : state) state.SetIterationTime(runGarage({"--help"}).seconds);
 }
 BENCHMARK(BM_GarageHelp)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace frontend {
 
@@ -15,6 +16,13 @@ long wholeSecondsCount(double seconds) {
 
 std::string wholeSeconds(double seconds) {
     return std::to_string(wholeSecondsCount(seconds));
+}
+
+// The size, up to `size`, at which the text fits in `width`: a language whose words
+// run longer gets a smaller line, not one that leaves the ad.
+float fittingSize(TextCache& text, std::string_view line, float size, float width) {
+    const auto measured = static_cast<float>(text.get(line, size, kWhite).width);
+    return measured <= width || measured <= 0 ? size : size * width / measured;
 }
 
 }  // namespace
@@ -53,25 +61,28 @@ void AdOverlay::draw(Canvas& canvas, TextCache& text, const Strings& strings) co
     canvas.car({band.x + 60, band.y + 50, 300, 150}, {0.85f, 0.12f, 0.2f, 1});
 
     const float cx = kPanel.x + kPanel.w / 2;
-    text.draw("Test ad", band.x + 420, band.y + 40, 72, kWhite);
-    text.draw("Simulated for this build", band.x + 424, band.y + 140, 26, {0.2f, 0.1f, 0.3f, 1});
+    const float beside = band.w - 420 - 20;  // the width right of the car, within the band
+    const std::string_view title = strings.text("ui.ad.title");
+    text.draw(title, band.x + 420, band.y + 40, fittingSize(text, title, 72, beside), kWhite);
+    const std::string_view simulated = strings.text("ui.ad.simulated");
+    text.draw(simulated, band.x + 424, band.y + 140, fittingSize(text, simulated, 26, beside), {0.2f, 0.1f, 0.3f, 1});
     if (shown_ < noticeUntil_)
         text.drawCentred(strings.text("ui.ad.notice"), cx, kPanel.y + 400, 24, {1, 0.9f, 0.55f, 1});
     else
         text.drawCentred(strings.text("ui.ad.tap"), cx, kPanel.y + 400, 24, {0.85f, 0.85f, 0.95f, 1});
     const double left = engine::SimulatedAdNetwork::adLength - shown_;
-    text.draw("Ad \u00b7 " + wholeSeconds(left) + " s", kPanel.x + 28, kPanel.y + 30, 26, kWhite);
+    text.draw(strings.filled("ui.ad.left", wholeSeconds(left)), kPanel.x + 28, kPanel.y + 30, 26, kWhite);
 
     if (!skippable()) {
         const double wait = engine::SimulatedAdNetwork::skippableAfter - shown_;
-        text.drawCentred("Skip in " + wholeSeconds(wait), kSkipButton.x + kSkipButton.w / 2,
+        text.drawCentred(strings.filled("ui.ad.skip_in", wholeSeconds(wait)), kSkipButton.x + kSkipButton.w / 2,
                          kSkipButton.y + kSkipButton.h / 2, 24, {0.75f, 0.75f, 0.85f, 1});
         return;
     }
     canvas.panel(kSkipButton,
                  hoverSkip_ ? platform::Color{0.95f, 0.95f, 0.98f, 1} : platform::Color{0.85f, 0.85f, 0.9f, 1});
-    text.drawCentred("Skip \u2715", kSkipButton.x + kSkipButton.w / 2, kSkipButton.y + kSkipButton.h / 2, 26,
-                     {0.15f, 0.1f, 0.25f, 1});
+    text.drawCentred(strings.text("ui.ad.skip"), kSkipButton.x + kSkipButton.w / 2, kSkipButton.y + kSkipButton.h / 2,
+                     26, {0.15f, 0.1f, 0.25f, 1});
 }
 
 }  // namespace frontend

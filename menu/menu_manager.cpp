@@ -37,13 +37,13 @@ void MenuMAnager::start() {
     // Only sets: flags left true from before stay true until the first frame hook.
     GameStatsSc::car1 = true;
     GameStatsSc::ccar1 = true;
-    showOnly(Rows::row1, firstVehicle);
-    showOnly(Rows::row2, firstVehicle);
+    showOnly<Rows::row1>(firstVehicle);
+    showOnly<Rows::row2>(firstVehicle);
 }
 
 void MenuMAnager::update() {
-    syncRow(arabaSayisi, row1Flags, Rows::row1);
-    syncRow(carabaSayisi, row2Flags, Rows::row2);
+    syncRow<row1Flags, Rows::row1>(arabaSayisi);
+    syncRow<row2Flags, Rows::row2>(carabaSayisi);
 }
 
 void MenuMAnager::rakamArttir() {
@@ -64,14 +64,21 @@ void MenuMAnager::step(std::int32_t& counter, std::int32_t (*stepped)(std::int32
     counter = stepped(counter);
 }
 
-void MenuMAnager::syncRow(std::int32_t counter, const std::array<bool*, 40>& flags, const Previews& previews) {
+// The loops are unrolled over the row's fixed tables, so that every flag is a store
+// to a fixed address and every preview a handle at a fixed offset: the garage runs
+// them every frame.
+template <const std::array<bool*, 40>& flags, const MenuMAnager::Previews& previews>
+void MenuMAnager::syncRow(std::int32_t counter) {
     if (counter < firstVehicle || counter > lastVehicle) return;
     const auto chosen = static_cast<std::size_t>(counter - 1);
+#pragma GCC unroll 40
     for (std::size_t k = 0; k < flags.size(); ++k) *flags[k] = k == chosen;
-    showOnly(previews, counter);
+    showOnly<previews>(counter);
 }
 
-void MenuMAnager::showOnly(const Previews& previews, std::int32_t vehicle) {
+template <const MenuMAnager::Previews& previews>
+void MenuMAnager::showOnly(std::int32_t vehicle) {
     const auto chosen = static_cast<std::size_t>(vehicle - 1);
+#pragma GCC unroll 40
     for (std::size_t k = 0; k < previews.size(); ++k) (this->*previews[k])->setActive(k == chosen);
 }

@@ -32,8 +32,10 @@ private:
     void step(std::int32_t& counter, std::int32_t (*stepped)(std::int32_t));
     // A counter outside 1..40 leaves its row alone; otherwise all 40 flags are written
     // before the first preview is set, so a missing preview cannot leave two flags true.
-    void syncRow(std::int32_t counter, const std::array<bool*, 40>& flags, const Previews& previews);
-    void showOnly(const Previews& previews, std::int32_t vehicle);
+    template <const std::array<bool*, 40>& flags, const Previews& previews>
+    void syncRow(std::int32_t counter);
+    template <const Previews& previews>
+    void showOnly(std::int32_t vehicle);
 
     platform::Ref<platform::AudioSource> clickSounds;
     platform::Ref<platform::GameObject> araba1;

@@ -105,11 +105,12 @@ ensure_deb_src() {
 
 source_of() {  # Debian source package -> its unpacked folder
   local package=$1
-  if ! ls -d "$cache/src/$package"-*/ >/dev/null 2>&1; then
+  # The version's digits after the name: libsdl2-* would also match libsdl2-ttf.
+  if ! ls -d "$cache/src/$package"-[0-9]*/ >/dev/null 2>&1; then
     ensure_deb_src
     (cd "$cache/src" && apt-get source -qq "$package" >>"$log" 2>&1) || failed "$package (fetching its source)"
   fi
-  ls -d "$cache/src/$package"-*/ | head -n1
+  ls -d "$cache/src/$package"-[0-9]*/ | head -n1
 }
 
 build_googletest() {
@@ -123,10 +124,13 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
+# By a build file of ours (scripts/wasm/sdl2) that takes SDL's own configuration
+# for the target instead of probing for it.
 build_sdl2() {
-  local source
+  local source version
   source=$(source_of libsdl2) || return 1
-  cmake_build sdl2 "$source" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  version=$(basename "$source" | sed 's/^libsdl2-//; s/[+-].*//')
+  cmake_build sdl2 "$root/scripts/wasm/sdl2" -DSDL2_SOURCE="$source" -DSDL2_VERSION="$version"
 }
 
 build_sdl2_ttf() {

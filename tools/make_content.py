@@ -81,6 +81,11 @@ STRINGS = {
         "ui.quit.stay": "Stay",
         "ui.ad.notice": "A real build would now open the advertiser's page",
         "ui.ad.tap": "Tap the ad to visit the advertiser",
+        "ui.ad.title": "Test ad",
+        "ui.ad.simulated": "Simulated for this build",
+        "ui.ad.left": "Ad \u00b7 {} s",
+        "ui.ad.skip_in": "Skip in {}",
+        "ui.ad.skip": "Skip \u2715",
     },
     "tr": {
         "garage.title": "GARAJ",
@@ -130,6 +135,11 @@ STRINGS = {
         "ui.quit.stay": "Kal",
         "ui.ad.notice": "Gerçek bir sürüm şimdi reklam verenin sayfasını açardı",
         "ui.ad.tap": "Reklam verenin sayfası için reklama dokun",
+        "ui.ad.title": "Test reklamı",
+        "ui.ad.simulated": "Bu sürüm için benzetim",
+        "ui.ad.left": "Reklam \u00b7 {} sn",
+        "ui.ad.skip_in": "Atla ({})",
+        "ui.ad.skip": "Atla \u2715",
     },
 }
 LANGUAGE_NAMES = {"en": "English", "tr": "Türkçe"}

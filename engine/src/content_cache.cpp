@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised for every change to what is kept or how, so that no older form is read as a newer one.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;  // 2: files hashed by folded products
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
 // The two halves of a 64 × 64-bit product, folded together.
@@ -277,18 +277,22 @@ public:
     PayloadReader(Reader& in, const ClassRegistry& classes, const limits::ContentLimits& limits)
         : in_(in), classes_(classes), limits_(limits) {}
 
-    // Lists grow as their entries are read, never to a count read beforehand: a corrupt
-    // count runs out of bytes before it can claim much memory. Each count is bounded by
-    // the fewest bytes an entry takes.
+    // Lists grow as their entries are read, beyond the first few never to a count read
+    // beforehand: a corrupt count runs out of bytes before it can claim much memory. Each
+    // count is bounded by the fewest bytes an entry takes.
     void read(Content::Data& data) {
         const std::size_t scenes = in_.count(2 * sizeof(std::uint32_t));
+        makeRoom(data.buildList, scenes);
         for (std::size_t i = 0; i < scenes; ++i) {
             BuildEntry entry;
             entry.name = in_.text();
             entry.file = in_.text();
             data.buildList.push_back(std::move(entry));
         }
-        for (std::size_t clips = in_.count(kLeastClipBytes), i = 0; i < clips; ++i) readClip(data);
+        const std::size_t clips = in_.count(kLeastClipBytes);
+        makeRoom(data.clips, clips);
+        makeRoom(data.clipRecipes, clips);
+        for (std::size_t i = 0; i < clips; ++i) readClip(data);
         clips_ = &data.clips;
         if (in_.count() != scenes) throw Unbelievable{};
         data.scenes.resize(scenes);
@@ -297,6 +301,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRoomAtOnce = 64;
+
+    template <class T>
+    static void makeRoom(std::vector<T>& list, std::size_t count) {
+        list.reserve(std::min(count, kRoomAtOnce));
+    }
+
     // A name, a length, the wave, bpm and volume, a count of notes.
     static constexpr std::size_t kLeastClipBytes = 2 * sizeof(std::uint32_t) + 2 * sizeof(double) + 1 + sizeof(float);
 
@@ -310,7 +321,9 @@ private:
         recipe.wave = static_cast<Wave>(wave);
         recipe.bpm = in_.get<double>();
         recipe.volume = in_.get<float>();
-        for (std::size_t notes = in_.count(2 * sizeof(double)), i = 0; i < notes; ++i) {
+        const std::size_t notes = in_.count(2 * sizeof(double));
+        makeRoom(recipe.notes, notes);
+        for (std::size_t i = 0; i < notes; ++i) {
             Note note;
             note.frequency = in_.get<double>();
             note.beats = in_.get<double>();
@@ -334,8 +347,9 @@ private:
             object.name = in_.text();
             object.parent = in_.index(i, true);  // parents come before their children
             object.active = in_.get<std::uint8_t>() != 0;
-            for (std::size_t components = in_.count(2 * sizeof(std::uint32_t)), c = 0; c < components; ++c)
-                object.components.push_back(readComponent());
+            const std::size_t components = in_.count(2 * sizeof(std::uint32_t));
+            makeRoom(object.components, components);
+            for (std::size_t c = 0; c < components; ++c) object.components.push_back(readComponent());
         }
     }
 
@@ -384,14 +398,16 @@ private:
             case ValueKind::Clip: return FieldValue(std::in_place_type<platform::AudioClip>, clip());
             case ValueKind::ClipList: {
                 std::vector<platform::AudioClip> clips;
-                for (std::size_t entries = in_.count(sizeof(std::int32_t)), i = 0; i < entries; ++i)
-                    clips.push_back(clip());
+                const std::size_t entries = in_.count(sizeof(std::int32_t));
+                makeRoom(clips, entries);
+                for (std::size_t i = 0; i < entries; ++i) clips.push_back(clip());
                 return FieldValue(std::move(clips));
             }
             case ValueKind::Bindings: {
                 std::vector<BindingDef> bindings;
-                for (std::size_t entries = in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t)), i = 0;
-                     i < entries; ++i) {
+                const std::size_t entries = in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t));
+                makeRoom(bindings, entries);
+                for (std::size_t i = 0; i < entries; ++i) {
                     BindingDef binding;
                     binding.target.index = in_.index(objects_);
                     binding.className = in_.text();

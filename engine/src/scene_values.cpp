@@ -1,5 +1,6 @@
 #include "engine/src/scene_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -170,12 +171,52 @@ void SceneValues::compile(const SceneDef& def) {
             ++component;
         }
     }
+    mergeBytesWrites();
 }
+
+void SceneValues::mergeBytesWrites() {
+    // In target order, a component's neighbouring fields (a sprite's x, y, w and h)
+    // become one copy. The sort is stable: a field set twice keeps its settings in
+    // scene order, so the later one still wins.
+    std::stable_sort(bytesWrites_.begin(), bytesWrites_.end(), [](const BytesWrite& a, const BytesWrite& b) {
+        return a.at.component != b.at.component ? a.at.component < b.at.component : a.at.offset < b.at.offset;
+    });
+    std::vector<unsigned char> bytes;
+    bytes.reserve(bytes_.size());
+    std::vector<BytesWrite> merged;
+    for (const BytesWrite& write : bytesWrites_) {
+        BytesWrite* last = merged.empty() ? nullptr : &merged.back();
+        const bool follows = last != nullptr && last->at.component == write.at.component &&
+                             last->at.offset + static_cast<std::int32_t>(last->size) == write.at.offset;
+        if (follows)
+            last->size += write.size;
+        else
+            merged.push_back({write.at, write.size, static_cast<std::uint32_t>(bytes.size())});
+        bytes.insert(bytes.end(), bytes_.begin() + write.source, bytes_.begin() + write.source + write.size);
+    }
+    bytesWrites_ = std::move(merged);
+    bytes_ = std::move(bytes);
+}
+
+namespace {
+
+// Copies of the common sizes are a few moves, not a call.
+void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
+    switch (size) {
+        case 1: std::memcpy(to, from, 1); return;
+        case 4: std::memcpy(to, from, 4); return;
+        case 8: std::memcpy(to, from, 8); return;
+        case 16: std::memcpy(to, from, 16); return;
+        default: std::memcpy(to, from, size);
+    }
+}
+
+}  // namespace
 
 void SceneValues::apply(const std::vector<SceneObject*>& objects,
                         const std::vector<platform::Component*>& components) const {
     const auto field = [&](Target at) { return fieldAt(*components[at.component], at.offset); };
-    for (const BytesWrite& write : bytesWrites_) std::memcpy(field(write.at), &bytes_[write.source], write.size);
+    for (const BytesWrite& write : bytesWrites_) copyBytes(field(write.at), &bytes_[write.source], write.size);
     for (const auto& write : textWrites_) *static_cast<std::string*>(field(write.at)) = *write.value;
     for (const auto& write : clipListWrites_)
         *static_cast<std::vector<platform::AudioClip>*>(field(write.at)) = *write.value;

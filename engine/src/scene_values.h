@@ -53,6 +53,7 @@ private:
     template <class T>
     void addBytes(Target at, const T& value);
     void compile(const SceneDef& def);
+    void mergeBytesWrites();
 
     std::vector<BytesWrite> bytesWrites_;
     std::vector<unsigned char> bytes_;

@@ -1,6 +1,7 @@
 #include "frontend/play_session.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -258,6 +259,48 @@ TEST_F(PlaySessionTest, F1ShowsTheControlsOverTheGameAndTheirPanelTakesTheNextPr
     ASSERT_TRUE(step());
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(screen->capture().pixels, before.pixels);
+}
+
+TEST_F(PlaySessionTest, F11TogglesFullScreenAndF12SavesAScreenshotInThePicturesFolder) {
+    ASSERT_NE(session, nullptr);
+    const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / "screenshot_home";
+    std::filesystem::remove_all(home);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    for (const bool full : {true, false}) {
+        key(SDLK_F11);
+        ASSERT_TRUE(step());
+        EXPECT_EQ((SDL_GetWindowFlags(&screen->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0, full);
+    }
+    key(SDLK_F12);
+    ASSERT_TRUE(step());
+    std::vector<std::filesystem::path> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Pictures")) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(saved[0]), 100u);
+}
+
+// What the desktop shows of the game's window before a frame is drawn.
+TEST(GameWindow, IsTitledGarageWithItsIconAMinimumSizeHighDpiDrawingAndVsync) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::string problem;
+    auto screen = frontend::Screen::open({}, problem);
+    ASSERT_NE(screen, nullptr) << problem;
+    SDL_Window& window = screen->window();
+    EXPECT_STREQ(SDL_GetWindowTitle(&window), "Garage");
+    int width = 0, height = 0;
+    SDL_GetWindowMinimumSize(&window, &width, &height);
+    EXPECT_EQ(width, frontend::kMinimumWindowWidth);
+    EXPECT_EQ(height, frontend::kMinimumWindowHeight);
+    EXPECT_NE(SDL_GetWindowFlags(&window) & SDL_WINDOW_ALLOW_HIGHDPI, 0u);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(&window), &info), 0) << SDL_GetError();
+    EXPECT_NE(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u) << info.name << " draws without vsync";
+    SDL_Surface* icon = SDL_LoadBMP(GARAGE_WINDOW_ICON);
+    ASSERT_NE(icon, nullptr) << GARAGE_WINDOW_ICON << ": " << SDL_GetError();
+    EXPECT_EQ(icon->w, 128);
+    SDL_FreeSurface(icon);
 }
 
 TEST_F(PlaySessionTest, TheFirstClickIntoAnUnfocusedWindowCounts) {

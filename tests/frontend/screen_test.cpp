@@ -173,6 +173,24 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
     EXPECT_EQ(screen->capture().pixels, before.pixels) << "the skipped frame left the picture as it was";
 }
 
+// A content edit the game refuses is shown over the game, in check's words, until
+// a good edit clears it.
+TEST_F(ScreenTest, ARefusedEditIsShownAcrossTheTopUntilItIsCleared) {
+    ASSERT_NE(screen, nullptr);
+    draw();
+    const frontend::RgbaImage before = image;
+    screen->setProblem("scenes/m.json:3:5: expected a value");
+    draw();
+    expectNear(at(1200, 4), {133, 12, 32}, "the band over the blue background");
+    int white = 0;
+    for (int y = 10; y < 34; ++y)
+        for (int x = 16; x < 300; ++x) white += at(x, y).r > 200 && at(x, y).g > 200;
+    EXPECT_GT(white, 50) << "the message's text";
+    screen->setProblem("");
+    draw();
+    EXPECT_EQ(image.pixels, before.pixels);
+}
+
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;
@@ -200,6 +218,44 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     EXPECT_FALSE(screen->ad().covering());
     EXPECT_EQ(ads.answers, (std::vector<std::string>{"initialized", "loaded", "start", "click", "end SKIPPED"}));
     expectNear(at(10, 10), {0, 0, 255}, "the game shows again");
+}
+
+// Every word on the test ad, its countdown and its skip button too, comes from the
+// player's strings table: each of those lines reads differently in Turkish.
+TEST_F(ScreenTest, TheAdSpeaksThePlayersLanguage) {
+    ASSERT_NE(screen, nullptr);
+    AdAnswers ads;
+    engine::SimulatedAdNetwork& network = game.engine().adNetwork();
+    network.initialize("1", true, ads);
+    frames(1);
+    network.load("unit", ads);
+    frames(1);
+    network.show("unit", ads);
+    frames(0.1);
+    const auto drawnIn = [&](const char* language) {
+        std::vector<std::string> problems;
+        screen->useStrings(frontend::Strings::load(GARAGE_CONTENT, language, problems));
+        EXPECT_EQ(problems, std::vector<std::string>{}) << language;
+        draw();
+        return image;
+    };
+    const frontend::RgbaImage english = drawnIn("en"), turkish = drawnIn("tr");
+    const frontend::Rect panel = frontend::AdOverlay::kPanel, skip = frontend::AdOverlay::kSkipButton;
+    struct Line {
+        const char* what;
+        frontend::Rect area;
+    };
+    for (const Line& line : {Line{"the countdown", {panel.x + 20, panel.y + 20, 300, 50}},
+                             Line{"the skip button", skip}, Line{"the title", {panel.x + 420, panel.y + 150, 450, 90}},
+                             Line{"the line under it", {panel.x + 420, panel.y + 255, 450, 40}}}) {
+        int differ = 0;
+        for (int y = int(line.area.y); y < int(line.area.y + line.area.h); ++y)
+            for (int x = int(line.area.x); x < int(line.area.x + line.area.w); ++x) {
+                const std::size_t i = (std::size_t(y) * std::size_t(english.width) + std::size_t(x)) * 4;
+                differ += english.pixels[i] != turkish.pixels[i] || english.pixels[i + 1] != turkish.pixels[i + 1];
+            }
+        EXPECT_GT(differ, 50) << line.what << " reads the same in both languages";
+    }
 }
 
 TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
