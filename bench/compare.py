@@ -56,9 +56,10 @@ def peer_values(path):
             for pair in parts[2:]:
                 key, _, text = pair.partition("=")
                 try:
-                    values.setdefault(f"{parts[1]}.{key}", []).append(float(text))
+                    value = float(text)
                 except ValueError:
-                    pass
+                    continue
+                values.setdefault(f"{parts[1]}.{key}", []).append(value)
     return {k: statistics.median(v) for k, v in values.items()}
 
 

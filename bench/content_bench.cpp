@@ -231,12 +231,18 @@ public:
         std::ofstream(folder_ / "scenes" / "bench_empty.json") << R"({"objects": []})";
         name_ = shipped->buildList().at(static_cast<std::size_t>(buildIndex)).name;
     }
-    ~ShippedSceneAlone() { fs::remove_all(folder_); }
+    ~ShippedSceneAlone() {
+        fs::remove_all(folder_);
+        fs::remove_all(cache());
+    }
     ShippedSceneAlone(const ShippedSceneAlone&) = delete;
     ShippedSceneAlone& operator=(const ShippedSceneAlone&) = delete;
 
     const fs::path& folder() const { return folder_; }
     const std::string& name() const { return name_; }
+    // Where its checked form is kept, once keep() has loaded it there.
+    fs::path cache() const { return folder_.string() + "_cache"; }
+    void keep(const engine::ClassRegistry& classes) const { engine::Content::load(folder_, classes, cache()); }
 
 private:
     fs::path folder_;
@@ -271,17 +277,15 @@ BENCHMARK(BM_ShippedSceneContentFromFiles)->DenseRange(0, 3)->Unit(benchmark::kM
 void BM_ShippedSceneFromCache(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
-    const fs::path cache = files.folder().string() + "_cache";
-    engine::Content::load(files.folder(), classes, cache);
+    files.keep(classes);
     for (auto _ : state) {
-        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, cache);
+        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
         engine::Engine game(*content, classes, {});
         game.start(files.name());
         benchmark::DoNotOptimize(game.activeScene());
         if (!content->cameFromCache()) state.SkipWithError("not from the cache");
     }
     state.SetLabel(files.name());
-    fs::remove_all(cache);
 }
 BENCHMARK(BM_ShippedSceneFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
@@ -289,14 +293,12 @@ BENCHMARK(BM_ShippedSceneFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosec
 void BM_ShippedSceneContentFromCache(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
-    const fs::path cache = files.folder().string() + "_cache";
-    engine::Content::load(files.folder(), classes, cache);
+    files.keep(classes);
     for (auto _ : state) {
-        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, cache);
+        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
         if (!content->cameFromCache()) state.SkipWithError("not from the cache");
     }
     state.SetLabel(files.name());
-    fs::remove_all(cache);
 }
 BENCHMARK(BM_ShippedSceneContentFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "frontend/frame_fingerprint.h"
+#include "frontend/window_icon.h"
 
 namespace frontend {
 
@@ -19,9 +21,10 @@ SDL_FRect letterbox(int width, int height) {
     return {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
 }
 
-// The icon is a nicety: a build without its file still opens its window.
+// The icon is a nicety: a window whose icon cannot be read still opens.
 void setIcon(SDL_Window& window) {
-    if (SDL_Surface* icon = SDL_LoadBMP(GARAGE_WINDOW_ICON)) {
+    const std::span<const unsigned char> bmp = windowIconBmp();
+    if (SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.data(), static_cast<int>(bmp.size())), 1)) {
         SDL_SetWindowIcon(&window, icon);
         SDL_FreeSurface(icon);
     }

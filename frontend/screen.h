@@ -59,6 +59,7 @@ public:
     // A line across the top of every frame until it is set to "" (a content file
     // edited into one the game refuses).
     void setProblem(std::string problem) { problem_ = std::move(problem); }
+    const std::string& problem() const { return problem_; }
     // Whether the last draw() drew, rather than finding the frame unchanged.
     bool drewLastFrame() const { return changed_; }
     // What draw() made, at the screen's size; an empty image when it cannot be read.

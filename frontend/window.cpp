@@ -9,9 +9,9 @@
 
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
-#include "frontend/content_watcher.h"
 #include "frontend/frame_loop.h"
 #include "frontend/frontend.h"
+#include "frontend/live_content.h"
 #include "frontend/play_session.h"
 #include "frontend/screen.h"
 #include "frontend/session_recorder.h"
@@ -28,40 +28,6 @@ class ConsoleSinks final : public engine::LogSink, public engine::ErrorSink {
 public:
     void line(std::string_view text) override { std::cout << text << std::endl; }
     void error(std::string_view text) override { std::cerr << text << std::endl; }
-};
-
-// Scene files edited while the game runs reach the next scene load; a bad edit is
-// shown in the window with check's message, and the last good content stays.
-class LiveContent {
-public:
-    LiveContent(const engine::Content& content, const engine::ClassRegistry& classes, engine::Engine& engine,
-                AudioOutput* audio, Screen& screen)
-        : watcher_(content.folder(), classes), engine_(engine), audio_(audio), screen_(screen) {}
-
-    void poll() {
-        std::optional<ContentWatcher::Reread> reread = watcher_.poll(engine_.realTime());
-        if (!reread) return;
-        if (reread->content == nullptr) {
-            std::cerr << reread->problem << '\n';
-            screen_.setProblem(reread->problem);
-            return;
-        }
-        screen_.setProblem("");
-        std::vector<std::string> warnings;
-        if (audio_ != nullptr) audio_->addClips(*reread->content, warnings);
-        for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
-        engine_.useContent(*reread->content);
-        // Every content stays: the running scene and its sounds still point into the older ones.
-        contents_.push_back(std::move(reread->content));
-        std::cerr << "garage play: content read again; the next scene comes from it\n";
-    }
-
-private:
-    ContentWatcher watcher_;
-    engine::Engine& engine_;
-    AudioOutput* audio_;
-    Screen& screen_;
-    std::vector<std::unique_ptr<engine::Content>> contents_;
 };
 
 }  // namespace

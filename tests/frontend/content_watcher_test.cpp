@@ -1,5 +1,6 @@
 #include "frontend/content_watcher.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/visuals.h"
+#include "frontend/live_content.h"
+#include "frontend/screen.h"
 
 namespace {
 
@@ -65,6 +68,45 @@ TEST_F(ContentWatcherTest, AGoodEditIsReadAgainAndABadOneIsReportedAsCheckWould)
     EXPECT_EQ(reread->content, nullptr);
     EXPECT_EQ(reread->problem.rfind("scenes/m.json:", 0), 0u) << reread->problem;
     EXPECT_FALSE(watcher.poll(2.8).has_value()) << "the same bad files are reported once";
+}
+
+// At the window: a refused edit is shown and the game keeps its last good content;
+// the message stays until an edit the game takes.
+TEST_F(ContentWatcherTest, AtTheWindowARefusedEditIsShownAndTheLastGoodContentStays) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const auto content = engine::Content::load(folder, classes);
+    engine::Engine engine(*content, classes, {});
+    ASSERT_TRUE(engine.start());
+    std::string problem;
+    auto screen = frontend::Screen::open({"live content test", false}, problem);
+    ASSERT_NE(screen, nullptr) << problem;
+    frontend::LiveContent live(*content, classes, engine, nullptr, *screen);
+    const auto pollLater = [&] {
+        for (int frame = 0; frame < 40; ++frame) engine.runFrame();  // past the half second between looks
+        live.poll();
+    };
+    const auto titleAfterReload = [&] {
+        engine.services().scenes().loadScene("m");
+        engine.runFrame();
+        const engine::SceneObject* title = engine.activeScene()->find("Title");
+        return static_cast<const engine::Label&>(*title->findByType(typeid(engine::Label))->component).text();
+    };
+
+    edit("\"garage.title\"", "\"GARAGE EDITED\"");
+    pollLater();
+    EXPECT_EQ(screen->problem(), "");
+    EXPECT_EQ(titleAfterReload(), "GARAGE EDITED");
+
+    edit("\"objects\"", "\"objects\" 12");
+    pollLater();
+    EXPECT_EQ(screen->problem().rfind("scenes/m.json:", 0), 0u) << screen->problem();
+    EXPECT_EQ(titleAfterReload(), "GARAGE EDITED") << "the last good content stays";
+    pollLater();
+    EXPECT_NE(screen->problem(), "") << "the message stays";
+
+    edit("\"objects\" 12", "\"objects\"");
+    pollLater();
+    EXPECT_EQ(screen->problem(), "");
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontend/window_icon.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
 
@@ -297,8 +299,9 @@ TEST(GameWindow, IsTitledGarageWithItsIconAMinimumSizeHighDpiDrawingAndVsync) {
     SDL_RendererInfo info{};
     ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(&window), &info), 0) << SDL_GetError();
     EXPECT_NE(info.flags & SDL_RENDERER_PRESENTVSYNC, 0u) << info.name << " draws without vsync";
-    SDL_Surface* icon = SDL_LoadBMP(GARAGE_WINDOW_ICON);
-    ASSERT_NE(icon, nullptr) << GARAGE_WINDOW_ICON << ": " << SDL_GetError();
+    const std::span<const unsigned char> bmp = frontend::windowIconBmp();
+    SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.data(), static_cast<int>(bmp.size())), 1);
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
     EXPECT_EQ(icon->w, 128);
     SDL_FreeSurface(icon);
 }

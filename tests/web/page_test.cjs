@@ -1,6 +1,6 @@
 // Plays the web page in headless Chromium as a phone in landscape would: taps two
 // vehicles and a level, turns slow motion on, and checks the screenshots and that
-// the page logs no error.
+// the page logs no error; also that the page stays within its download budget.
 //   node page_test.cjs PAGE_DIR GARAGE OUT_DIR
 // PAGE_DIR holds the built page, GARAGE is a garage command that can inspect the
 // scenes (where the buttons are, what colour each vehicle is), and OUT_DIR gets the
@@ -12,6 +12,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const [pageDir, garage, outDir] = process.argv.slice(2);
@@ -99,9 +100,20 @@ function check(good, what) {
   if (!good) failures.push(what);
 }
 
+// What a phone downloads, gzip-compressed as a web server sends it: the page, its
+// script, the WebAssembly and the packed content.
+const kPageBudgetBytes = 3 * 1024 * 1024;
+function pageWeight(root) {
+  return ['index.html', 'garage.js', 'garage.wasm', 'garage.data']
+    .map((name) => zlib.gzipSync(fs.readFileSync(path.join(root, name)), { level: 9 }).length)
+    .reduce((a, b) => a + b);
+}
+
 async function main() {
   const root = path.resolve(pageDir);
   fs.mkdirSync(outDir, { recursive: true });
+  const weight = pageWeight(root);
+  check(weight <= kPageBudgetBytes, `the page weighs ${(weight / 1048576).toFixed(2)} MB compressed (budget 3 MB)`);
   const garageScene = inspect('m');
   const level = inspect('level2');
 
@@ -232,7 +244,7 @@ async function main() {
       'the sound plays after a tap, waits while the page is hidden and comes back with it');
 
     check(errors.length === 0, 'the page logs no error' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
-    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs: Math.round(firstFrameMs) }, null, 2) + '\n');
+    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs: Math.round(firstFrameMs), pageBytesCompressed: weight }, null, 2) + '\n');
   } finally {
     await browser.close();
     server.close();
