@@ -73,15 +73,13 @@ private:
                     return objectText(v);
                 else if constexpr (std::is_same_v<V, platform::AudioClip>)
                     return engine::clipText(v);
-                else if constexpr (std::is_same_v<V, std::vector<platform::AudioClip>>) {
-                    std::string text = "[";
-                    for (std::size_t i = 0; i < v.size(); ++i) text += (i == 0 ? "" : ", ") + engine::clipText(v[i]);
-                    return text + ']';
-                } else {
+                else if constexpr (std::is_same_v<V, std::vector<platform::AudioClip>>)
+                    return engine::clipListText(v);
+                else {
                     static_assert(std::is_same_v<V, std::vector<engine::BindingDef>>);
                     std::string text;
                     for (const engine::BindingDef& binding : v)
-                        text += (text.empty() ? "" : ", ") + bindingText(binding);
+                        text += (text.empty() ? "" : ", ") + engine::listItemText(bindingText(binding));
                     return text.empty() ? "none" : text;
                 }
             },
@@ -98,7 +96,7 @@ private:
         const auto& bindings = *static_cast<const std::vector<platform::HandlerBinding>*>(value);
         std::string text;
         for (const platform::HandlerBinding& binding : bindings)
-            text += (text.empty() ? "" : ", ") + engine::bindingText(binding);
+            text += (text.empty() ? "" : ", ") + engine::listItemText(engine::bindingText(binding));
         return text.empty() ? "none" : text;
     }
 

@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +19,8 @@
 #include "app/script.h"
 #include "engine/content.h"
 #include "engine/engine.h"
+#include "engine/field_text.h"
+#include "engine/limits.h"
 #if defined(GARAGE_WINDOW_PROGRAM)
 #include "frontend/frontend.h"
 #elif defined(GARAGE_HAS_WINDOW_PROGRAM)
@@ -69,26 +69,15 @@ platform::RuntimePlatform chosenPlatform(const Options& options) {
     return options.platform ? platformNames.at(*options.platform) : engine::hostPlatform();
 }
 
-std::optional<std::string> readScript(const std::string& path) {
-    std::ostringstream text;
-    if (path == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    text << file.rdbuf();
-    return text.str();
-}
-
 int run(const Options& options, const engine::Content& content, const engine::ClassRegistry& classes) {
-    const std::optional<std::string> source = readScript(options.script);
-    if (!source) {
-        std::cerr << "garage run: cannot read the script " << options.script << '\n';
+    app::ScriptSource source =
+        options.script == "-" ? app::readScriptSource(std::cin) : app::readScriptFile(options.script);
+    if (!source.problem.empty()) {
+        std::cerr << "garage run: the script " << options.script << ' ' << source.problem << '\n';
         return statusBadInput;
     }
-    const app::ParsedScript parsed =
-        app::parseScript(*source, options.script == "-" ? "stdin" : options.script, classes);
+    const app::ParsedScript parsed = app::parseScript(
+        std::move(source.text), options.script == "-" ? "stdin" : options.script, classes, options.step);
     if (!parsed.errors.empty()) {
         for (const std::string& error : parsed.errors) std::cerr << error << '\n';
         return statusBadInput;
@@ -173,8 +162,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(
             [](const std::string& text) {
                 double value = 0;
-                const bool good = CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0;
-                return good ? std::string() : "expected a number of seconds above 0, not " + text;
+                const bool number = CLI::detail::lexical_cast(text, value) && std::isfinite(value) && value > 0;
+                if (!number) return "expected a number of seconds above 0, not " + text;
+                if (value < engine::limits::kSmallestStep || value > engine::limits::kLargestStep)
+                    return "a step of " + text + " s is outside the limits of " +
+                           engine::doubleText(engine::limits::kSmallestStep) + " to " +
+                           engine::doubleText(engine::limits::kLargestStep) + " s";
+                return std::string();
             },
             "SECONDS > 0"))
         ->capture_default_str();

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <ostream>
 #include <string_view>
 #include <typeindex>
 #include <utility>
 
+#include "app/log_window.h"
 #include "engine/ad_network.h"
 #include "engine/field_text.h"
 #include "engine/scene_object.h"
@@ -42,16 +42,6 @@ Outcome check(bool held, std::string_view expected, std::string_view found) {
     return held ? passed() : failed(expected, found);
 }
 
-// Frames of `step` that make up `seconds`; a whole number of frames within rounding
-// error of it is not rounded up to one more. Counts beyond the 64-bit range, which
-// would not fit the conversion, are cut to its end.
-std::uint64_t framesFor(double seconds, double step) {
-    const double exact = seconds / step;
-    constexpr double countLimit = 18446744073709549568.0;  // the largest double below 2^64
-    if (!(exact < countLimit)) return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(std::ceil(exact - 1e-9 * std::max(1.0, exact)));
-}
-
 class Runner final : engine::LogSink, engine::TraceSink, engine::ErrorSink {
 public:
     Runner(const engine::Content& content, const engine::ClassRegistry& classes, const RunOptions& options,
@@ -67,6 +57,8 @@ public:
     }
 
     RunResult run(const Script& script) {
+        for (const Command& command : script.commands)
+            if (const auto* expect = std::get_if<ExpectLog>(&command.action)) expectedLines_.push_back(&expect->text);
         for (const Command& command : script.commands) {
             const Outcome outcome = std::visit([this](const auto& action) { return perform(action); }, command.action);
             if (quit_) {
@@ -75,7 +67,8 @@ public:
             }
             if (outcome.result == RunResult::Passed) continue;
             out_.flush();
-            err_ << script.file << ':' << command.line << ": " << command.text << ": " << outcome.message << '\n';
+            err_ << script.file << ':' << command.line << ": " << script.text(command) << ": " << outcome.message
+                 << '\n';
             return outcome.result;
         }
         return RunResult::Passed;
@@ -84,7 +77,7 @@ public:
 private:
     void line(std::string_view text) override {
         if (!options_.trace) out_ << text << '\n';
-        unmatchedLog_.emplace_back(text);
+        log_.add(text);
     }
     void event(std::uint64_t frame, std::string_view text) override { out_ << frame << ' ' << text << '\n'; }
     // With trace, errors are events of the trace and go out in their place.
@@ -239,18 +232,12 @@ private:
                      "speed " + engine::floatText(speed));
     }
 
-    // Lines up to the one the last `expect log` matched are dropped, so what is
-    // kept is exactly what later expectations may still match.
     Outcome perform(const ExpectLog& expect) {
-        for (auto line = unmatchedLog_.begin(); line != unmatchedLog_.end(); ++line) {
-            if (*line != expect.text) continue;
-            unmatchedLog_.erase(unmatchedLog_.begin(), line + 1);
-            return passed();
-        }
+        if (log_.takeMatch()) return passed();
         return failed("the log line " + withQuotes(expect.text), unmatchedText());
     }
 
-    Outcome perform(const ExpectNoLog&) { return check(unmatchedLog_.empty(), "nothing logged", unmatchedText()); }
+    Outcome perform(const ExpectNoLog&) { return check(log_.unmatched() == 0, "nothing logged", unmatchedText()); }
 
     Outcome perform(const ExpectPlaying& expect) {
         return onComponent<platform::AudioSource>(expect.target, "audio player", [&](platform::AudioSource& player) {
@@ -292,12 +279,11 @@ private:
 
     // What was logged after the last matched line, as a failure shows it.
     std::string unmatchedText() const {
-        if (unmatchedLog_.empty()) return "nothing logged after the line the last expect log matched";
-        constexpr std::size_t shown = 5;
-        std::string text = std::to_string(unmatchedLog_.size()) + " line(s) after it: ";
-        for (std::size_t i = 0; i < unmatchedLog_.size() && i < shown; ++i)
-            text += (i == 0 ? "" : ", ") + withQuotes(unmatchedLog_[i]);
-        if (unmatchedLog_.size() > shown) text += ", ...";
+        if (log_.unmatched() == 0) return "nothing logged after the line the last expect log matched";
+        std::string text = std::to_string(log_.unmatched()) + " line(s) after it: ";
+        const std::vector<std::string_view> shown = log_.firstUnmatched();
+        for (std::size_t i = 0; i < shown.size(); ++i) text += (i == 0 ? "" : ", ") + withQuotes(shown[i]);
+        if (log_.unmatched() > shown.size()) text += ", ...";
         return text;
     }
 
@@ -306,7 +292,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     // Before the engine: it may still log while it winds its scene down.
-    std::deque<std::string> unmatchedLog_;
+    std::vector<const std::string*> expectedLines_;
+    LogWindow log_{expectedLines_};
     bool quit_ = false;  // the user closed the presenter's window
     engine::Engine engine_;
 };

@@ -4,11 +4,16 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <limits>
 #include <system_error>
 #include <utility>
 
 #include "engine/field_text.h"
 #include "engine/float_text.h"
+#include "engine/limits.h"
 
 namespace app {
 
@@ -71,8 +76,8 @@ constexpr std::string_view expectations =
 // One line's words turned into an action; `problem` says what is wrong otherwise.
 class LineParser {
 public:
-    LineParser(const std::vector<std::string>& words, const engine::ClassRegistry& classes)
-        : words_(words), classes_(classes) {}
+    LineParser(const std::vector<std::string>& words, const engine::ClassRegistry& classes, double step)
+        : words_(words), classes_(classes), step_(step) {}
 
     std::optional<Action> parse() {
         const std::string& command = words_[0];
@@ -127,8 +132,10 @@ private:
         const std::string& text = words_[1];
         std::uint64_t count = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-        if (error != std::errc() || end != text.data() + text.size())
-            return fail("frames: " + withQuotes(text) + " is not a count of frames");
+        const bool whole = end == text.data() + text.size();
+        if (error == std::errc::result_out_of_range && whole) return fail(tooManyFrames(text));
+        if (error != std::errc() || !whole) return fail("frames: " + withQuotes(text) + " is not a count of frames");
+        if (count > engine::limits::kFramesPerCommand) return fail(tooManyFrames(text));
         return Frames{count};
     }
 
@@ -136,9 +143,29 @@ private:
         if (!arguments(1, 1, "seconds S")) return std::nullopt;
         const std::string& text = words_[1];
         const std::optional<double> value = engine::readDouble(text);
+        if (!value && isHuge(text)) return fail(tooManySeconds(text));
         if (!value || !std::isfinite(*value) || *value < 0)
             return fail("seconds: " + withQuotes(text) + " is not a number of seconds, 0 or more");
+        if (*value > engine::limits::kSecondsPerCommand) return fail(tooManySeconds(text));
+        if (framesFor(*value, step_) > engine::limits::kFramesPerCommand)
+            return fail("seconds: " + withQuotes(text) + " at a step of " + engine::doubleText(step_) +
+                        " s is more than the limit of " + std::to_string(engine::limits::kFramesPerCommand) +
+                        " frames per command");
         return Seconds{*value};
+    }
+
+    static std::string tooManyFrames(const std::string& text) {
+        return "frames: " + withQuotes(text) + " is more than the limit of " +
+               std::to_string(engine::limits::kFramesPerCommand) + " frames per command";
+    }
+    static std::string tooManySeconds(const std::string& text) {
+        return "seconds: " + withQuotes(text) + " is more than the limit of " +
+               engine::doubleText(engine::limits::kSecondsPerCommand) + " seconds per command";
+    }
+    // A positive number too large for a double, which reading refuses like bad text.
+    static bool isHuge(const std::string& text) {
+        return !text.empty() && text.front() != '-' && text.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+               engine::readsAsInfinity(text);
     }
 
     std::optional<Action> click() {
@@ -303,6 +330,7 @@ private:
 
     const std::vector<std::string>& words_;
     const engine::ClassRegistry& classes_;
+    double step_;
     std::string problem_;
 };
 
@@ -315,6 +343,37 @@ bool needsStart(const Action& action) {
 }
 
 }  // namespace
+
+std::uint64_t framesFor(double seconds, double step) {
+    const double exact = seconds / step;
+    constexpr double countLimit = 18446744073709549568.0;  // the largest double below 2^64
+    if (!(exact < countLimit)) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(std::ceil(exact - 1e-9 * std::max(1.0, exact)));
+}
+
+ScriptSource readScriptSource(std::istream& in) {
+    // In pieces, so that memory follows the script's size; one byte past the limit
+    // tells a script at the limit from a longer one.
+    constexpr std::size_t limit = engine::limits::kScriptBytes;
+    ScriptSource source;
+    char piece[16 * 1024];
+    while (in && source.text.size() <= limit) {
+        in.read(piece, sizeof piece);
+        source.text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return {"", "cannot be read"};
+    if (source.text.size() > limit)
+        return {"", "is larger than the limit of " + std::to_string(limit) + " bytes for a script"};
+    return source;
+}
+
+ScriptSource readScriptFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return {"", "is a folder, not a script"};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {"", "cannot be read"};
+    return readScriptSource(file);
+}
 
 std::vector<std::string> splitWords(std::string_view line, std::string& problem) {
     std::vector<std::string> words;
@@ -342,9 +401,16 @@ std::vector<std::string> splitWords(std::string_view line, std::string& problem)
     }
 }
 
-ParsedScript parseScript(std::string_view source, std::string file, const engine::ClassRegistry& classes) {
+std::string Script::text(const Command& command) const {
+    std::string problem;
+    return commandText(splitWords(std::string_view(source).substr(command.offset, command.length), problem));
+}
+
+ParsedScript parseScript(std::string text, std::string file, const engine::ClassRegistry& classes, double step) {
     ParsedScript parsed;
     parsed.script.file = std::move(file);
+    parsed.script.source = std::move(text);
+    std::string_view source = parsed.script.source;
     const std::string& name = parsed.script.file;
     int startedAt = 0;
     int number = 0;
@@ -364,7 +430,7 @@ ParsedScript parseScript(std::string_view source, std::string file, const engine
             continue;
         }
         if (words.empty()) continue;
-        LineParser parser(words, classes);
+        LineParser parser(words, classes, step);
         std::optional<Action> action = parser.parse();
         if (!action) {
             report(parser.problem());
@@ -381,7 +447,8 @@ ParsedScript parseScript(std::string_view source, std::string file, const engine
                    " needs the app started: put start before it");
             continue;
         }
-        parsed.script.commands.push_back({number, commandText(words), std::move(*action)});
+        const auto offset = static_cast<std::uint32_t>(line.data() - parsed.script.source.data());
+        parsed.script.commands.push_back({number, offset, static_cast<std::uint32_t>(line.size()), std::move(*action)});
     }
     return parsed;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,13 +107,20 @@ using Action = std::variant<Start, Frames, Seconds, Click, Slide, AdInitFail, Ad
 
 struct Command {
     int line;
-    std::string text;  // the line as written, without its comment, for messages
+    // Where the line is in the script's source; Script::text() gives it for messages.
+    std::uint32_t offset;
+    std::uint32_t length;
     Action action;
 };
 
 struct Script {
     std::string file;  // as messages name it
-    std::vector<Command> commands;
+    std::string source;
+    // In blocks: a long script never needs two copies of its commands at once.
+    std::deque<Command> commands;
+
+    // The command's words as written, without its comment.
+    std::string text(const Command& command) const;
 };
 
 struct ParsedScript {
@@ -124,6 +133,24 @@ struct ParsedScript {
 // reason is stored in `problem` and the words are meaningless.
 std::vector<std::string> splitWords(std::string_view line, std::string& problem);
 
-ParsedScript parseScript(std::string_view source, std::string file, const engine::ClassRegistry& classes);
+// Frames of `step` that make up `seconds`; a whole number of frames within rounding
+// error of it is not rounded up to one more. Counts beyond the 64-bit range are cut
+// to its end.
+std::uint64_t framesFor(double seconds, double step);
+
+// `step` is the run's real seconds per frame: a `seconds` command that would take
+// more frames than one command may run is refused with the others.
+ParsedScript parseScript(std::string source, std::string file, const engine::ClassRegistry& classes,
+                         double step = 1.0 / 60.0);
+
+// A script's text, read with a bound so that a device or a huge file cannot fill
+// memory: at most engine::limits::kScriptBytes. On a folder, an unreadable path or
+// a longer text, `problem` says so and `text` is empty.
+struct ScriptSource {
+    std::string text;
+    std::string problem;
+};
+ScriptSource readScriptSource(std::istream& in);
+ScriptSource readScriptFile(const std::string& path);
 
 }  // namespace app

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/steps.sh
 
 packages=(
-  g++ cmake make pkg-config clang-format python3 dpkg-dev
+  g++ cmake make pkg-config clang-format clang libclang-rt-14-dev python3 dpkg-dev
   nlohmann-json3-dev libsimdjson-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core xvfb xauth
   emscripten chromium

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds garage and runs the whole test suite: the normal build, the AddressSanitizer
-# + UndefinedBehaviorSanitizer build, the release build and its Debian package
-# (installed, run and purged again), the WebAssembly build under node, the web page
-# in headless Chromium, the 64- and 32-bit ARM builds under emulation, and the format
-# check. One line a step; each step's output is in build/logs, its wall and CPU time
-# in build/logs/times.tsv.
+# Builds garage and runs the whole test suite: the normal build, the Release build a
+# packager makes and its Debian package (installed, run and purged again), the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the
+# front end's tests, the WebAssembly build under node, the web page in headless
+# Chromium, the 64- and 32-bit ARM builds under emulation, the fuzz harnesses for a
+# bounded time, and the format check. One line a step; each step's output is in
+# build/logs, its wall and CPU time in build/logs/times.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
@@ -22,7 +23,7 @@ build_and_test() {
   total=$((total + $(tests_in "$preset-tests")))
 }
 
-for preset in default asan release; do build_and_test "$preset"; done
+for preset in default release; do build_and_test "$preset"; done
 
 step package cpack --config build/release/CPackConfig.cmake -B build/release/package
 if [ "$(id -u)" -eq 0 ]; then
@@ -32,6 +33,16 @@ else
   echo "package-installed         skipped: installing a package needs root"
 fi
 
+build_and_test asan
+
+# Only the front end has a second thread (SDL's audio callback), so ThreadSanitizer
+# builds and runs the device tests alone; `ctest --preset tsan` after a whole
+# `cmake --build --preset tsan` runs everything under it.
+step tsan-configure cmake --preset tsan
+step tsan-build cmake --build --preset tsan -j "$jobs" --target frontend_tests garage
+step tsan-tests ctest --preset tsan -j "$jobs" -L device
+total=$((total + $(tests_in tsan-tests)))
+
 # The headless game and its tests built for WebAssembly and run under node.
 step wasm-libraries scripts/wasm_libs.sh --headless
 build_and_test wasm
@@ -39,7 +50,10 @@ build_and_test wasm
 step web-page scripts/web.sh --test
 for preset in aarch64 armhf; do build_and_test "$preset"; done
 
+# The fuzz harnesses, 20 s each from the seed corpus (scripts/fuzz.sh runs them longer).
+step fuzz scripts/fuzz.sh 20
+
 format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
 step format format_check
 time_summary
-echo "all tests passed: $total tests in 6 builds, the web page played, the package installed and purged, the format checked"
+echo "all tests passed: $total tests in 7 builds, the web page played, the fuzzers run, the package installed and purged, the format checked"

@@ -6,6 +6,8 @@ set -uo pipefail
 garage=$1 script=$2
 want_exit=$(sed -n 's/^# exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
 args=$(sed -n 's/^# args: *//p' "$script" | head -n1)
+# "# script: PATH" runs PATH in place of this file, for scripts that are not files.
+target=$(sed -n 's/^# script: *//p' "$script" | head -n1)
 want_exit=${want_exit:-0}
 runs=${GARAGE_SCRIPT_RUNS:-1}
 
@@ -20,7 +22,7 @@ trap 'rm -rf "$out" "$err" "$XDG_CACHE_HOME"' EXIT
 
 run_once() {
   # shellcheck disable=SC2086
-  "$garage" run $args "$script" >"$out" 2>"$err"
+  "$garage" run $args "${target:-$script}" >"$out" 2>"$err"
   local status=$?
   if [ "$status" -ne "$want_exit" ]; then
     echo "run $1: exit status $status, expected $want_exit"

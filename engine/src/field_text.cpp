@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/float_text.h"
 #include "engine/scene_object.h"
@@ -51,14 +54,14 @@ std::string listText(const std::vector<Item>& items, Text text) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ", ";
-        out += text(items[i]);
+        out += listItemText(text(items[i]));
     }
     return out + "]";
 }
 
 template <class Item, class Text>
 bool listMatches(const std::vector<Item>& items, std::string_view expected, Text text) {
-    const std::vector<std::string_view> written = listElements(expected);
+    const std::vector<std::string> written = listElements(expected);
     if (written.size() != items.size()) return false;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (written[i] != text(items[i])) return false;
@@ -105,12 +108,41 @@ std::string floatText(float value) {
     return shortestText(value);
 }
 
+std::string doubleText(double value) {
+    // Fixed where that stays short: limits read better as 0.0001 than as 1e-04.
+    return fmt::format("{}", value);
+}
+
 std::string colorText(const platform::Color& color) {
     return floatText(color.r) + ' ' + floatText(color.g) + ' ' + floatText(color.b) + ' ' + floatText(color.a);
 }
 
 std::string clipText(platform::AudioClip clip) {
     return clip == nullptr ? "none" : clip->name;
+}
+
+// A list element whose text would not come back as one element is quoted, with \"
+// and \\ inside: names with spaces or commas, empty names.
+namespace {
+
+bool needsQuotes(std::string_view text) {
+    return text.empty() || text.find_first_of(" \t,[]\"\\") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string listItemText(std::string_view text) {
+    if (!needsQuotes(text)) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string clipListText(const std::vector<platform::AudioClip>& clips) {
+    return listText(clips, clipText);
 }
 
 std::string bindingText(const platform::HandlerBinding& binding) {
@@ -136,8 +168,7 @@ std::string fieldText(FieldKind kind, const void* value) {
         case FieldKind::Object:
         case FieldKind::ComponentRef: return objectText(referencedObject(kind, value));
         case FieldKind::Clip: return clipText(*static_cast<const platform::AudioClip*>(value));
-        case FieldKind::ClipList:
-            return listText(*static_cast<const std::vector<platform::AudioClip>*>(value), clipText);
+        case FieldKind::ClipList: return clipListText(*static_cast<const std::vector<platform::AudioClip>*>(value));
         case FieldKind::Bindings:
             return listText(*static_cast<const std::vector<platform::HandlerBinding>*>(value), bindingText);
     }
@@ -182,26 +213,40 @@ bool fieldEquals(FieldKind kind, const void* value, std::string_view expected) {
         case FieldKind::Clip: return clipText(*static_cast<const platform::AudioClip*>(value)) == expected;
         case FieldKind::ClipList:
             return listMatches(*static_cast<const std::vector<platform::AudioClip>*>(value), expected, clipText);
-        case FieldKind::Bindings:
-            return listMatches(*static_cast<const std::vector<platform::HandlerBinding>*>(value), expected,
-                               bindingText);
+        case FieldKind::Bindings: {
+            // `garage inspect` shows no bindings as none.
+            const auto& bindings = *static_cast<const std::vector<platform::HandlerBinding>*>(value);
+            if (bindings.empty() && trimmed(expected) == "none") return true;
+            return listMatches(bindings, expected, bindingText);
+        }
     }
     return false;
 }
 
-std::vector<std::string_view> listElements(std::string_view text) {
+std::vector<std::string> listElements(std::string_view text) {
     text = trimmed(text);
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
-    std::vector<std::string_view> elements;
+    std::vector<std::string> elements;
     std::size_t i = 0;
     while (i < text.size()) {
         if (isSpace(text[i]) || text[i] == ',') {
             ++i;
             continue;
         }
-        const std::size_t start = i;
-        while (i < text.size() && !isSpace(text[i]) && text[i] != ',') ++i;
-        elements.push_back(text.substr(start, i - start));
+        std::string element;
+        if (text[i] == '"') {
+            // A quoted element runs to its closing quote, or to the end when it has none.
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) ++i;
+                element += text[i];
+            }
+            ++i;
+        } else {
+            const std::size_t start = i;
+            while (i < text.size() && !isSpace(text[i]) && text[i] != ',') ++i;
+            element = text.substr(start, i - start);
+        }
+        elements.push_back(std::move(element));
     }
     return elements;
 }

@@ -22,6 +22,7 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/services.h"
+#include "support/scene_builder.h"
 
 namespace apptest {
 
@@ -92,7 +93,7 @@ protected:
                        std::vector<std::pair<const char*, engine::FieldValue>> values) {
             const engine::ClassInfo* cls = classes.find(className);
             engine::ComponentDef component{cls, {}};
-            for (auto& [name, value] : values) component.settings.push_back({cls->field(name), std::move(value)});
+            for (auto& [name, value] : values) testsupport::addSetting(component, cls->field(name), std::move(value));
             scene.objects[static_cast<std::size_t>(at)].components.push_back(std::move(component));
         };
         auto button = [&](int at, const char* handler) {

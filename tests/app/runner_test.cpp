@@ -232,7 +232,7 @@ TEST_F(RunnerTest, ClosingTheWindowEndsTheRunAtOnceAsAPassedOne) {
     presenter.quitAt = 5;
     app::RunOptions options;
     options.presenter = &presenter;
-    const auto run = this->run("start\nframes 1000000000\nexpect scene nowhere\n", options);
+    const auto run = this->run("start\nframes 100000000\nexpect scene nowhere\n", options);
     EXPECT_EQ(run.result, Result::Passed);
     EXPECT_EQ(presenter.frames, 5);
     EXPECT_EQ(run.err, "t.garage:2: the window was closed; the run ends here\n");

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/class_registry.h"
+#include "engine/limits.h"
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -117,10 +119,10 @@ expect log "Loading Ad: Interstitial_Android"
 expect color @Probe 0 1 0 1
 )");
     ASSERT_THAT(parsed.errors, ElementsAre());
-    const std::vector<app::Command>& commands = parsed.script.commands;
+    const auto& commands = parsed.script.commands;
     ASSERT_EQ(commands.size(), 15u);
     EXPECT_EQ(commands[0].line, 2);
-    EXPECT_EQ(commands[0].text, R"(ad init-fail INVALID_GAME_ID "no such game")");
+    EXPECT_EQ(parsed.script.text(commands[0]), R"(ad init-fail INVALID_GAME_ID "no such game")");
 
     const auto& initFail = std::get<app::AdInitFail>(commands[0].action);
     EXPECT_EQ(initFail.error, platform::InitializationError::InvalidGameId);
@@ -261,3 +263,30 @@ TEST(ParseScript, AnEmptyScriptHasNoCommands) {
 }
 
 }  // namespace
+
+// The size limit is exact: a script of the limit's length reads, one byte more does not.
+TEST(ReadScriptSource, ReadsUpToTheSizeLimitAndRefusesLonger) {
+    const std::size_t limit = engine::limits::kScriptBytes;
+    std::istringstream atLimit(std::string(limit, '#'));
+    const app::ScriptSource read = app::readScriptSource(atLimit);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.text.size(), limit);
+
+    std::istringstream overLimit(std::string(limit + 1, '#'));
+    const app::ScriptSource refused = app::readScriptSource(overLimit);
+    EXPECT_THAT(refused.problem, HasSubstr("larger than the limit of 1048576 bytes"));
+    EXPECT_EQ(refused.text, "");
+}
+
+TEST(ReadScriptSource, AFolderOrAMissingFileIsAProblemNotAnEmptyScript) {
+    EXPECT_EQ(app::readScriptFile(GARAGE_TEST_DATA).problem, "is a folder, not a script");
+    EXPECT_EQ(app::readScriptFile(GARAGE_TEST_DATA "/no-such-script.garage").problem, "cannot be read");
+}
+
+// The frame count of `seconds` at a small step is within the limit only up to it.
+TEST(ParseScript, SecondsAreMeasuredInFramesAtTheRunsStep) {
+    const engine::ClassRegistry classes = probeClasses();
+    EXPECT_THAT(app::parseScript("start\nseconds 10000\n", "t", classes, 1e-4).errors, ElementsAre());
+    EXPECT_THAT(app::parseScript("start\nseconds 10000.01\n", "t", classes, 1e-4).errors,
+                ElementsAre(HasSubstr("more than the limit of 100000000 frames per command")));
+}

@@ -46,7 +46,10 @@ class PoolReloadTest : public enginetest::EngineTest {};
 
 TEST_F(PoolReloadTest, ReloadingASceneMakesNoNewBlocks) {
     testsupport::SceneBuilder m = maker("m");
-    for (int i = 0; i < 30; ++i) m.with(m.object("P" + std::to_string(i)), "Probe", {{"label", std::string("p")}});
+    // The name appended rather than "P" + text: GCC 12 at -O3 warns falsely of an
+    // overlapping copy (-Wrestrict) in the latter.
+    for (int i = 0; i < 30; ++i)
+        m.with(m.object(std::string("P").append(std::to_string(i))), "Probe", {{"label", std::string("p")}});
     run({m.def()});
     const engine::ClassInfo& probe = *classes.find("Probe");
     const std::size_t blocks = (*probe.pool).blocksMade();

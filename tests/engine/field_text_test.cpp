@@ -28,6 +28,11 @@ struct Fields {
     platform::AudioClip clip = &theme;
     platform::AudioClip noClip = nullptr;
     std::vector<platform::AudioClip> clips{&theme, nullptr};
+    platform::Clip sunrise{"sun rise", 1.0};
+    platform::Clip comma{"dawn, dusk", 1.0};
+    platform::Clip quoted{"say \"hi\" \\o/", 1.0};
+    std::vector<platform::AudioClip> namedClips{&sunrise, &comma, &theme};
+    std::vector<platform::AudioClip> oddClips{&quoted};
 };
 
 struct CompareCase {
@@ -52,33 +57,38 @@ TEST_P(FieldEquals, ComparesAsTheFieldsOwnType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FieldEquals,
-    ::testing::Values(CompareCase{"bool_same", FieldKind::Bool, FIELD(flag), "true", true},
-                      CompareCase{"bool_other", FieldKind::Bool, FIELD(flag), "false", false},
-                      CompareCase{"bool_spelled_as_number", FieldKind::Bool, FIELD(flag), "1", false},
-                      CompareCase{"int_same", FieldKind::Int, FIELD(count), "42", true},
-                      CompareCase{"int_other", FieldKind::Int, FIELD(count), "43", false},
-                      CompareCase{"int_written_as_float", FieldKind::Int, FIELD(count), "42.0", false},
-                      CompareCase{"float_nearest", FieldKind::Float, FIELD(speed), "0.3", true},
-                      CompareCase{"float_same_float_longer", FieldKind::Float, FIELD(speed), "0.30000001", true},
-                      CompareCase{"float_next_float", FieldKind::Float, FIELD(speed), "0.3000001", false},
-                      CompareCase{"float_not_a_double_compare", FieldKind::Float, FIELD(speed),
-                                  "0.299999999999999988898", true},
-                      CompareCase{"float_whole", FieldKind::Float, FIELD(whole), "3", true},
-                      CompareCase{"float_not_a_number", FieldKind::Float, FIELD(whole), "three", false},
-                      CompareCase{"text_same", FieldKind::Text, FIELD(text), "level1", true},
-                      CompareCase{"text_other", FieldKind::Text, FIELD(text), "level 1", false},
-                      CompareCase{"text_empty", FieldKind::Text, FIELD(empty), "", true},
-                      CompareCase{"color_same", FieldKind::Color, FIELD(color), "1 0 0.5 1", true},
-                      CompareCase{"color_spaced", FieldKind::Color, FIELD(color), " 1  0 0.50 1 ", true},
-                      CompareCase{"color_other", FieldKind::Color, FIELD(color), "1 0 0.5 0", false},
-                      CompareCase{"color_short", FieldKind::Color, FIELD(color), "1 0 0.5", false},
-                      CompareCase{"clip_by_name", FieldKind::Clip, FIELD(clip), "theme1", true},
-                      CompareCase{"clip_not_none", FieldKind::Clip, FIELD(clip), "none", false},
-                      CompareCase{"no_clip_is_none", FieldKind::Clip, FIELD(noClip), "none", true},
-                      CompareCase{"clips_bracketed", FieldKind::ClipList, FIELD(clips), "[theme1, none]", true},
-                      CompareCase{"clips_spaced", FieldKind::ClipList, FIELD(clips), "theme1 none", true},
-                      CompareCase{"clips_too_few", FieldKind::ClipList, FIELD(clips), "theme1", false},
-                      CompareCase{"clips_order", FieldKind::ClipList, FIELD(clips), "none theme1", false}),
+    ::testing::Values(
+        CompareCase{"bool_same", FieldKind::Bool, FIELD(flag), "true", true},
+        CompareCase{"bool_other", FieldKind::Bool, FIELD(flag), "false", false},
+        CompareCase{"bool_spelled_as_number", FieldKind::Bool, FIELD(flag), "1", false},
+        CompareCase{"int_same", FieldKind::Int, FIELD(count), "42", true},
+        CompareCase{"int_other", FieldKind::Int, FIELD(count), "43", false},
+        CompareCase{"int_written_as_float", FieldKind::Int, FIELD(count), "42.0", false},
+        CompareCase{"float_nearest", FieldKind::Float, FIELD(speed), "0.3", true},
+        CompareCase{"float_same_float_longer", FieldKind::Float, FIELD(speed), "0.30000001", true},
+        CompareCase{"float_next_float", FieldKind::Float, FIELD(speed), "0.3000001", false},
+        CompareCase{"float_not_a_double_compare", FieldKind::Float, FIELD(speed), "0.299999999999999988898", true},
+        CompareCase{"float_whole", FieldKind::Float, FIELD(whole), "3", true},
+        CompareCase{"float_not_a_number", FieldKind::Float, FIELD(whole), "three", false},
+        CompareCase{"text_same", FieldKind::Text, FIELD(text), "level1", true},
+        CompareCase{"text_other", FieldKind::Text, FIELD(text), "level 1", false},
+        CompareCase{"text_empty", FieldKind::Text, FIELD(empty), "", true},
+        CompareCase{"color_same", FieldKind::Color, FIELD(color), "1 0 0.5 1", true},
+        CompareCase{"color_spaced", FieldKind::Color, FIELD(color), " 1  0 0.50 1 ", true},
+        CompareCase{"color_other", FieldKind::Color, FIELD(color), "1 0 0.5 0", false},
+        CompareCase{"color_short", FieldKind::Color, FIELD(color), "1 0 0.5", false},
+        CompareCase{"clip_by_name", FieldKind::Clip, FIELD(clip), "theme1", true},
+        CompareCase{"clip_not_none", FieldKind::Clip, FIELD(clip), "none", false},
+        CompareCase{"no_clip_is_none", FieldKind::Clip, FIELD(noClip), "none", true},
+        CompareCase{"clips_bracketed", FieldKind::ClipList, FIELD(clips), "[theme1, none]", true},
+        CompareCase{"clips_spaced", FieldKind::ClipList, FIELD(clips), "theme1 none", true},
+        CompareCase{"clips_too_few", FieldKind::ClipList, FIELD(clips), "theme1", false},
+        CompareCase{"clips_order", FieldKind::ClipList, FIELD(clips), "none theme1", false},
+        CompareCase{"clips_quoted_names", FieldKind::ClipList, FIELD(namedClips),
+                    R"(["sun rise", "dawn, dusk", theme1])", true},
+        CompareCase{"clips_names_split_unquoted", FieldKind::ClipList, FIELD(namedClips),
+                    "[sun rise, dawn, dusk, theme1]", false},
+        CompareCase{"clips_quote_inside", FieldKind::ClipList, FIELD(oddClips), R"(["say \"hi\" \\o/"])", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FieldText, PrintsWhatFieldEqualsAccepts) {
@@ -97,6 +107,8 @@ TEST(FieldText, PrintsWhatFieldEqualsAccepts) {
         {FieldKind::Clip, &fields.clip, "theme1"},
         {FieldKind::Clip, &fields.noClip, "none"},
         {FieldKind::ClipList, &fields.clips, "[theme1, none]"},
+        {FieldKind::ClipList, &fields.namedClips, R"(["sun rise", "dawn, dusk", theme1])"},
+        {FieldKind::ClipList, &fields.oddClips, R"(["say \"hi\" \\o/"])"},
     };
     for (const Printed& p : printed) {
         EXPECT_EQ(engine::fieldText(p.kind, p.value), p.text);
@@ -123,12 +135,14 @@ TEST(FieldText, ExpectedTextThatCanNeverMatchIsAProblem) {
 }
 
 TEST(FieldText, ListElementsAcceptBracketsCommasAndSpaces) {
-    using Elements = std::vector<std::string_view>;
+    using Elements = std::vector<std::string>;
     EXPECT_EQ(engine::listElements("[a, b]"), (Elements{"a", "b"}));
     EXPECT_EQ(engine::listElements("a,b"), (Elements{"a", "b"}));
     EXPECT_EQ(engine::listElements(" a  b "), (Elements{"a", "b"}));
     EXPECT_EQ(engine::listElements("[]"), Elements{});
     EXPECT_EQ(engine::listElements(""), Elements{});
+    EXPECT_EQ(engine::listElements(R"(["a b", "" ,c])"), (Elements{"a b", "", "c"}));
+    EXPECT_EQ(engine::listElements(R"("unclosed, still one)"), (Elements{"unclosed, still one"}));
 }
 
 // A handle to a root object of a running scene; loading another scene destroys it.

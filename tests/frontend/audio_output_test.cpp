@@ -1,6 +1,7 @@
 #include "frontend/audio_output.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,9 +9,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/game_classes.h"
 #include "engine/content.h"
@@ -41,7 +44,8 @@ float loudest(const std::vector<float>& samples, std::size_t from, double second
 // was made at, although the device here could write many times faster than real time
 // and the calls come at once.
 TEST(AudioOutput, FollowingTheGameClockEachCallSoundsAtItsGameTime) {
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "game_clock.raw";
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("game_clock_" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(file);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -89,6 +93,35 @@ TEST(AudioOutput, FollowingTheGameClockEachCallSoundsAtItsGameTime) {
         else
             EXPECT_EQ(peak, 0.0f) << "sounding from " << span.from << " s";
     }
+}
+
+// On the device's own clock the callback mixes on SDL's audio thread while the game
+// changes the voices from its own; the voice ends there, by itself, at the clip's end.
+// One change at a time, each followed by a pause in which the callback runs, so that a
+// change made without the output's lock races with it (ThreadSanitizer tells).
+TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    output->start();
+    const platform::Clip& tune = *content->clips().front();
+    output->play(1, tune, content->clipRecipe(tune)->seconds() - 0.2, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int step = 0; output->sounding(1) && std::chrono::steady_clock::now() < deadline; ++step) {
+        switch (step % 5) {
+            case 0: output->setVolume(1, step % 2 == 0 ? 0.5f : 1.0f); break;
+            case 1: output->play(2, tune, 0, true); break;
+            case 2: output->pause(2); break;
+            case 3: output->stop(2); break;
+            default: output->pauseAll(false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(output->sounding(1)) << "the device's callback never mixed the voice to its end";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "frontend/window_icon.h"
 #include "platform/widgets.h"
@@ -265,7 +266,9 @@ TEST_F(PlaySessionTest, F1ShowsTheControlsOverTheGameAndTheirPanelTakesTheNextPr
 
 TEST_F(PlaySessionTest, F11TogglesFullScreenAndF12SavesAScreenshotInThePicturesFolder) {
     ASSERT_NE(session, nullptr);
-    const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / "screenshot_home";
+    // This process's own: other builds' test runs may share the temp folder.
+    const std::filesystem::path home =
+        std::filesystem::path(testing::TempDir()) / ("screenshot_home_" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);

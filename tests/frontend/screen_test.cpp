@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/game_classes.h"
 #include "engine/ad_network.h"
@@ -266,7 +267,8 @@ TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     std::string problem;
     auto presenter = frontend::WindowPresenter::open(problem, {});
     ASSERT_NE(presenter, nullptr) << problem;
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "presenter_test.png";
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / ("presenter_test_" + std::to_string(getpid()) + ".png");
     EXPECT_NE(presenter->screenshot(file), "") << "nothing was presented yet";
     game.frames(1);
     presenter->present(game.engine());
@@ -322,7 +324,9 @@ TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
 // whatever its width.
 TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     useDummyDevices();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "screen_labels";
+    // This process's own: other builds' test runs may share the temp folder.
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("screen_labels_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "strings");
     std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"greet": "HI"}})";
     std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"greet": "MERHABA"}})";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/game_classes.h"
 #include "engine/content.h"
@@ -70,9 +71,11 @@ protected:
         std::ofstream(folder / "strings" / (language + ".json")) << text;
     }
 
-    // One folder per test: ctest runs the tests of this file side by side.
+    // One folder per test and process: ctest runs the tests of this file side by side,
+    // and other builds' runs may share the temp folder.
     std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::path(testing::TempDir()) /
+        (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + '_' + std::to_string(getpid()));
     std::vector<std::string> problems;
 };
 

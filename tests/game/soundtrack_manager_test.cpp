@@ -39,7 +39,9 @@ public:
         auto manager = level.add(player, "SoundtrackManager");
 
         std::vector<platform::AudioClip> clips;
-        for (int i = 0; i < layout.clips; ++i) clips.push_back(game.clip("c" + std::to_string(i), 1.0));
+        // Appended, not "c" + to_string(i): GCC 12 at -O2 warns falsely about that one (-Wrestrict).
+        for (int i = 0; i < layout.clips; ++i)
+            clips.push_back(game.clip(std::string("c").append(std::to_string(i)), 1.0));
         manager.set("audioClips", clips);
 
         const int mute = level.object("Mute");

@@ -122,6 +122,15 @@ private:
     engine::SceneDef def_;
 };
 
+// Appends a scene value, filled in place: GCC 12 at -O2 warns falsely
+// (-Wmaybe-uninitialized) about the variant of a braced FieldSetting temporary, and
+// clang 14 has no aggregate initialisation from parentheses.
+inline void addSetting(engine::ComponentDef& component, const engine::FieldInfo* field, engine::FieldValue value) {
+    engine::FieldSetting& setting = component.settings.emplace_back();
+    setting.field = field;
+    setting.value = std::move(value);
+}
+
 inline ComponentSetter& ComponentSetter::set(std::string_view fieldName, engine::FieldValue value) {
     engine::ComponentDef& component = scene_->objectDef(object_).components.at(component_);
     const engine::FieldInfo* field = component.cls->field(fieldName);
@@ -130,7 +139,7 @@ inline ComponentSetter& ComponentSetter::set(std::string_view fieldName, engine:
     if (!detail::fits(value, field->kind)) throw std::invalid_argument("wrong value type for " + where);
     if (const auto* target = std::get_if<engine::ObjectIndex>(&value))
         scene_->objectDef(target->index);  // throws for an object not added yet
-    component.settings.push_back({field, std::move(value)});
+    addSetting(component, field, std::move(value));
     return *this;
 }
 
@@ -138,7 +147,7 @@ inline ComponentSetter& ComponentSetter::setUnchecked(std::string_view fieldName
     engine::ComponentDef& component = scene_->objectDef(object_).components.at(component_);
     const engine::FieldInfo* field = component.cls->field(fieldName);
     if (field == nullptr) throw std::invalid_argument("no field " + component.cls->name + "." + std::string(fieldName));
-    component.settings.push_back({field, std::move(value)});
+    addSetting(component, field, std::move(value));
     return *this;
 }
 

@@ -24,8 +24,10 @@ class SceneObject;
 //   object      its path from the scene root, or none
 //   component   the path of the object that carries it, or none
 //   clip        its name, or none
-//   clip list   [a, b, none]
-//   bindings    [Target/Path.Class.handler, ...]
+//   clip list   [a, b, none], a name with a space, comma, bracket or quote in
+//               quotes: ["sun rise", b] (\" and \\ inside)
+//   bindings    [Target/Path.Class.handler, ...], quoted as clip names are;
+//               none (as inspect shows it) also matches no bindings
 
 std::optional<bool> parseBool(std::string_view text);
 std::optional<std::int32_t> parseInt32(std::string_view text);
@@ -35,9 +37,16 @@ std::optional<float> parseFloat(std::string_view text);
 std::optional<platform::Color> parseColor(std::string_view text);
 
 std::string floatText(float value);
+// The shortest text that reads back as the same double, as messages quote limits
+// and steps: 0.0001, 86400.
+std::string doubleText(double value);
 std::string colorText(const platform::Color& color);
 std::string clipText(platform::AudioClip clip);
 std::string bindingText(const platform::HandlerBinding& binding);
+// One element of a list as the list's text shows it: quoted when it has a space,
+// comma, bracket or quote, or is empty, so that it reads back as one element.
+std::string listItemText(std::string_view text);
+std::string clipListText(const std::vector<platform::AudioClip>& clips);
 
 // `value` points at a field (or process-wide value) of kind `kind`.
 std::string fieldText(platform::FieldKind kind, const void* value);
@@ -55,7 +64,8 @@ bool fieldEquals(platform::FieldKind kind, const void* value, std::string_view e
 // carries the referenced component; null when the reference is missing.
 SceneObject* referencedObject(platform::FieldKind kind, const void* value);
 
-// The elements of a written list: "[a, b]", "a, b" and "a b" give {a, b}.
-std::vector<std::string_view> listElements(std::string_view text);
+// The elements of a written list: "[a, b]", "a, b" and "a b" give {a, b};
+// "[\"sun rise\", b]" gives {sun rise, b}.
+std::vector<std::string> listElements(std::string_view text);
 
 }  // namespace engine
