@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check.h"
+#include "app/content_location.h"
 #include "app/game_classes.h"
 #include "app/inspect.h"
 #include "app/runner.h"
@@ -38,7 +39,7 @@ const std::map<std::string, platform::RuntimePlatform> platformNames = {
 };
 
 struct Options {
-    std::string content = GARAGE_DEFAULT_CONTENT;
+    std::optional<std::string> content;
     std::string script;
     std::string scene;
     std::optional<std::string> platform;
@@ -50,8 +51,7 @@ struct Options {
 };
 
 void addContentOption(CLI::App& command, Options& options) {
-    command.add_option("--content", options.content, "content folder to load instead of the shipped one")
-        ->capture_default_str();
+    command.add_option("--content", options.content, "content folder to load instead of the shipped one");
 }
 
 void addPlatformOption(CLI::App& command, Options& options) {
@@ -122,7 +122,7 @@ int play(const Options& options, const engine::Content& content, const engine::C
     const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),
                                            [&](const auto& entry) { return entry.second == window.platform; });
     window.replayArguments = "--platform " + platformName->first;
-    if (options.content != GARAGE_DEFAULT_CONTENT) window.replayArguments += " --content " + options.content;
+    if (options.content) window.replayArguments += " --content " + *options.content;
     window.language = options.language;
     return frontend::playInWindow(content, classes, window);
 }
@@ -209,13 +209,19 @@ int main(int argc, char** argv) {
 #endif
     try {
         const engine::ClassRegistry classes = app::allClasses();
+        const app::ContentLocation location = app::locateContent(app::contentPlaces(options.content));
+        if (!location.folder) {
+            std::cerr << "garage: no content folder found; looked at\n"
+                      << location.looked << "give one with --content DIR or GARAGE_CONTENT=DIR\n";
+            return statusBadInput;
+        }
         std::unique_ptr<engine::Content> content;
         try {
             // `check` reads every file itself; the others may start from the checked form
             // kept by an earlier run, which is believed only for unchanged files.
             content = checkCommand.parsed()
-                          ? engine::Content::load(options.content, classes)
-                          : engine::Content::load(options.content, classes, engine::Content::userCacheFolder());
+                          ? engine::Content::load(*location.folder, classes)
+                          : engine::Content::load(*location.folder, classes, engine::Content::userCacheFolder());
         } catch (const engine::ContentError& error) {
             std::cerr << error.what() << '\n';
             return statusBadInput;

@@ -14,12 +14,7 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// A complete PNG file (RGBA, 8 bits a channel), compressed with our own deflate so
-// that the front end needs no image library. The image must hold width * height
-// pixels; an empty image (0 × 0) is refused by the format and asserts here.
-std::vector<std::uint8_t> encodePng(const RgbaImage& image);
-
-// Writes the image as a PNG file; the reason when it cannot, else "".
+// Writes the image as a PNG file (through libpng); the reason when it cannot, else "".
 std::string writePng(const std::filesystem::path& file, const RgbaImage& image);
 
 }  // namespace frontend

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/font_lookup.h"
+
 namespace frontend {
 
 namespace {
 
-const std::filesystem::path kFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr int kBoldFromPoints = 22;
 constexpr std::size_t kMaxTexts = 512;
 
@@ -29,7 +30,12 @@ SDL_Color bytes(platform::Color color) {
 }  // namespace
 
 std::unique_ptr<TextCache> TextCache::withGameFaces(SDL_Renderer& renderer) {
-    return std::make_unique<TextCache>(renderer, kFontFolder / "DejaVuSans.ttf", kFontFolder / "DejaVuSans-Bold.ttf");
+    const FontFile regular = regularFont(), bold = boldFont();
+    auto cache = std::make_unique<TextCache>(renderer, regular.file, bold.file);
+    // fontconfig's reason says more than the missing file's empty path would.
+    if (!regular.problem.empty() || !bold.problem.empty())
+        cache->problem_ = regular.problem.empty() ? bold.problem : regular.problem;
+    return cache;
 }
 
 TextCache::TextCache(SDL_Renderer& renderer, std::filesystem::path regular, std::filesystem::path bold)

@@ -1,29 +1,41 @@
 #!/usr/bin/env bash
-# Installs what building garage needs on Debian 12. As root it runs apt-get itself;
-# otherwise it prints the exact command and stops.
+# Installs what building garage needs on Debian 12; with --cross also what the
+# ARM builds need (cross compilers and qemu). As root it runs apt-get itself, with
+# apt's output in build/logs/setup.log; otherwise it prints the exact command and stops.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
 packages=(
-  g++ cmake make pkg-config clang-format clang libclang-rt-14-dev python3
+  g++ cmake make pkg-config clang-format clang libclang-rt-14-dev python3 dpkg-dev
   nlohmann-json3-dev libsimdjson-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev zlib1g-dev fonts-dejavu-core xvfb xauth
-  emscripten dpkg-dev chromium
+  libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core xvfb xauth
+  emscripten chromium
 )
 # The web build fetches a few npm packages; a node install that brings its own
 # npm needs no Debian one.
 command -v npm >/dev/null || packages+=(npm)
+if [ "${1:-}" = --cross ]; then
+  packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user googletest)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "packages                  all ${#packages[@]} present"
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "garage needs these Debian packages: ${missing[*]}" >&2
   echo "install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
-echo "installing: ${missing[*]}"
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+echo "installing ${#missing[@]} packages: ${missing[*]}"
+apt_install() {
+  apt-get update -o DPkg::Lock::Timeout=600
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 "${missing[@]}"
+}
+step setup apt_install

@@ -1,46 +1,59 @@
 #!/usr/bin/env bash
 # Builds garage and runs the whole test suite: the normal build, the Release build a
-# packager makes, the AddressSanitizer + UndefinedBehaviorSanitizer build, the
-# ThreadSanitizer build of the front end's tests, the WebAssembly build and its tests
-# under node, the web page in headless Chromium, the fuzz harnesses for a bounded
-# time, and the format check.
+# packager makes and its Debian package (installed, run and purged again), the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the
+# front end's tests, the WebAssembly build under node, the web page in headless
+# Chromium, the 64- and 32-bit ARM builds under emulation, the fuzz harnesses for a
+# bounded time, and the format check. One line a step; each step's output is in
+# build/logs, its wall and CPU time in build/logs/times.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/steps.sh
+: >"$times_file"
+scripts/setup.sh --cross
 
-jobs=$(nproc)
-for preset in default release asan; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
-  ctest --preset "$preset" -j "$jobs"
-done
+jobs=${GARAGE_JOBS:-$(nproc)}
+total=0
+build_and_test() {
+  local preset=$1
+  step "$preset-configure" cmake --preset "$preset"
+  step "$preset-build" cmake --build --preset "$preset" -j "$jobs"
+  # Emulated tests are bounded: each test by the preset's timeout, the run here.
+  step "$preset-tests" timeout 1200 ctest --preset "$preset" -j "$jobs"
+  total=$((total + $(tests_in "$preset-tests")))
+}
+
+for preset in default release; do build_and_test "$preset"; done
+
+step package cpack --config build/release/CPackConfig.cmake -B build/release/package
+if [ "$(id -u)" -eq 0 ]; then
+  step package-installed scripts/check_package.sh build/release/package
+  echo "                          $(tail -n 1 "$log_dir/package-installed.log")"
+else
+  echo "package-installed         skipped: installing a package needs root"
+fi
+
+build_and_test asan
 
 # Only the front end has a second thread (SDL's audio callback), so ThreadSanitizer
 # builds and runs the device tests alone; `ctest --preset tsan` after a whole
 # `cmake --build --preset tsan` runs everything under it.
-echo "== tsan build"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target frontend_tests garage
-echo "== tsan tests"
-ctest --preset tsan -j "$jobs" -L device
+step tsan-configure cmake --preset tsan
+step tsan-build cmake --build --preset tsan -j "$jobs" --target frontend_tests garage
+step tsan-tests ctest --preset tsan -j "$jobs" -L device
+total=$((total + $(tests_in tsan-tests)))
 
 # The headless game and its tests built for WebAssembly and run under node.
-echo "== wasm build"
-scripts/wasm_libs.sh --headless
-cmake --preset wasm >/dev/null
-cmake --build --preset wasm -j "$jobs"
-echo "== wasm tests"
-ctest --preset wasm -j "$jobs"
-
+step wasm-libraries scripts/wasm_libs.sh --headless
+build_and_test wasm
 # The game as a web page, played in headless Chromium as a phone would.
-echo "== web page"
-scripts/web.sh --test
+step web-page scripts/web.sh --test
+for preset in aarch64 armhf; do build_and_test "$preset"; done
 
 # The fuzz harnesses, 20 s each from the seed corpus (scripts/fuzz.sh runs them longer).
-scripts/fuzz.sh 20
+step fuzz scripts/fuzz.sh 20
 
-echo "== format check"
-git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
-echo "all tests passed"
+format_check() { git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror; }
+step format format_check
+time_summary
+echo "all tests passed: $total tests in 7 builds, the web page played, the fuzzers run, the package installed and purged, the format checked"

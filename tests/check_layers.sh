@@ -8,15 +8,15 @@
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
 #   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
 #                        fast_float and {fmt} (number text)
-#   frontend/            platform/, engine/ public, frontend/, SDL, emscripten.h (in a
-#                        web page), nlohmann, std
+#   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
+#                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
 #   bench/               like app/, its own files, Google Benchmark, and the POSIX
 #                        calls that start garage as a process
 #   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
 #                        also reach engine/src/ (white-box tests of engine parts),
-#                        tests/frontend/ the front end, SDL, zlib and nlohmann
+#                        tests/frontend/ the front end, SDL, libpng and nlohmann
 # SDL is nowhere below frontend/.
 set -u
 root=${1:-.}
@@ -73,8 +73,8 @@ check() {
         engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
         engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
-        frontend:SDL*.h|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
-        tests/frontend:SDL*.h|tests/frontend:zlib.h|tests/frontend:nlohmann/*) continue ;;
+        frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
+        tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
         tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;

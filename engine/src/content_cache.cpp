@@ -29,12 +29,21 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFormatVersion = 2;  // 2: files hashed by folded products
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
-__extension__ typedef unsigned __int128 Product;  // GCC and Clang have it on every target we build
-
 // The two halves of a 64 × 64-bit product, folded together.
 std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ typedef unsigned __int128 Product;  // GCC's and Clang's on 64-bit targets
     const Product product = static_cast<Product>(a) * b;
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    // 32-bit targets have no 128-bit integer: the same product from 32-bit halves.
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32, bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+    const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
+    const std::uint64_t high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+    return low ^ high;
+#endif
 }
 
 std::uint64_t word(const char* at) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
 #include "platform/ads.h"
+#include "png_reader.h"
 #include "support/test_game.h"
 
 namespace {
@@ -274,12 +273,10 @@ TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     game.frames(1);
     presenter->present(game.engine());
     ASSERT_EQ(presenter->screenshot(file), "");
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> png{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GT(png.size(), 24u);
-    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    EXPECT_EQ((png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19]), 1280);
-    EXPECT_EQ((png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23]), 720);
+    const frontendtest::ReadPng png = frontendtest::readPng(file);
+    ASSERT_EQ(png.problem, "");
+    EXPECT_EQ(png.image.width, 1280);
+    EXPECT_EQ(png.image.height, 720);
 }
 
 TEST(AudioOutput, NamesAClipWhoseRecipeCannotBeReadAndPlaysItSilently) {
