@@ -111,6 +111,18 @@ protected:
         for (int i = 0; i < int(seconds * 60); ++i) game.engine().runFrame();
     }
 
+    // The simulated network initialised, a unit loaded and shown, its first frames run.
+    engine::SimulatedAdNetwork& showTestAd(AdAnswers& ads) {
+        engine::SimulatedAdNetwork& network = game.engine().adNetwork();
+        network.initialize("1", true, ads);
+        frames(1);
+        network.load("unit", ads);
+        frames(1);
+        network.show("unit", ads);
+        frames(0.1);
+        return network;
+    }
+
     testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     frontend::Pointer pointer;
@@ -195,13 +207,7 @@ TEST_F(ScreenTest, ARefusedEditIsShownAcrossTheTopUntilItIsCleared) {
 TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;
-    engine::SimulatedAdNetwork& network = game.engine().adNetwork();
-    network.initialize("1", true, ads);
-    frames(1);
-    network.load("unit", ads);
-    frames(1);
-    network.show("unit", ads);
-    frames(0.1);
+    engine::SimulatedAdNetwork& network = showTestAd(ads);
     draw();
     ASSERT_TRUE(screen->ad().covering());
     EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
@@ -226,13 +232,7 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
 TEST_F(ScreenTest, TheAdSpeaksThePlayersLanguage) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;
-    engine::SimulatedAdNetwork& network = game.engine().adNetwork();
-    network.initialize("1", true, ads);
-    frames(1);
-    network.load("unit", ads);
-    frames(1);
-    network.show("unit", ads);
-    frames(0.1);
+    showTestAd(ads);
     const auto drawnIn = [&](const char* language) {
         std::vector<std::string> problems;
         screen->useStrings(frontend::Strings::load(GARAGE_CONTENT, language, problems));
