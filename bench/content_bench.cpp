@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
+#include "bench/heap_count.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
@@ -253,12 +254,14 @@ private:
 void BM_ShippedSceneFromFiles(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
+    const bench::HeapCount heap;
     for (auto _ : state) {
         const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes);
         engine::Engine game(*content, classes, {});
         game.start(files.name());
         benchmark::DoNotOptimize(game.activeScene());
     }
+    heap.report(state);
     state.SetLabel(files.name());
 }
 BENCHMARK(BM_ShippedSceneFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
@@ -267,7 +270,9 @@ BENCHMARK(BM_ShippedSceneFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosec
 void BM_ShippedSceneContentFromFiles(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
+    const bench::HeapCount heap;
     for (auto _ : state) benchmark::DoNotOptimize(engine::Content::load(files.folder(), classes));
+    heap.report(state);
     state.SetLabel(files.name());
 }
 BENCHMARK(BM_ShippedSceneContentFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
@@ -278,6 +283,7 @@ void BM_ShippedSceneFromCache(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
     files.keep(classes);
+    const bench::HeapCount heap;
     for (auto _ : state) {
         const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
         engine::Engine game(*content, classes, {});
@@ -285,6 +291,7 @@ void BM_ShippedSceneFromCache(benchmark::State& state) {
         benchmark::DoNotOptimize(game.activeScene());
         if (!content->cameFromCache()) state.SkipWithError("not from the cache");
     }
+    heap.report(state);
     state.SetLabel(files.name());
 }
 BENCHMARK(BM_ShippedSceneFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
@@ -294,10 +301,12 @@ void BM_ShippedSceneContentFromCache(benchmark::State& state) {
     const ShippedSceneAlone files(static_cast<int>(state.range(0)));
     const engine::ClassRegistry classes = app::allClasses();
     files.keep(classes);
+    const bench::HeapCount heap;
     for (auto _ : state) {
         const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
         if (!content->cameFromCache()) state.SkipWithError("not from the cache");
     }
+    heap.report(state);
     state.SetLabel(files.name());
 }
 BENCHMARK(BM_ShippedSceneContentFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
