@@ -27,15 +27,15 @@ bool hasValidParent(const SceneDef& def, std::size_t index) {
     return parent >= 0 && static_cast<std::size_t>(parent) < index;
 }
 
-// Paths as the created scene will have them: an object whose parent does not come
-// before it becomes a root.
-std::vector<std::string> pathsOf(const SceneDef& def) {
-    std::vector<std::string> paths(def.objects.size());
-    for (std::size_t i = 0; i < def.objects.size(); ++i)
-        paths[i] = hasValidParent(def, i)
-                       ? paths[static_cast<std::size_t>(def.objects[i].parent)] + '/' + def.objects[i].name
-                       : def.objects[i].name;
-    return paths;
+// The path of object `index` as the created scene will have it: an object whose parent
+// does not come before it becomes a root. Only a problem needs it, so it is made then.
+std::string pathOf(const SceneDef& def, std::size_t index) {
+    std::string path = def.objects[index].name;
+    while (hasValidParent(def, index)) {
+        index = static_cast<std::size_t>(def.objects[index].parent);
+        path.insert(0, def.objects[index].name + '/');
+    }
+    return path;
 }
 
 bool creatable(const ComponentDef& def) {
@@ -44,6 +44,17 @@ bool creatable(const ComponentDef& def) {
 
 bool inScene(int index, const SceneDef& def) {
     return index >= 0 && static_cast<std::size_t>(index) < def.objects.size();
+}
+
+// Copies of the common sizes are a few moves, not a call.
+void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
+    switch (size) {
+        case 1: std::memcpy(to, from, 1); return;
+        case 4: std::memcpy(to, from, 4); return;
+        case 8: std::memcpy(to, from, 8); return;
+        case 16: std::memcpy(to, from, 16); return;
+        default: std::memcpy(to, from, size);
+    }
 }
 
 std::string notInScene(int index) {
@@ -57,22 +68,29 @@ SceneValues::SceneValues(const SceneDef& def) {
 }
 
 template <class T>
-void SceneValues::addBytes(Target at, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytesWrites_.push_back({at, static_cast<std::uint32_t>(sizeof(T)), static_cast<std::uint32_t>(bytes_.size())});
-    const auto* raw = reinterpret_cast<const unsigned char*>(&value);
-    bytes_.insert(bytes_.end(), raw, raw + sizeof(T));
+void SceneValues::addBytes(std::vector<PlainValue>& plain, Target at, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(PlainValue::bytes));
+    PlainValue& added = plain.emplace_back();
+    added.at = at;
+    added.size = sizeof(T);
+    std::memcpy(added.bytes, &value, sizeof(T));
 }
 
 void SceneValues::compile(const SceneDef& def) {
-    const std::vector<std::string> paths = pathsOf(def);
     // Where each object's created components start among the scene's components.
     std::vector<std::uint32_t> firstComponent(def.objects.size() + 1, 0);
+    std::size_t settings = 0;
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         std::uint32_t count = 0;
-        for (const ComponentDef& component : def.objects[i].components) count += creatable(component) ? 1 : 0;
+        for (const ComponentDef& component : def.objects[i].components) {
+            count += creatable(component) ? 1 : 0;
+            settings += component.settings.size();
+        }
         firstComponent[i + 1] = firstComponent[i] + count;
     }
+    // Most settings are plain values: room for them all at once.
+    std::vector<PlainValue> plain;
+    plain.reserve(settings);
     // The component of object `index` that a lookup by `type` finds, if any.
     const auto componentFoundAs = [&](int index, std::type_index type) -> std::optional<std::uint32_t> {
         std::uint32_t position = firstComponent[static_cast<std::size_t>(index)];
@@ -90,8 +108,9 @@ void SceneValues::compile(const SceneDef& def) {
             if (!creatable(componentDef)) continue;
             for (const FieldSetting& setting : componentDef.settings) {
                 const auto report = [&](const std::string& what) {
-                    problems_.push_back("scene " + def.name + ": object " + paths[i] + ": " + componentDef.cls->name +
-                                        "." + (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
+                    problems_.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
+                                        componentDef.cls->name + "." +
+                                        (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
                 };
                 if (setting.field == nullptr) {
                     report("the setting names no field");
@@ -101,7 +120,7 @@ void SceneValues::compile(const SceneDef& def) {
                 const FieldValue& value = setting.value;
                 const auto bytes = [&]<class T>(const T* given) {
                     if (given == nullptr) return report("the value does not fit the field's type");
-                    addBytes(at, *given);
+                    addBytes(plain, at, *given);
                 };
                 switch (setting.field->kind) {
                     case FieldKind::Bool: bytes(std::get_if<bool>(&value)); break;
@@ -109,7 +128,7 @@ void SceneValues::compile(const SceneDef& def) {
                     case FieldKind::Float:
                         // Content made in code may write a whole number for a float.
                         if (const std::int32_t* whole = std::get_if<std::int32_t>(&value))
-                            addBytes(at, static_cast<float>(*whole));
+                            addBytes(plain, at, static_cast<float>(*whole));
                         else
                             bytes(std::get_if<float>(&value));
                         break;
@@ -143,7 +162,7 @@ void SceneValues::compile(const SceneDef& def) {
                         } else if (auto found = componentFoundAs(index->index, setting.field->refType)) {
                             componentWrites_.push_back({at, *found});
                         } else {
-                            report("object " + paths[static_cast<std::size_t>(index->index)] +
+                            report("object " + pathOf(def, static_cast<std::size_t>(index->index)) +
                                    " carries no component of the referenced type");
                         }
                         break;
@@ -171,47 +190,39 @@ void SceneValues::compile(const SceneDef& def) {
             ++component;
         }
     }
-    mergeBytesWrites();
+    mergeBytesWrites(plain);
 }
 
-void SceneValues::mergeBytesWrites() {
+void SceneValues::mergeBytesWrites(std::vector<PlainValue>& plain) {
     // In target order, a component's neighbouring fields (a sprite's x, y, w and h)
-    // become one copy. The sort is stable: a field set twice keeps its settings in
-    // scene order, so the later one still wins.
-    std::stable_sort(bytesWrites_.begin(), bytesWrites_.end(), [](const BytesWrite& a, const BytesWrite& b) {
-        return a.at.component != b.at.component ? a.at.component < b.at.component : a.at.offset < b.at.offset;
-    });
-    std::vector<unsigned char> bytes;
-    bytes.reserve(bytes_.size());
-    std::vector<BytesWrite> merged;
-    for (const BytesWrite& write : bytesWrites_) {
-        BytesWrite* last = merged.empty() ? nullptr : &merged.back();
-        const bool follows = last != nullptr && last->at.component == write.at.component &&
-                             last->at.offset + static_cast<std::int32_t>(last->size) == write.at.offset;
+    // become one copy. The values come component by component, each component's in the
+    // order of its settings (mostly its fields' order already), so each component's run
+    // is sorted alone, stably: a field set twice keeps its settings in scene order, and
+    // the later one still wins.
+    const auto byOffset = [](const PlainValue& a, const PlainValue& b) { return a.at.offset < b.at.offset; };
+    std::size_t size = 0;
+    for (auto run = plain.begin(); run != plain.end();) {
+        const auto end = std::find_if(run, plain.end(),
+                                      [&](const PlainValue& value) { return value.at.component != run->at.component; });
+        if (!std::is_sorted(run, end, byOffset)) std::stable_sort(run, end, byOffset);
+        for (auto value = run; value != end; ++value) size += value->size;
+        run = end;
+    }
+    bytes_.resize(size);
+    bytesWrites_.reserve(plain.size());
+    std::uint32_t used = 0;
+    for (const PlainValue& value : plain) {
+        BytesWrite* last = bytesWrites_.empty() ? nullptr : &bytesWrites_.back();
+        const bool follows = last != nullptr && last->at.component == value.at.component &&
+                             last->at.offset + static_cast<std::int32_t>(last->size) == value.at.offset;
         if (follows)
-            last->size += write.size;
+            last->size += value.size;
         else
-            merged.push_back({write.at, write.size, static_cast<std::uint32_t>(bytes.size())});
-        bytes.insert(bytes.end(), bytes_.begin() + write.source, bytes_.begin() + write.source + write.size);
-    }
-    bytesWrites_ = std::move(merged);
-    bytes_ = std::move(bytes);
-}
-
-namespace {
-
-// Copies of the common sizes are a few moves, not a call.
-void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
-    switch (size) {
-        case 1: std::memcpy(to, from, 1); return;
-        case 4: std::memcpy(to, from, 4); return;
-        case 8: std::memcpy(to, from, 8); return;
-        case 16: std::memcpy(to, from, 16); return;
-        default: std::memcpy(to, from, size);
+            bytesWrites_.push_back({value.at, value.size, used});
+        copyBytes(&bytes_[used], value.bytes, value.size);
+        used += value.size;
     }
 }
-
-}  // namespace
 
 void SceneValues::apply(const std::vector<SceneObject*>& objects,
                         const std::vector<platform::Component*>& components) const {

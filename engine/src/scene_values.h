@@ -50,10 +50,18 @@ private:
         std::uint32_t component;
     };
 
+    // A plain value as compiling meets it, before neighbours are merged: at most a
+    // colour's 16 bytes.
+    struct PlainValue {
+        Target at;
+        std::uint32_t size;
+        unsigned char bytes[16];
+    };
+
     template <class T>
-    void addBytes(Target at, const T& value);
+    static void addBytes(std::vector<PlainValue>& plain, Target at, const T& value);
     void compile(const SceneDef& def);
-    void mergeBytesWrites();
+    void mergeBytesWrites(std::vector<PlainValue>& plain);
 
     std::vector<BytesWrite> bytesWrites_;
     std::vector<unsigned char> bytes_;
