@@ -1,6 +1,7 @@
 #include "engine/src/content_cache.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/content.h"
 #include "engine/limits.h"
@@ -90,10 +95,11 @@ public:
         rest_.remove_prefix(sizeof(T));
         return value;
     }
-    std::string text() {
+    // Valid as long as the bytes read from.
+    std::string_view text() {
         const auto size = get<std::uint32_t>();
         need(size);
-        std::string value(rest_.substr(0, size));
+        const std::string_view value = rest_.substr(0, size);
         rest_.remove_prefix(size);
         return value;
     }
@@ -284,10 +290,9 @@ public:
         const std::size_t scenes = in_.count(2 * sizeof(std::uint32_t));
         makeRoom(data.buildList, scenes);
         for (std::size_t i = 0; i < scenes; ++i) {
-            BuildEntry entry;
+            BuildEntry& entry = data.buildList.emplace_back();
             entry.name = in_.text();
             entry.file = in_.text();
-            data.buildList.push_back(std::move(entry));
         }
         const std::size_t clips = in_.count(kLeastClipBytes);
         makeRoom(data.clips, clips);
@@ -349,12 +354,12 @@ private:
             object.active = in_.get<std::uint8_t>() != 0;
             const std::size_t components = in_.count(2 * sizeof(std::uint32_t));
             makeRoom(object.components, components);
-            for (std::size_t c = 0; c < components; ++c) object.components.push_back(readComponent());
+            for (std::size_t c = 0; c < components; ++c) readComponent(object.components.emplace_back());
         }
     }
 
-    ComponentDef readComponent() {
-        ComponentDef component;
+    // Made in place, as are its settings' values: moving a value costs as much as reading it.
+    void readComponent(ComponentDef& component) {
         component.cls = classes_.all()[static_cast<std::size_t>(in_.index(classes_.all().size()))].get();
         // A field is set once at most, so a class's fields bound the settings.
         const std::size_t settings = in_.count(sizeof(std::uint32_t) + 2);
@@ -367,7 +372,6 @@ private:
             if (!takes(field.kind, kind)) throw Unbelievable{};
             component.settings.push_back({&field, readValue(kind)});
         }
-        return component;
     }
 
     platform::AudioClip clip() {
@@ -408,11 +412,10 @@ private:
                 const std::size_t entries = in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t));
                 makeRoom(bindings, entries);
                 for (std::size_t i = 0; i < entries; ++i) {
-                    BindingDef binding;
+                    BindingDef& binding = bindings.emplace_back();
                     binding.target.index = in_.index(objects_);
                     binding.className = in_.text();
                     binding.handler = in_.text();
-                    bindings.push_back(std::move(binding));
                 }
                 return FieldValue(std::move(bindings));
             }
@@ -433,7 +436,9 @@ private:
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
 std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
-    Writer out;
+    // Written into storage kept from load to load: growing a new text each time was most of it.
+    thread_local Writer out;
+    out.bytes().clear();
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
     out.put(limits::kJsonNesting);
@@ -465,23 +470,52 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
+// An open file, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Opened for reading only, never waiting: a pipe planted at a path must not block a start.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
 // A buffer kept from call to call, neither cleared nor copied: every start reads all
 // the files of its content this way, and allocating anew would be a good part of it.
 class FileBuffer {
 public:
-    // The whole of a file, at most `limit` + 1 bytes of it (more is never read); none
-    // when it cannot be read. Valid until the next read.
-    std::optional<std::string_view> read(const fs::path& path, std::size_t limit) {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!in) return std::nullopt;
-        std::setvbuf(in.get(), nullptr, _IONBF, 0);
+    // The whole of the regular file open at `file`, at most `limit` + 1 bytes of it
+    // (more is never read); none when it is no regular file or cannot be read. Valid
+    // until the next read.
+    std::optional<std::string_view> read(const Descriptor& file, std::size_t limit) {
+        struct stat status {};
+        if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+        const auto size = static_cast<std::size_t>(status.st_size);
+        grow(std::min(size, limit) + 1);
         std::size_t used = 0;
         for (;;) {
-            if (used == capacity_) grow(std::min(std::max<std::size_t>(2 * capacity_, 64 * 1024), limit + 1));
-            used += std::fread(bytes_.get() + used, 1, capacity_ - used, in.get());
-            if (used < capacity_ || used > limit) break;
+            if (used == capacity_) grow(std::min(2 * capacity_, limit + 1));
+            const ::ssize_t got = ::read(file.get(), bytes_.get() + used, capacity_ - used);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return std::nullopt;
+            used += static_cast<std::size_t>(got);
+            // A file ends where its size says, unless it grew meanwhile: then the read goes
+            // on, and what was read is found changed either way.
+            if (got == 0 || used > limit || (used >= size && used < capacity_)) break;
         }
-        if (std::ferror(in.get()) != 0) return std::nullopt;
         return std::string_view(bytes_.get(), used);
     }
 
@@ -497,6 +531,76 @@ private:
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
 };
+
+// A path as the loader writes it down: relative, in normal form, with '/'.
+bool isPlainPath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    for (std::size_t from = 0;;) {
+        const std::size_t cut = std::min(path.find('/', from), path.size());
+        const std::string_view part = path.substr(from, cut - from);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (cut == path.size()) return true;
+        from = cut + 1;
+    }
+}
+
+// The content folder's files, opened the quick way when their path is plain: relative to
+// the folder, every folder on the way found to be a folder and no link, the file opened
+// without following a link. That is the loader's rule for such a path, in a few calls
+// that each look up one name; anything else (a link within the content, a system without
+// these calls) is found the loader's own way.
+class QuickFiles {
+public:
+    explicit QuickFiles(const fs::path& folder)
+#ifdef __EMSCRIPTEN__
+        // Its file system takes the paths but not every flag: the loader's way only.
+        : folder_(-1) {
+        (void)folder;
+    }
+#else
+        : folder_(::open(folder.c_str(), kReadFlags | O_DIRECTORY)) {
+    }
+#endif
+
+    // The file at `relative`, or a closed descriptor when it is to be found the loader's
+    // way. The folders found plain are kept as views of `relative`: it must outlive this.
+    Descriptor open(std::string_view relative) {
+        char path[1024];
+        if (!folder_.open() || relative.size() >= sizeof path || !isPlainPath(relative)) return Descriptor(-1);
+        relative.copy(path, relative.size());
+        path[relative.size()] = '\0';
+        for (std::size_t cut = relative.find('/'); cut != std::string_view::npos; cut = relative.find('/', cut + 1)) {
+            const std::string_view folder = relative.substr(0, cut);
+            if (std::find(plainFolders_.begin(), plainFolders_.end(), folder) != plainFolders_.end()) continue;
+            path[cut] = '\0';
+            struct stat status {};
+            const bool plain =
+                ::fstatat(folder_.get(), path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+            path[cut] = '/';
+            if (!plain) return Descriptor(-1);
+            plainFolders_.push_back(folder);
+        }
+        return Descriptor(::openat(folder_.get(), path, kReadFlags | O_NOFOLLOW));
+    }
+
+private:
+    Descriptor folder_;
+    std::vector<std::string_view> plainFolders_;  // found to be folders, not links
+};
+
+// The file at `relative` as the loader finds it, the content folder made known to `folder`
+// the first time; a closed descriptor when the loader would find none.
+Descriptor openTheLoadersWay(std::optional<ContentFolder>& folder, const fs::path& contentFolder,
+                             std::string_view relative) {
+    try {
+        if (!folder) folder.emplace(contentFolder);
+    } catch (const ContentError&) {
+        return Descriptor(-1);
+    }
+    std::string problem;
+    const std::optional<ContentFile> found = folder->find(relative, "file", problem);
+    return Descriptor(found ? ::open(found->location.c_str(), kReadFlags) : -1);
+}
 
 FileBuffer& keptBuffer() {
     thread_local FileBuffer buffer;
@@ -539,19 +643,20 @@ std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
 
 ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes,
                            const limits::ContentLimits& limits)
-    : classes_(classes), limits_(limits), fingerprint_(fingerprintOf(classes, limits)) {
-    try {
-        folder_.emplace(contentFolder);
-    } catch (const ContentError&) {
-        return;  // the loader says what is missing
-    }
-    file_ = std::move(cacheFolder) / ("content-" + hex(contentHash(folder_->root().string())) + ".bin");
+    : contentFolder_(contentFolder), classes_(classes), limits_(limits), fingerprint_(fingerprintOf(classes, limits)) {
+    // Named by the folder's path as given, made absolute: resolving its links would cost a
+    // call for every part of it on each start. A folder reached another way keeps another form.
+    std::error_code error;
+    const fs::path absolute = fs::absolute(contentFolder, error).lexically_normal();
+    if (error || contentFolder.empty()) return;
+    file_ = std::move(cacheFolder) / ("content-" + hex(contentHash(absolute.string())) + ".bin");
 }
 
 bool ContentCache::read(Content::Data& data) const {
-    if (!folder_) return false;
+    if (file_.empty()) return false;
     // The kept form is read whole first, then each file in turn.
-    const std::optional<std::string_view> kept = keptBuffer().read(file_, kMaxCacheBytes);
+    const std::optional<std::string_view> kept =
+        keptBuffer().read(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
     if (!kept || kept->size() > kMaxCacheBytes) return false;
     if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
@@ -561,13 +666,14 @@ bool ContentCache::read(Content::Data& data) const {
         if (header.get<std::uint64_t>() != contentHash(payload)) return false;
         Reader in(payload);
         // The files it was made from, each as it is now: any change and the files are read again.
+        QuickFiles quick(contentFolder_);
+        std::optional<ContentFolder> folder;
         for (std::size_t files = in.count(), i = 0; i < files; ++i) {
-            const std::string relative = in.text();
+            const std::string_view relative = in.text();
             const auto hash = in.get<std::uint64_t>();
-            std::string problem;
-            const std::optional<ContentFile> found = folder_->find(relative, "file", problem);
-            if (!found) return false;
-            const std::optional<std::string_view> now = fileBuffer().read(found->location, limits::kContentFileBytes);
+            Descriptor file = quick.open(relative);
+            if (!file.open()) file = openTheLoadersWay(folder, contentFolder_, relative);
+            const std::optional<std::string_view> now = fileBuffer().read(file, limits::kContentFileBytes);
             if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;
@@ -581,7 +687,7 @@ bool ContentCache::read(Content::Data& data) const {
 }
 
 void ContentCache::write(const Content::Data& data, const std::vector<ReadFile>& files) const {
-    if (!folder_) return;
+    if (file_.empty()) return;
     Writer payload;
     payload.count(files.size());
     for (const ReadFile& file : files) {

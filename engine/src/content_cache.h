@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "engine/class_registry.h"
 #include "engine/limits.h"
 #include "engine/src/content_data.h"
-#include "engine/src/content_folder.h"
 
 namespace engine {
 
@@ -42,9 +40,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    std::optional<ContentFolder> folder_;  // none when there is no content folder to keep
+    std::filesystem::path contentFolder_;
     const ClassRegistry& classes_;
-    std::filesystem::path file_;
+    std::filesystem::path file_;  // empty when there is no content folder to keep
     limits::ContentLimits limits_;
     std::uint64_t fingerprint_;  // of the registry, the limits and the format
 };

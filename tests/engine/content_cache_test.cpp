@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -294,6 +295,96 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"clip_beyond_the_length_limit", {{bytesOf(1.5), bytesOf(1.8e12)}, {bytesOf(120.0), bytesOf(1e-10)}}},
         ForgedCase{"note_of_no_beats", {{bytesOf(1.5), bytesOf(1.0)}, {bytesOf(2.0), bytesOf(0.0)}}}),
     [](const ::testing::TestParamInfo<ForgedCase>& tested) { return std::string(tested.param.name); });
+
+// ---------------------------------------------------------------- links and other files
+
+struct ArrangeCase {
+    const char* name;
+    void (*arrange)(const fs::path& root, const fs::path& folder);
+};
+
+// A file or folder moved to `to` and a link to it left in its place.
+void moveAndLink(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::rename(from, to);
+    if (fs::is_directory(to))
+        fs::create_directory_symlink(to, from);
+    else
+        fs::create_symlink(to, from);
+}
+
+class LinkWithinTheFolder : public ContentCacheTest, public ::testing::WithParamInterface<ArrangeCase> {};
+
+// Links that stay within the content folder are the loader's to allow, and the cache
+// follows the loader.
+TEST_P(LinkWithinTheFolder, IsServedFromTheCache) {
+    GetParam().arrange(root, folder);
+    const auto fromFiles = load();
+    const auto fromCache = load();
+    EXPECT_TRUE(fromCache->cameFromCache());
+    EXPECT_EQ(described(*fromCache), described(*fromFiles));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkWithinTheFolder,
+    ::testing::Values(
+        ArrangeCase{"folder", [](const fs::path&, const fs::path& f) { moveAndLink(f / "scenes", f / "kept/scenes"); }},
+        ArrangeCase{"file", [](const fs::path&,
+                               const fs::path& f) { moveAndLink(f / "clips/beep.json", f / "kept/beep.json"); }}),
+    [](const ::testing::TestParamInfo<ArrangeCase>& tested) { return std::string(tested.param.name); });
+
+class LinkOutOfTheFolder : public ContentCacheTest, public ::testing::WithParamInterface<ArrangeCase> {};
+
+// The bytes are the very ones kept, but the loader refuses a path that leads out of the
+// content folder, so the cache must not serve it either.
+TEST_P(LinkOutOfTheFolder, IsRefusedThoughItsBytesAreUnchanged) {
+    load();
+    GetParam().arrange(root, folder);
+    try {
+        load();
+        ADD_FAILURE() << "content behind a link out of the folder was used";
+    } catch (const engine::ContentError& refused) {
+        EXPECT_THAT(refused.what(), ::testing::HasSubstr("leads out of the content folder through a link"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkOutOfTheFolder,
+                         ::testing::Values(ArrangeCase{"folder",
+                                                       [](const fs::path& r, const fs::path& f) {
+                                                           moveAndLink(f / "prefabs", r / "outside/prefabs");
+                                                       }},
+                                           ArrangeCase{"file",
+                                                       [](const fs::path& r, const fs::path& f) {
+                                                           moveAndLink(f / "scenes/two.json", r / "outside/two.json");
+                                                       }}),
+                         [](const ::testing::TestParamInfo<ArrangeCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
+
+// A pipe at a path that is read must not make the start wait for a writer.
+TEST_F(ContentCacheTest, APipeInPlaceOfTheKeptFormNeitherBlocksNorIsBelieved) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's file system makes no pipes";
+#else
+    load();
+    const fs::path kept = cacheFile();
+    fs::remove(kept);
+    ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    EXPECT_FALSE(load()->cameFromCache());
+    EXPECT_TRUE(load()->cameFromCache()) << "the kept form was not written anew over the pipe";
+#endif
+}
+
+TEST_F(ContentCacheTest, APipeInPlaceOfAContentFileIsRefusedWithoutBlocking) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's file system makes no pipes";
+#else
+    load();
+    fs::remove(folder / "scenes/two.json");
+    ASSERT_EQ(::mkfifo((folder / "scenes/two.json").c_str(), 0600), 0);
+    EXPECT_THROW(load(), engine::ContentError);
+#endif
+}
 
 TEST_F(ContentCacheTest, ACacheFolderThatCannotBeMadeLeavesLoadingAlone) {
     writeAll(root / "not_a_folder", "x");
