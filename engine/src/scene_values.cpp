@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -57,6 +58,20 @@ void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
     }
 }
 
+constexpr std::size_t kFieldKinds = static_cast<std::size_t>(FieldKind::Bindings) + 1;  // the last kind
+
+// The bytes a field of `kind` takes when it is copied as it is; 0 for the others.
+std::size_t plainSize(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool: return sizeof(bool);
+        case FieldKind::Int: return sizeof(std::int32_t);
+        case FieldKind::Float: return sizeof(float);
+        case FieldKind::Color: return sizeof(platform::Color);
+        case FieldKind::Clip: return sizeof(platform::AudioClip);
+        default: return 0;
+    }
+}
+
 std::string notInScene(int index) {
     return "object index " + std::to_string(index) + " is not in the scene";
 }
@@ -79,18 +94,38 @@ void SceneValues::addBytes(std::vector<PlainValue>& plain, Target at, const T& v
 void SceneValues::compile(const SceneDef& def) {
     // Where each object's created components start among the scene's components.
     std::vector<std::uint32_t> firstComponent(def.objects.size() + 1, 0);
-    std::size_t settings = 0;
+    // Room for every kind of write at once (as many as there are settings of its kinds),
+    // for every plain value's bytes, and for the most settings one component has.
+    std::size_t settingsOf[kFieldKinds] = {}, plainBytes = 0, mostSettings = 0;
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         std::uint32_t count = 0;
         for (const ComponentDef& component : def.objects[i].components) {
             count += creatable(component) ? 1 : 0;
-            settings += component.settings.size();
+            mostSettings = std::max(mostSettings, component.settings.size());
+            for (const FieldSetting& setting : component.settings) {
+                if (setting.field == nullptr) continue;
+                ++settingsOf[static_cast<std::size_t>(setting.field->kind)];
+                plainBytes += plainSize(setting.field->kind);
+            }
         }
         firstComponent[i + 1] = firstComponent[i] + count;
     }
-    // Most settings are plain values: room for them all at once.
-    std::vector<PlainValue> plain;
-    plain.reserve(settings);
+    const auto settingsOfKinds = [&](std::initializer_list<FieldKind> kinds) {
+        std::size_t settings = 0;
+        for (const FieldKind kind : kinds) settings += settingsOf[static_cast<std::size_t>(kind)];
+        return settings;
+    };
+    bytesWrites_.reserve(
+        settingsOfKinds({FieldKind::Bool, FieldKind::Int, FieldKind::Float, FieldKind::Color, FieldKind::Clip}));
+    textWrites_.reserve(settingsOfKinds({FieldKind::Text, FieldKind::SceneName}));
+    clipListWrites_.reserve(settingsOfKinds({FieldKind::ClipList}));
+    objectWrites_.reserve(settingsOfKinds({FieldKind::Object, FieldKind::ComponentRef}));
+    componentWrites_.reserve(settingsOfKinds({FieldKind::ComponentRef}));
+    bindingWrites_.reserve(settingsOfKinds({FieldKind::Bindings}));
+    bytes_.resize(plainBytes);
+    std::uint32_t used = 0;         // of bytes_
+    std::vector<PlainValue> plain;  // of one component
+    plain.reserve(mostSettings);
     // The component of object `index` that a lookup by `type` finds, if any.
     const auto componentFoundAs = [&](int index, std::type_index type) -> std::optional<std::uint32_t> {
         std::uint32_t position = firstComponent[static_cast<std::size_t>(index)];
@@ -106,6 +141,7 @@ void SceneValues::compile(const SceneDef& def) {
         std::uint32_t component = firstComponent[i];
         for (const ComponentDef& componentDef : def.objects[i].components) {
             if (!creatable(componentDef)) continue;
+            plain.clear();
             for (const FieldSetting& setting : componentDef.settings) {
                 const auto report = [&](const std::string& what) {
                     problems_.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
@@ -187,41 +223,31 @@ void SceneValues::compile(const SceneDef& def) {
                     }
                 }
             }
+            used = addBytesWrites(plain, used);
             ++component;
         }
     }
-    mergeBytesWrites(plain);
+    bytes_.resize(used);
 }
 
-void SceneValues::mergeBytesWrites(std::vector<PlainValue>& plain) {
-    // In target order, a component's neighbouring fields (a sprite's x, y, w and h)
-    // become one copy. The values come component by component, each component's in the
-    // order of its settings (mostly its fields' order already), so each component's run
-    // is sorted alone, stably: a field set twice keeps its settings in scene order, and
-    // the later one still wins.
+std::uint32_t SceneValues::addBytesWrites(std::vector<PlainValue>& plain, std::uint32_t used) {
+    // In offset order, a component's neighbouring fields (a sprite's x, y, w and h)
+    // become one copy. The values come in the order of the component's settings, mostly
+    // its fields' order already; when not, they are sorted stably: a field set twice
+    // keeps its settings in scene order, and the later one still wins.
     const auto byOffset = [](const PlainValue& a, const PlainValue& b) { return a.at.offset < b.at.offset; };
-    std::size_t size = 0;
-    for (auto run = plain.begin(); run != plain.end();) {
-        const auto end = std::find_if(run, plain.end(),
-                                      [&](const PlainValue& value) { return value.at.component != run->at.component; });
-        if (!std::is_sorted(run, end, byOffset)) std::stable_sort(run, end, byOffset);
-        for (auto value = run; value != end; ++value) size += value->size;
-        run = end;
-    }
-    bytes_.resize(size);
-    bytesWrites_.reserve(plain.size());
-    std::uint32_t used = 0;
+    if (!std::is_sorted(plain.begin(), plain.end(), byOffset)) std::stable_sort(plain.begin(), plain.end(), byOffset);
+    const std::size_t first = bytesWrites_.size();  // of this component
     for (const PlainValue& value : plain) {
-        BytesWrite* last = bytesWrites_.empty() ? nullptr : &bytesWrites_.back();
-        const bool follows = last != nullptr && last->at.component == value.at.component &&
-                             last->at.offset + static_cast<std::int32_t>(last->size) == value.at.offset;
-        if (follows)
+        BytesWrite* last = bytesWrites_.size() > first ? &bytesWrites_.back() : nullptr;
+        if (last != nullptr && last->at.offset + static_cast<std::int32_t>(last->size) == value.at.offset)
             last->size += value.size;
         else
             bytesWrites_.push_back({value.at, value.size, used});
         copyBytes(&bytes_[used], value.bytes, value.size);
         used += value.size;
     }
+    return used;
 }
 
 void SceneValues::apply(const std::vector<SceneObject*>& objects,

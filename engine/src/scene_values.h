@@ -61,7 +61,9 @@ private:
     template <class T>
     static void addBytes(std::vector<PlainValue>& plain, Target at, const T& value);
     void compile(const SceneDef& def);
-    void mergeBytesWrites(std::vector<PlainValue>& plain);
+    // One component's plain values, merged into bytesWrites_ and into bytes_ from
+    // `used` on (bytes_ has room for them); returns how much of bytes_ is used then.
+    std::uint32_t addBytesWrites(std::vector<PlainValue>& plain, std::uint32_t used);
 
     std::vector<BytesWrite> bytesWrites_;
     std::vector<unsigned char> bytes_;
