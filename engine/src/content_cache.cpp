@@ -1,6 +1,7 @@
 #include "engine/src/content_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised for every change to what is kept or how, so that no older form is read as a newer one.
-constexpr std::uint32_t kFormatVersion = 2;  // 2: files hashed by folded products
+constexpr std::uint32_t kFormatVersion = 3;  // 2: files hashed by folded products; 3: in six lanes
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
 // The two halves of a 64 × 64-bit product, folded together.
@@ -85,29 +86,29 @@ struct Unbelievable {};  // the kept form is not what this format says it is
 
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : rest_(bytes) {}
+    explicit Reader(std::string_view bytes) : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
     template <class T>
     requires std::is_arithmetic_v<T> T get() {
         need(sizeof(T));
         T value;
-        std::memcpy(&value, rest_.data(), sizeof(T));
-        rest_.remove_prefix(sizeof(T));
+        std::memcpy(&value, at_, sizeof(T));
+        at_ += sizeof(T);
         return value;
     }
     // Valid as long as the bytes read from.
     std::string_view text() {
         const auto size = get<std::uint32_t>();
         need(size);
-        const std::string_view value = rest_.substr(0, size);
-        rest_.remove_prefix(size);
+        const std::string_view value(at_, size);
+        at_ += size;
         return value;
     }
     // A count of things that each take at least `least` bytes: never more than the rest
     // could hold, so a corrupt count cannot make a reader reserve without end.
     std::size_t count(std::size_t least = 1) {
         const auto n = get<std::uint32_t>();
-        if (n > rest_.size() / least) throw Unbelievable{};
+        if (n > left() / least) throw Unbelievable{};
         return n;
     }
     // An index below `size`; -1 too when `orNone`.
@@ -116,36 +117,53 @@ public:
         if (i < (orNone ? -1 : 0) || i >= static_cast<std::int64_t>(size)) throw Unbelievable{};
         return i;
     }
-    bool done() const { return rest_.empty(); }
+    bool done() const { return at_ == end_; }
 
 private:
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
     void need(std::size_t bytes) const {
-        if (rest_.size() < bytes) throw Unbelievable{};
+        if (left() < bytes) throw Unbelievable{};
     }
 
-    std::string_view rest_;
+    // What is left to read, as two pointers: one moves, where a view would move two fields.
+    const char* at_;
+    const char* end_;
 };
 
 // ---------------------------------------------------------------- the payload
 
 enum class ValueKind : std::uint8_t { Bool, Int, Float, Text, Color, Object, Clip, ClipList, Bindings };
 
-// Which kinds of field take which kind of value, as the loader makes them.
-bool takes(FieldKind field, ValueKind value) {
+// Which kind of value a kind of field takes, as the loader makes them.
+constexpr ValueKind valueKindOf(FieldKind field) {
     switch (field) {
-        case FieldKind::Bool: return value == ValueKind::Bool;
-        case FieldKind::Int: return value == ValueKind::Int;
-        case FieldKind::Float: return value == ValueKind::Float;
+        case FieldKind::Bool: return ValueKind::Bool;
+        case FieldKind::Int: return ValueKind::Int;
+        case FieldKind::Float: return ValueKind::Float;
         case FieldKind::Text:
-        case FieldKind::SceneName: return value == ValueKind::Text;
-        case FieldKind::Color: return value == ValueKind::Color;
+        case FieldKind::SceneName: return ValueKind::Text;
+        case FieldKind::Color: return ValueKind::Color;
         case FieldKind::Object:
-        case FieldKind::ComponentRef: return value == ValueKind::Object;
-        case FieldKind::Clip: return value == ValueKind::Clip;
-        case FieldKind::ClipList: return value == ValueKind::ClipList;
-        case FieldKind::Bindings: return value == ValueKind::Bindings;
+        case FieldKind::ComponentRef: return ValueKind::Object;
+        case FieldKind::Clip: return ValueKind::Clip;
+        case FieldKind::ClipList: return ValueKind::ClipList;
+        case FieldKind::Bindings: return ValueKind::Bindings;
     }
-    return false;
+    return ValueKind::Bool;
+}
+
+// The same as a table made once: looked up for every setting read, where the switch was
+// a jump the processor mostly mispredicted.
+constexpr std::size_t kFieldKinds = static_cast<std::size_t>(FieldKind::Bindings) + 1;  // the last kind
+constexpr auto kValueKindOf = [] {
+    std::array<ValueKind, kFieldKinds> table{};
+    for (std::size_t i = 0; i < kFieldKinds; ++i) table[i] = valueKindOf(static_cast<FieldKind>(i));
+    return table;
+}();
+
+bool takes(FieldKind field, ValueKind value) {
+    const auto index = static_cast<std::size_t>(field);
+    return index < kFieldKinds && kValueKindOf[index] == value;
 }
 
 class PayloadWriter {
@@ -370,7 +388,14 @@ private:
                 component.cls->fields[static_cast<std::size_t>(in_.index(component.cls->fields.size()))];
             const auto kind = static_cast<ValueKind>(in_.get<std::uint8_t>());
             if (!takes(field.kind, kind)) throw Unbelievable{};
-            component.settings.push_back({&field, readValue(kind)});
+            if (kind == ValueKind::Text) {
+                // Made in place: moving a short text copies it through a call.
+                FieldSetting& setting = component.settings.emplace_back();
+                setting.field = &field;
+                setting.value.emplace<std::string>(in_.text());
+            } else {
+                component.settings.push_back({&field, readValue(kind)});
+            }
         }
     }
 
@@ -621,24 +646,27 @@ constexpr std::size_t kMaxCacheBytes = 16 * 1024 * 1024;
 }  // namespace
 
 std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
-    // Three lanes of 16 bytes, each folded in through one 128-bit product: fast enough to
+    // Six lanes of 16 bytes, each folded in through one 128-bit product: a product waits for
+    // its lane's last, and six lanes keep the multiplier busy meanwhile. Fast enough to
     // hash every file of a scene on each start, and any changed byte changes it.
-    constexpr std::uint64_t k0 = 0xa0761d6478bd642fULL, k1 = 0xe7037ed1a0b428dbULL, k2 = 0x8ebc6af09c88c6e3ULL,
-                            k3 = 0x589965cc75374cc3ULL;
+    constexpr std::uint64_t kKeys[] = {0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL, 0x8ebc6af09c88c6e3ULL,
+                                       0x589965cc75374cc3ULL, 0x1d8e4e27c47d124fULL, 0x9e3779b97f4a7c15ULL,
+                                       0xd6e8feb86659fd93ULL};
+    constexpr std::size_t kLanes = 6, kBlock = 16 * kLanes;
     const char* at = bytes.data();
     std::size_t left = bytes.size();
-    std::uint64_t a = seed ^ k0, b = seed ^ k1, c = seed ^ k2;
-    for (; left > 48; left -= 48, at += 48) {
-        a = fold(word(at) ^ k1, word(at + 8) ^ a);
-        b = fold(word(at + 16) ^ k2, word(at + 24) ^ b);
-        c = fold(word(at + 32) ^ k3, word(at + 40) ^ c);
-    }
-    std::uint64_t h = a ^ b ^ c;
-    for (; left > 16; left -= 16, at += 16) h = fold(word(at) ^ k1, word(at + 8) ^ h);
+    std::uint64_t lanes[kLanes];
+    for (std::size_t i = 0; i < kLanes; ++i) lanes[i] = seed ^ kKeys[i];
+    for (; left > kBlock; left -= kBlock, at += kBlock)
+        for (std::size_t i = 0; i < kLanes; ++i)
+            lanes[i] = fold(word(at + 16 * i) ^ kKeys[i + 1], word(at + 16 * i + 8) ^ lanes[i]);
+    std::uint64_t h = 0;
+    for (const std::uint64_t lane : lanes) h ^= lane;
+    for (; left > 16; left -= 16, at += 16) h = fold(word(at) ^ kKeys[1], word(at + 8) ^ h);
     char tail[16] = {};
     if (left > 0) std::memcpy(tail, at, left);
-    h = fold(word(tail) ^ k1, word(tail + 8) ^ h);
-    return fold(h ^ k0, bytes.size() ^ k3);
+    h = fold(word(tail) ^ kKeys[1], word(tail + 8) ^ h);
+    return fold(h ^ kKeys[0], bytes.size() ^ kKeys[3]);
 }
 
 ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes,
