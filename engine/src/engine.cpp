@@ -40,7 +40,11 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     Impl(const Content& content, const engine::ClassRegistry& classes, EngineOptions options)
         : content_(&content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
 
-    ~Impl() { unloadScene(); }
+    ~Impl() {
+        // Routines end with their owners, before the owners themselves.
+        routines_.dropAll();
+        world_.end();
+    }
 
     // A user's action, kept until the next frame's delivery step.
     struct Input {

@@ -40,7 +40,10 @@ void HandleTable::release(const platform::RefBase& handle) {
     ++slot->generation;
     // The last generation is never handed out: reusing the slot past it would wrap
     // round to the generations of its oldest handles and make them read live again.
-    if (slot->generation != HandleAccess::kRetired) free_.push_back(slot);
+    if (slot->generation == HandleAccess::kRetired) return;
+    // A scene's end frees all its slots at once: room for every slot made, not growth by steps.
+    if (free_.size() == free_.capacity()) free_.reserve(made_);
+    free_.push_back(slot);
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -58,18 +57,51 @@ void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
     }
 }
 
-constexpr std::size_t kFieldKinds = static_cast<std::size_t>(FieldKind::Bindings) + 1;  // the last kind
+// At most how many writes of each list a scene's settings make, and the bytes of its
+// plain values: counted before compiling, so that each list is made at its size once.
+// Counted in locals, not in a table by kind, where each count waited for the last.
+struct WriteCounts {
+    std::size_t plain = 0, plainBytes = 0, texts = 0, clipLists = 0, references = 0, componentReferences = 0,
+                bindings = 0;
 
-// The bytes a field of `kind` takes when it is copied as it is; 0 for the others.
-std::size_t plainSize(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Bool: return sizeof(bool);
-        case FieldKind::Int: return sizeof(std::int32_t);
-        case FieldKind::Float: return sizeof(float);
-        case FieldKind::Color: return sizeof(platform::Color);
-        case FieldKind::Clip: return sizeof(platform::AudioClip);
-        default: return 0;
+    void add(FieldKind kind) {
+        switch (kind) {
+            case FieldKind::Bool: addPlain(sizeof(bool)); return;
+            case FieldKind::Int: addPlain(sizeof(std::int32_t)); return;
+            case FieldKind::Float: addPlain(sizeof(float)); return;
+            case FieldKind::Color: addPlain(sizeof(platform::Color)); return;
+            case FieldKind::Clip: addPlain(sizeof(platform::AudioClip)); return;
+            case FieldKind::Text:
+            case FieldKind::SceneName: ++texts; return;
+            case FieldKind::ClipList: ++clipLists; return;
+            case FieldKind::ComponentRef: ++componentReferences; [[fallthrough]];  // or cleared as an object
+            case FieldKind::Object: ++references; return;
+            case FieldKind::Bindings: ++bindings; return;
+        }
     }
+    void addPlain(std::size_t bytes) {
+        ++plain;
+        plainBytes += bytes;
+    }
+};
+
+// An object reference field set to object `index`, or cleared for -1.
+void bindObject(void* field, const std::vector<SceneObject*>& objects, std::int32_t index) {
+    platform::RefBase& ref = refAt(field);
+    if (index < 0)
+        ref.reset();
+    else
+        ref = objects[static_cast<std::size_t>(index)]->ref();
+}
+
+void bindHandlers(void* field, const std::vector<SceneObject*>& objects, const std::vector<BindingDef>& given) {
+    std::vector<platform::HandlerBinding> bindings;
+    bindings.reserve(given.size());
+    for (const BindingDef& binding : given)
+        bindings.push_back({binding.target.index >= 0 ? objects[static_cast<std::size_t>(binding.target.index)]->ref()
+                                                      : platform::Ref<platform::GameObject>(),
+                            binding.className, binding.handler});
+    *static_cast<std::vector<platform::HandlerBinding>*>(field) = std::move(bindings);
 }
 
 std::string notInScene(int index) {
@@ -82,50 +114,18 @@ SceneValues::SceneValues(const SceneDef& def) {
     compile(def);
 }
 
-template <class T>
-void SceneValues::addBytes(std::vector<PlainValue>& plain, Target at, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(PlainValue::bytes));
-    PlainValue& added = plain.emplace_back();
-    added.at = at;
-    added.size = sizeof(T);
-    std::memcpy(added.bytes, &value, sizeof(T));
-}
-
-void SceneValues::compile(const SceneDef& def) {
+// The definition's settings in scene order, each checked against its field and handed to
+// `writes` as what it writes where; what is wrong goes to `problems` instead. Compiling
+// keeps the writes, a scene made once writes them straight away: both meet the same.
+template <class Writes>
+void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::string>& problems) {
     // Where each object's created components start among the scene's components.
     std::vector<std::uint32_t> firstComponent(def.objects.size() + 1, 0);
-    // Room for every kind of write at once (as many as there are settings of its kinds),
-    // for every plain value's bytes, and for the most settings one component has.
-    std::size_t settingsOf[kFieldKinds] = {}, plainBytes = 0, mostSettings = 0;
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
-        std::uint32_t count = 0;
-        for (const ComponentDef& component : def.objects[i].components) {
-            count += creatable(component) ? 1 : 0;
-            mostSettings = std::max(mostSettings, component.settings.size());
-            for (const FieldSetting& setting : component.settings) {
-                if (setting.field == nullptr) continue;
-                ++settingsOf[static_cast<std::size_t>(setting.field->kind)];
-                plainBytes += plainSize(setting.field->kind);
-            }
-        }
-        firstComponent[i + 1] = firstComponent[i] + count;
+        const auto& components = def.objects[i].components;
+        firstComponent[i + 1] = firstComponent[i] + static_cast<std::uint32_t>(
+                                                        std::count_if(components.begin(), components.end(), creatable));
     }
-    const auto settingsOfKinds = [&](std::initializer_list<FieldKind> kinds) {
-        std::size_t settings = 0;
-        for (const FieldKind kind : kinds) settings += settingsOf[static_cast<std::size_t>(kind)];
-        return settings;
-    };
-    bytesWrites_.reserve(
-        settingsOfKinds({FieldKind::Bool, FieldKind::Int, FieldKind::Float, FieldKind::Color, FieldKind::Clip}));
-    textWrites_.reserve(settingsOfKinds({FieldKind::Text, FieldKind::SceneName}));
-    clipListWrites_.reserve(settingsOfKinds({FieldKind::ClipList}));
-    objectWrites_.reserve(settingsOfKinds({FieldKind::Object, FieldKind::ComponentRef}));
-    componentWrites_.reserve(settingsOfKinds({FieldKind::ComponentRef}));
-    bindingWrites_.reserve(settingsOfKinds({FieldKind::Bindings}));
-    bytes_.resize(plainBytes);
-    std::uint32_t used = 0;         // of bytes_
-    std::vector<PlainValue> plain;  // of one component
-    plain.reserve(mostSettings);
     // The component of object `index` that a lookup by `type` finds, if any.
     const auto componentFoundAs = [&](int index, std::type_index type) -> std::optional<std::uint32_t> {
         std::uint32_t position = firstComponent[static_cast<std::size_t>(index)];
@@ -141,12 +141,11 @@ void SceneValues::compile(const SceneDef& def) {
         std::uint32_t component = firstComponent[i];
         for (const ComponentDef& componentDef : def.objects[i].components) {
             if (!creatable(componentDef)) continue;
-            plain.clear();
             for (const FieldSetting& setting : componentDef.settings) {
                 const auto report = [&](const std::string& what) {
-                    problems_.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
-                                        componentDef.cls->name + "." +
-                                        (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
+                    problems.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
+                                       componentDef.cls->name + "." +
+                                       (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
                 };
                 if (setting.field == nullptr) {
                     report("the setting names no field");
@@ -154,32 +153,32 @@ void SceneValues::compile(const SceneDef& def) {
                 }
                 const Target at{component, static_cast<std::int32_t>(setting.field->offset)};
                 const FieldValue& value = setting.value;
-                const auto bytes = [&]<class T>(const T* given) {
+                const auto plain = [&]<class T>(const T* given) {
                     if (given == nullptr) return report("the value does not fit the field's type");
-                    addBytes(plain, at, *given);
+                    writes.plain(at, *given);
                 };
                 switch (setting.field->kind) {
-                    case FieldKind::Bool: bytes(std::get_if<bool>(&value)); break;
-                    case FieldKind::Int: bytes(std::get_if<std::int32_t>(&value)); break;
+                    case FieldKind::Bool: plain(std::get_if<bool>(&value)); break;
+                    case FieldKind::Int: plain(std::get_if<std::int32_t>(&value)); break;
                     case FieldKind::Float:
                         // Content made in code may write a whole number for a float.
                         if (const std::int32_t* whole = std::get_if<std::int32_t>(&value))
-                            addBytes(plain, at, static_cast<float>(*whole));
+                            writes.plain(at, static_cast<float>(*whole));
                         else
-                            bytes(std::get_if<float>(&value));
+                            plain(std::get_if<float>(&value));
                         break;
-                    case FieldKind::Color: bytes(std::get_if<platform::Color>(&value)); break;
-                    case FieldKind::Clip: bytes(std::get_if<platform::AudioClip>(&value)); break;
+                    case FieldKind::Color: plain(std::get_if<platform::Color>(&value)); break;
+                    case FieldKind::Clip: plain(std::get_if<platform::AudioClip>(&value)); break;
                     case FieldKind::Text:
                     case FieldKind::SceneName:
                         if (const auto* text = std::get_if<std::string>(&value))
-                            textWrites_.push_back({at, text});
+                            writes.text(at, *text);
                         else
                             report("the value does not fit the field's type");
                         break;
                     case FieldKind::ClipList:
                         if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&value))
-                            clipListWrites_.push_back({at, clips});
+                            writes.clipList(at, *clips);
                         else
                             report("the value does not fit the field's type");
                         break;
@@ -189,14 +188,14 @@ void SceneValues::compile(const SceneDef& def) {
                         if (index == nullptr) {
                             report("the value is not an object");
                         } else if (index->index == -1) {
-                            objectWrites_.push_back({at, -1});
+                            writes.object(at, -1);
                         } else if (!inScene(index->index, def)) {
-                            objectWrites_.push_back({at, -1});
+                            writes.object(at, -1);
                             report(notInScene(index->index));
                         } else if (setting.field->kind == FieldKind::Object) {
-                            objectWrites_.push_back({at, index->index});
+                            writes.object(at, index->index);
                         } else if (auto found = componentFoundAs(index->index, setting.field->refType)) {
-                            componentWrites_.push_back({at, *found});
+                            writes.component(at, *found);
                         } else {
                             report("object " + pathOf(def, static_cast<std::size_t>(index->index)) +
                                    " carries no component of the referenced type");
@@ -218,16 +217,107 @@ void SceneValues::compile(const SceneDef& def) {
                         if (bad != nullptr)
                             report(notInScene(bad->target.index));
                         else
-                            bindingWrites_.push_back({at, bindings});
+                            writes.bindings(at, *bindings);
                         break;
                     }
                 }
             }
-            used = addBytesWrites(plain, used);
+            writes.endComponent();
             ++component;
         }
     }
-    bytes_.resize(used);
+}
+
+// Keeps the writes in SceneValues' lists, made at their sizes at once.
+class SceneValues::Compiler {
+public:
+    Compiler(SceneValues& values, const SceneDef& def) : values_(values) {
+        // As many writes of each list as there are settings of its kinds, every plain
+        // value's bytes, and the most settings one component has.
+        WriteCounts counts;
+        std::size_t mostSettings = 0;
+        for (const ObjectDef& object : def.objects)
+            for (const ComponentDef& component : object.components) {
+                mostSettings = std::max(mostSettings, component.settings.size());
+                for (const FieldSetting& setting : component.settings)
+                    if (setting.field != nullptr) counts.add(setting.field->kind);
+            }
+        values.bytesWrites_.reserve(counts.plain);
+        values.textWrites_.reserve(counts.texts);
+        values.clipListWrites_.reserve(counts.clipLists);
+        values.objectWrites_.reserve(counts.references);
+        values.componentWrites_.reserve(counts.componentReferences);
+        values.bindingWrites_.reserve(counts.bindings);
+        values.bytes_.resize(counts.plainBytes);
+        plain_.reserve(mostSettings);
+    }
+    ~Compiler() { values_.bytes_.resize(used_); }
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
+
+    template <class T>
+    void plain(Target at, const T& value) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(PlainValue::bytes));
+        PlainValue& added = plain_.emplace_back();
+        added.at = at;
+        added.size = sizeof(T);
+        std::memcpy(added.bytes, &value, sizeof(T));
+    }
+    void text(Target at, const std::string& value) { values_.textWrites_.push_back({at, &value}); }
+    void clipList(Target at, const std::vector<platform::AudioClip>& value) {
+        values_.clipListWrites_.push_back({at, &value});
+    }
+    void object(Target at, std::int32_t index) { values_.objectWrites_.push_back({at, index}); }
+    void component(Target at, std::uint32_t position) { values_.componentWrites_.push_back({at, position}); }
+    void bindings(Target at, const std::vector<BindingDef>& value) { values_.bindingWrites_.push_back({at, &value}); }
+    void endComponent() {
+        used_ = values_.addBytesWrites(plain_, used_);
+        plain_.clear();
+    }
+
+private:
+    SceneValues& values_;
+    std::vector<PlainValue> plain_;  // of the component being compiled
+    std::uint32_t used_ = 0;         // of bytes_
+};
+
+// Writes each value into the new instance as it is met.
+class SceneValues::Writer {
+public:
+    Writer(const std::vector<SceneObject*>& objects, const std::vector<platform::Component*>& components)
+        : objects_(objects), components_(components) {}
+
+    template <class T>
+    void plain(Target at, const T& value) {
+        std::memcpy(field(at), &value, sizeof(T));
+    }
+    void text(Target at, const std::string& value) { *static_cast<std::string*>(field(at)) = value; }
+    void clipList(Target at, const std::vector<platform::AudioClip>& value) {
+        *static_cast<std::vector<platform::AudioClip>*>(field(at)) = value;
+    }
+    void object(Target at, std::int32_t index) { bindObject(field(at), objects_, index); }
+    void component(Target at, std::uint32_t position) { refAt(field(at)) = components_[position]->handle(); }
+    void bindings(Target at, const std::vector<BindingDef>& value) { bindHandlers(field(at), objects_, value); }
+    void endComponent() {}
+
+private:
+    void* field(Target at) const { return fieldAt(*components_[at.component], at.offset); }
+
+    const std::vector<SceneObject*>& objects_;
+    const std::vector<platform::Component*>& components_;
+};
+
+void SceneValues::compile(const SceneDef& def) {
+    Compiler compiler(*this, def);
+    walk(def, compiler, problems_);
+}
+
+std::vector<std::string> SceneValues::applyOnce(const SceneDef& def, const std::vector<SceneObject*>& objects,
+                                                const std::vector<platform::Component*>& components) {
+    Writer writer(objects, components);
+    std::vector<std::string> problems;
+    walk(def, writer, problems);
+    return problems;
 }
 
 std::uint32_t SceneValues::addBytesWrites(std::vector<PlainValue>& plain, std::uint32_t used) {
@@ -257,24 +347,9 @@ void SceneValues::apply(const std::vector<SceneObject*>& objects,
     for (const auto& write : textWrites_) *static_cast<std::string*>(field(write.at)) = *write.value;
     for (const auto& write : clipListWrites_)
         *static_cast<std::vector<platform::AudioClip>*>(field(write.at)) = *write.value;
-    for (const ObjectWrite& write : objectWrites_) {
-        platform::RefBase& ref = refAt(field(write.at));
-        if (write.object < 0)
-            ref.reset();
-        else
-            ref = objects[static_cast<std::size_t>(write.object)]->ref();
-    }
+    for (const ObjectWrite& write : objectWrites_) bindObject(field(write.at), objects, write.object);
     for (const ComponentWrite& write : componentWrites_) refAt(field(write.at)) = components[write.component]->handle();
-    for (const auto& write : bindingWrites_) {
-        std::vector<platform::HandlerBinding> bindings;
-        bindings.reserve(write.value->size());
-        for (const BindingDef& binding : *write.value)
-            bindings.push_back({binding.target.index >= 0
-                                    ? objects[static_cast<std::size_t>(binding.target.index)]->ref()
-                                    : platform::Ref<platform::GameObject>(),
-                                binding.className, binding.handler});
-        *static_cast<std::vector<platform::HandlerBinding>*>(field(write.at)) = std::move(bindings);
-    }
+    for (const auto& write : bindingWrites_) bindHandlers(field(write.at), objects, *write.value);
 }
 
 }  // namespace engine

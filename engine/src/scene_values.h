@@ -26,6 +26,12 @@ public:
     // "scene NAME: object PATH: CLASS.FIELD: what". Those values are left out.
     const std::vector<std::string>& problems() const { return problems_; }
 
+    // Writes the definition's values into a new instance as apply() writes compiled ones,
+    // straight from the definition: for a scene made once, compiling costs more than it
+    // saves. Returns what problems() would.
+    static std::vector<std::string> applyOnce(const SceneDef& def, const std::vector<SceneObject*>& objects,
+                                              const std::vector<platform::Component*>& components);
+
 private:
     struct Target {
         std::uint32_t component;  // among the scene's created components
@@ -58,8 +64,11 @@ private:
         unsigned char bytes[16];
     };
 
-    template <class T>
-    static void addBytes(std::vector<PlainValue>& plain, Target at, const T& value);
+    class Compiler;
+    class Writer;
+
+    template <class Writes>
+    static void walk(const SceneDef& def, Writes& writes, std::vector<std::string>& problems);
     void compile(const SceneDef& def);
     // One component's plain values, merged into bytesWrites_ and into bytes_ from
     // `used` on (bytes_ has room for them); returns how much of bytes_ is used then.

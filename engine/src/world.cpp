@@ -27,7 +27,14 @@ World::World(const engine::ClassRegistry& classes, platform::Services& services,
 }
 
 World::~World() {
-    unload();
+    end();
+}
+
+void World::end() {
+    if (scene_ == nullptr) return;
+    releaseScene();
+    scene_->clear();
+    scene_.reset();
 }
 
 void World::load(const SceneDef& def, int buildIndex) {
@@ -52,6 +59,22 @@ void World::load(const SceneDef& def, int buildIndex) {
 
 void World::unload() {
     if (scene_ == nullptr) return;
+    releaseScene();
+    // Components that a service still holds (an ad listener awaiting its answer)
+    // outlive this; their handles already read missing. The rest end here, object by
+    // object in scene order, with the scene already gone from the world.
+    std::unique_ptr<SceneInstance> old = std::move(scene_);
+    spareChildLists_.restart(old->objects().size());
+    spareRecordLists_.restart(old->objects().size());
+    for (SceneObject* object : old->objects()) {
+        spareRecordLists_.keep(SceneObjectAccess::components(*object));
+        spareChildLists_.keep(SceneObjectAccess::children(*object));
+    }
+    old->clear();
+    spareScene_ = std::move(old);
+}
+
+void World::releaseScene() {
     audio_.releaseAll();
     pendingStarts_.clear();
     frameList_.clear();
@@ -61,18 +84,6 @@ void World::unload() {
         handles_.release(object->ref());
     }
     errors_.setScene(nullptr);
-    // Components that a service still holds (an ad listener awaiting its answer)
-    // outlive this; their handles already read missing. The rest end here, object by
-    // object in scene order, with the scene already gone from the world.
-    std::unique_ptr<SceneInstance> old = std::move(scene_);
-    spareChildLists_.restart();
-    spareRecordLists_.restart();
-    for (SceneObject* object : old->objects()) {
-        spareRecordLists_.keep(SceneObjectAccess::components(*object));
-        spareChildLists_.keep(SceneObjectAccess::children(*object));
-    }
-    old->clear();
-    spareScene_ = std::move(old);
 }
 
 namespace {
@@ -128,15 +139,17 @@ void World::createComponents(const SceneDef& def) {
 }
 
 void World::applySceneValues(const SceneDef& def) {
-    const SceneValues& values = valuesOf(def);
-    values.apply(scene_->objects(), created_);
-    for (const std::string& problem : values.problems()) errors_.report(problem);
-}
-
-const SceneValues& World::valuesOf(const SceneDef& def) {
-    std::unique_ptr<const SceneValues>& values = compiledValues_[&def];
-    if (values == nullptr) values = std::make_unique<const SceneValues>(def);
-    return *values;
+    // A scene made the first time has its values written straight from its definition;
+    // made again (a reload), they are compiled once, and from then on only copied.
+    const auto [entry, first] = compiledValues_.try_emplace(&def);
+    if (first) {
+        for (const std::string& problem : SceneValues::applyOnce(def, scene_->objects(), created_))
+            errors_.report(problem);
+        return;
+    }
+    if (entry->second == nullptr) entry->second = std::make_unique<const SceneValues>(def);
+    entry->second->apply(scene_->objects(), created_);
+    for (const std::string& problem : entry->second->problems()) errors_.report(problem);
 }
 
 void World::runCreationHooks() {

@@ -33,6 +33,8 @@ public:
     void load(const SceneDef& def, int buildIndex);
     // Every object and component ends: their handles read missing from now on.
     void unload();
+    // The same, when no scene follows: nothing of it is kept for a next one.
+    void end();
     SceneInstance* scene() { return scene_.get(); }
     const SceneInstance* scene() const { return scene_.get(); }
 
@@ -64,8 +66,10 @@ private:
     template <class T>
     class SpareLists {
     public:
-        void restart() {
+        // Ready to keep the lists of `count` objects, made room for at once.
+        void restart(std::size_t count) {
             lists_.clear();
+            lists_.reserve(count);
             next_ = 0;
         }
         // Empties `list` (destroying its elements in order) and keeps its storage.
@@ -84,10 +88,12 @@ private:
         std::size_t next_ = 0;
     };
 
+    // Every handle of the scene released, its players and pending lists let go: what
+    // ending it takes before its objects end.
+    void releaseScene();
     void createObjects(const SceneDef& def);
     void createComponents(const SceneDef& def);
     void applySceneValues(const SceneDef& def);
-    const SceneValues& valuesOf(const SceneDef& def);
     void runCreationHooks();
     platform::Component& createComponent(SceneObject& object, const engine::ClassInfo& cls);
     void rebuildFrameList();
@@ -115,7 +121,7 @@ private:
     std::vector<std::size_t> childCounts_;
     // The components created from the scene's definition, in scene order.
     std::vector<platform::Component*> created_;
-    // Each scene's values, compiled the first time the scene is made.
+    // Each scene's values, compiled the second time the scene is made (null after the first).
     std::unordered_map<const SceneDef*, std::unique_ptr<const SceneValues>> compiledValues_;
     const ClassInfo* audioPlayerClass_ = nullptr;
     SpareLists<SceneObject*> spareChildLists_;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/src/audio_player.h"
+#include "engine/visuals.h"
+#include "engine/widgets.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -185,6 +187,59 @@ TEST_F(ComponentLookupTest, BadSceneValuesAreReportedAndLeaveTheFieldAsItWas) {
         ElementsAre("scene m: object User: Probe.label: the value does not fit the field's type",
                     "scene m: object User: Probe.peer: object Plain carries no component of the referenced type",
                     "scene m: object User: Probe.target: object index 42 is not in the scene"));
+}
+
+// The first time a scene is made its values are written straight from its definition;
+// made again, from the form compiled then. Both must give each field the same value and
+// report the same problems.
+TEST_F(ComponentLookupTest, ASceneMadeAgainGetsTheSameValuesAndProblems) {
+    testsupport::SceneBuilder m = maker("m");
+    const int plain = m.object("Plain");
+    const int user = m.object("User");
+    m.with(user, "Probe",
+           {{"label", std::string("a label too long to be kept inside its text")},
+            {"target", testsupport::ref(plain)},
+            {"peer", testsupport::ref(user)}});
+    m.withUnchecked(m.object("Cleared"), "Probe", {{"label", std::string("c")}, {"target", testsupport::ref(-1)}});
+    // Out of the fields' order, and a whole number for a float.
+    m.withUnchecked(m.object("Art"), "Sprite",
+                    {{"shape", std::string("car")},
+                     {"h", 2.0f},
+                     {"x", std::int32_t{7}},
+                     {"y", 3.0f},
+                     {"color", platform::Color{0.5f, 0.25f, 1, 1}}});
+    m.with(m.object("Press"), "Button",
+           {{"onClick", std::vector<engine::BindingDef>{testsupport::bind(user, "Probe", "poke")}}});
+    m.withUnchecked(m.object("Bad"), "Probe",
+                    {{"label", std::int32_t{3}}, {"peer", testsupport::ref(plain)}, {"target", testsupport::ref(42)}});
+    run({m.def()});
+
+    const auto made = [&] {
+        const Probe& probe = component<Probe>("User");
+        const engine::Sprite& art = component<engine::Sprite>("Art");
+        const auto& onClick = component<engine::ButtonWidget>("Press").bindings();
+        std::string seen = probe.label + " " + object("User").path() + "→" +
+                           (probe.target.tryGet() != nullptr ? probe.target->name() : "none") +
+                           (probe.peer.tryGet() == &probe ? " peer" : " no peer") +
+                           (component<Probe>("Cleared").target.missing() ? " cleared" : " kept");
+        for (const float value : {art.x(), art.y(), art.w(), art.h(), art.color().r, art.color().g})
+            seen += " " + std::to_string(value);
+        seen += " " + art.shape() + " " + std::to_string(onClick.size());
+        for (const auto& binding : onClick) seen += " " + binding.target->name() + "." + binding.handler;
+        const Probe& bad = component<Probe>("Bad");
+        seen += " [" + bad.label + (bad.peer.missing() ? "" : " peer") + (bad.target.missing() ? "" : " target") + "]";
+        for (const std::string& line : errors.lines) seen += "\n" + line;
+        errors.lines.clear();
+        return seen;
+    };
+    const std::string first = made();
+    EXPECT_THAT(first, ::testing::HasSubstr("7.000000 3.000000 0.000000 2.000000 0.500000 0.250000 car 1 User.poke"));
+    EXPECT_THAT(first, ::testing::HasSubstr("Probe.target: object index 42 is not in the scene"));
+    for (const char* time : {"second", "third"}) {
+        engine->services().scenes().loadScene("m");
+        frames(1);
+        EXPECT_EQ(made(), first) << "made the " << time << " time";
+    }
 }
 
 }  // namespace
