@@ -1,16 +1,18 @@
 #include "engine/src/content_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #if GARAGE_SIMDJSON
 #include <simdjson.h>
 #endif
@@ -372,6 +374,19 @@ std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
     failAtValue(file, problem.value, problem.atKey, message);
 }
 
+// A file open for reading, closed when it goes out of scope.
+struct OpenFile {
+    // Never blocks: a pipe put where a file was found is refused, not waited on.
+    explicit OpenFile(const char* path) : descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~OpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor;
+};
+
 bool blank(std::string_view text) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -380,21 +395,31 @@ bool blank(std::string_view text) {
 }  // namespace
 
 std::string readContentText(const ContentFile& file) {
+    const auto unreadable = [&file] { return ContentError(file.relative + ": the file cannot be read"); };
+    const OpenFile open(file.location.c_str());
+    const int descriptor = open.descriptor;
+    if (descriptor < 0) throw unreadable();
     // The size is checked before anything is read, so a huge file costs nothing.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file.location, error);
-    if (!error && size > limits::kContentFileBytes)
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) throw unreadable();
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > limits::kContentFileBytes)
         throw ContentError(file.relative + ": the file is " + std::to_string(size) +
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
     // Read up to one byte past the limit, in case the file grew since it was measured,
     // with room for the fast parser's padding past the end, so that it parses in place.
-    const std::size_t wanted = static_cast<std::size_t>(error ? limits::kContentFileBytes + 1 : size + 1);
+    const std::size_t wanted = static_cast<std::size_t>(size) + 1;
     std::string text(wanted + kPadding, '\0');
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.location.c_str(), "rb"), &std::fclose);
-    if (!in) throw ContentError(file.relative + ": the file cannot be read");
-    text.resize(std::fread(text.data(), 1, wanted, in.get()));
-    if (std::ferror(in.get()) != 0) throw ContentError(file.relative + ": the file cannot be read");
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ::ssize_t count = ::read(descriptor, text.data() + got, wanted - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) throw unreadable();
+        if (count == 0) break;
+        got += static_cast<std::size_t>(count);
+    }
+    text.resize(got);
     if (text.size() > limits::kContentFileBytes)
         throw ContentError(file.relative + ": the file is more than the content file limit of " +
                            std::to_string(limits::kContentFileBytes) + " bytes");
