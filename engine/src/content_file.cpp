@@ -99,8 +99,7 @@ public:
         if (value != nullptr) value->scalar_.floating = number;
         return value != nullptr;
     }
-    bool string(std::string& text) { return stringValue(text); }
-    bool stringValue(std::string_view text) {
+    bool string(std::string& text) {
         Json* value = add(JsonType::String);
         if (value == nullptr) return false;
         const std::string_view kept = keep(text);
@@ -113,24 +112,10 @@ public:
     bool start_array(std::size_t) { return open(JsonType::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string& key) { return keyOf(key); }
-    bool keyOf(std::string_view key) {
+    bool key(std::string& key) {
         pendingKey_ = keep(key);
         Open& object = open_.back();
-        const Json& parent = file_.values[object.index];
-        if (object.keys) {
-            if (!object.keys->insert(pendingKey_).second) return twice();
-        } else {
-            for (const Json& sibling : parent)
-                if (sibling.key() == pendingKey_) return twice();
-            // Past a few members a hash set keeps the test linear in the object's size.
-            if (parent.size_ >= kMembersScanned) {
-                object.keys = std::make_unique<std::unordered_set<std::string_view>>();
-                for (const Json& sibling : parent) object.keys->insert(sibling.key());
-                object.keys->insert(pendingKey_);
-            }
-        }
-        return true;
+        return newKey(file_.values[object.index], object.keys) || twice(object.index);
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
@@ -146,6 +131,15 @@ public:
         return false;
     }
 
+#if GARAGE_SIMDJSON
+    // Copies a document the fast parser read, in the file's order, with the same
+    // checks as the streaming parser's reports get; false where a check stops it.
+    bool copy(simdjson::dom::element root) {
+        file_.values.emplace_back();
+        return copy(0, root, 0);
+    }
+#endif
+
 private:
     static constexpr std::size_t kBytesPerValue = 10;
     static constexpr std::uint32_t kMembersScanned = 8;
@@ -156,7 +150,9 @@ private:
         std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
     };
 
-    std::uint32_t index(const Json& value) const { return static_cast<std::uint32_t>(&value - file_.values.data()); }
+    std::uint32_t index(const Json& value) const {
+        return static_cast<std::uint32_t>(&value - file_.values.data());
+    }
 
     std::string_view keep(std::string_view text) {
         char* at = file_.strings.get() + stringsUsed_;
@@ -170,8 +166,23 @@ private:
         return false;
     }
 
-    bool twice() {
-        const Json& parent = file_.values[open_.back().index];
+    // Whether the pending key is new to `object`; `keys` holds its keys once it is large.
+    bool newKey(const Json& object, std::unique_ptr<std::unordered_set<std::string_view>>& keys) {
+        if (keys) return keys->insert(pendingKey_).second;
+        for (const Json& sibling : object)
+            if (sameText(sibling.key(), pendingKey_)) return false;
+        // Past a few members a hash set keeps the test linear in the object's size.
+        if (object.size_ >= kMembersScanned) {
+            keys = std::make_unique<std::unordered_set<std::string_view>>();
+            for (const Json& sibling : object) keys->insert(sibling.key());
+            keys->insert(pendingKey_);
+        }
+        return true;
+    }
+
+    // The pending key is given twice in object `at`.
+    bool twice(std::uint32_t at) {
+        const Json& parent = file_.values[at];
         std::size_t first = 0;
         for (const Json& sibling : parent)
             if (sibling.key() == pendingKey_) first = index(sibling);
@@ -203,20 +214,105 @@ private:
         Json* value = add(type);
         // Checked before the reader below goes one level deeper, so no file can
         // exhaust the stack of a recursive reader.
-        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting))
-            return stop({index(*value),
-                         false,
-                         "values are nested more than " + std::to_string(limits::kJsonNesting) +
-                             " levels deep (the nesting limit)",
-                         {}});
+        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(index(*value)));
         open_.push_back({index(*value), 0, nullptr});
         return true;
+    }
+
+    static Problem nestingProblem(std::uint32_t at) {
+        return {
+            at,
+            false,
+            "values are nested more than " + std::to_string(limits::kJsonNesting) + " levels deep (the nesting limit)",
+            {}};
     }
 
     bool close() {
         open_.pop_back();
         return true;
     }
+
+#if GARAGE_SIMDJSON
+    // Fills in value `at`, already placed, from `element`, inside `depth` containers;
+    // the recursion keeps what the streaming reports need a stack of open values for.
+    bool copy(std::uint32_t at, simdjson::dom::element element, std::size_t depth) {
+        using Type = simdjson::dom::element_type;
+        auto& scalar = file_.values[at].scalar_;
+        switch (element.type()) {
+            case Type::OBJECT: return copyMembers(at, simdjson::dom::object(element), depth);
+            case Type::ARRAY: return copyItems(at, simdjson::dom::array(element), depth);
+            case Type::STRING: {
+                const std::string_view kept = keep(std::string_view(element));
+                file_.values[at].type_ = JsonType::String;
+                scalar.text = kept.data();
+                file_.values[at].textLength_ = static_cast<std::uint32_t>(kept.size());
+                return true;
+            }
+            case Type::INT64:
+                file_.values[at].type_ = JsonType::Integer;
+                scalar.integer = int64_t(element);
+                return true;
+            case Type::UINT64:
+                file_.values[at].type_ = JsonType::Unsigned;
+                scalar.unsignedInteger = uint64_t(element);
+                return true;
+            case Type::DOUBLE:
+                file_.values[at].type_ = JsonType::Float;
+                scalar.floating = double(element);
+                return true;
+            case Type::BOOL:
+                file_.values[at].type_ = JsonType::Boolean;
+                scalar.flag = bool(element);
+                return true;
+            case Type::NULL_VALUE: return true;
+        }
+        return false;
+    }
+
+    bool tooDeep(std::uint32_t at, std::size_t depth) {
+        if (depth < static_cast<std::size_t>(limits::kJsonNesting)) return false;
+        return !stop(nestingProblem(at));
+    }
+
+    // Places a new value after `last` (0 for the first) in container `parent`.
+    std::uint32_t place(std::uint32_t parent, std::uint32_t last) {
+        const auto at = static_cast<std::uint32_t>(file_.values.size());
+        file_.values.emplace_back();
+        if (last == 0)
+            file_.values[parent].toFirst_ = at - parent;
+        else
+            file_.values[last].toNext_ = at - last;
+        ++file_.values[parent].size_;
+        return at;
+    }
+
+    bool copyMembers(std::uint32_t at, simdjson::dom::object members, std::size_t depth) {
+        file_.values[at].type_ = JsonType::Object;
+        if (tooDeep(at, depth)) return false;
+        std::uint32_t last = 0;
+        std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
+        for (const simdjson::dom::key_value_pair member : members) {
+            pendingKey_ = keep(member.key);
+            if (!newKey(file_.values[at], keys)) return twice(at);
+            last = place(at, last);
+            file_.values[last].key_ = pendingKey_.data();
+            file_.values[last].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
+            if (!copy(last, member.value, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    bool copyItems(std::uint32_t at, simdjson::dom::array items, std::size_t depth) {
+        file_.values[at].type_ = JsonType::Array;
+        if (tooDeep(at, depth)) return false;
+        std::uint32_t last = 0;
+        for (const simdjson::dom::element item : items) {
+            last = place(at, last);
+            if (!copy(last, item, depth + 1)) return false;
+        }
+        return true;
+    }
+#endif
 
     SourceFile& file_;
     std::size_t stringsUsed_ = 0;
@@ -227,37 +323,6 @@ private:
 };
 
 namespace {
-
-// ---------------------------------------------------------------- the fast path
-
-#if GARAGE_SIMDJSON
-// Feeds a document that simdjson parsed to the tree builder, in the file's order, as
-// the streaming parser would; false where the builder stops.
-bool feed(simdjson::dom::element element, JsonTreeBuilder& builder) {
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-        case Type::OBJECT: {
-            if (!builder.start_object(0)) return false;
-            for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element))
-                if (!builder.keyOf(member.key) || !feed(member.value, builder)) return false;
-            return builder.end_object();
-        }
-        case Type::ARRAY: {
-            if (!builder.start_array(0)) return false;
-            for (const simdjson::dom::element item : simdjson::dom::array(element))
-                if (!feed(item, builder)) return false;
-            return builder.end_array();
-        }
-        case Type::STRING: return builder.stringValue(std::string_view(element));
-        case Type::INT64: return builder.number_integer(int64_t(element));
-        case Type::UINT64: return builder.number_unsigned(uint64_t(element));
-        case Type::DOUBLE: return builder.number_float(double(element), {});
-        case Type::BOOL: return builder.boolean(bool(element));
-        case Type::NULL_VALUE: return builder.null();
-    }
-    return false;
-}
-#endif
 
 // ---------------------------------------------------------------- positions
 
@@ -376,7 +441,7 @@ std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
 
 // A file open for reading, closed when it goes out of scope.
 struct OpenFile {
-    // Never blocks: a pipe put where a file was found is refused, not waited on.
+    // Never blocks: a pipe put where a file was found reads as empty or fails, never waits.
     explicit OpenFile(const char* path) : descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~OpenFile() {
         if (descriptor >= 0) ::close(descriptor);
@@ -395,34 +460,29 @@ bool blank(std::string_view text) {
 }  // namespace
 
 std::string readContentText(const ContentFile& file) {
-    const auto unreadable = [&file] { return ContentError(file.relative + ": the file cannot be read"); };
-    const OpenFile open(file.location.c_str());
-    const int descriptor = open.descriptor;
-    if (descriptor < 0) throw unreadable();
     // The size is checked before anything is read, so a huge file costs nothing.
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) throw unreadable();
-    const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (size > limits::kContentFileBytes)
-        throw ContentError(file.relative + ": the file is " + std::to_string(size) +
+    if (file.size > limits::kContentFileBytes)
+        throw ContentError(file.relative + ": the file is " + std::to_string(file.size) +
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
-    // Read up to one byte past the limit, in case the file grew since it was measured,
+    const OpenFile open(file.location.c_str());
+    if (open.descriptor < 0) throw ContentError(file.relative + ": the file cannot be read");
+    // Read up to one byte past the size, to tell a file that grew since it was found,
     // with room for the fast parser's padding past the end, so that it parses in place.
-    const std::size_t wanted = static_cast<std::size_t>(size) + 1;
+    const std::size_t wanted = static_cast<std::size_t>(file.size) + 1;
     std::string text(wanted + kPadding, '\0');
     std::size_t got = 0;
     while (got < wanted) {
-        const ::ssize_t count = ::read(descriptor, text.data() + got, wanted - got);
+        const ::ssize_t count = ::read(open.descriptor, text.data() + got, wanted - got);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw unreadable();
+        if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
         if (count == 0) break;
         got += static_cast<std::size_t>(count);
     }
+    if (got == wanted)
+        throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(file.size) +
+                           " bytes");
     text.resize(got);
-    if (text.size() > limits::kContentFileBytes)
-        throw ContentError(file.relative + ": the file is more than the content file limit of " +
-                           std::to_string(limits::kContentFileBytes) + " bytes");
     return text;
 }
 
@@ -466,7 +526,7 @@ bool SourceReader::parseFast(SourceFile& file) {
     if (parser_->fast.parse(file.text.data(), file.text.size(), !padded).get(document) != simdjson::SUCCESS)
         return false;
     JsonTreeBuilder builder(file);
-    if (!feed(document, builder)) refuse(file, builder.problem().value());
+    if (!builder.copy(document)) refuse(file, builder.problem().value());
     return true;
 }
 #else
@@ -573,7 +633,7 @@ std::string listed(std::initializer_list<std::string_view> words) {
 
 const Json* member(const Json& object, std::string_view key) {
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (it.key() == key) return &*it;
+        if (sameText(it.key(), key)) return &*it;
     return nullptr;
 }
 
@@ -589,7 +649,7 @@ void expectList(const SourceFile& file, const Json& value, std::string_view what
 void checkKeys(const SourceFile& file, const Json& object, std::string_view what,
                std::initializer_list<std::string_view> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+        if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view key) { return sameText(key, it.key()); }))
             fail(file, *it,
                  "unknown key " + inQuotes(it.key()) + " in " + std::string(what) + "; it takes " + listed(allowed));
     }

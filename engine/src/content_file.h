@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/same_text.h"
 #include "engine/src/content_folder.h"
 
 namespace engine {
