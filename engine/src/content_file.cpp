@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -59,6 +59,39 @@ struct Problem {
 };
 
 // ---------------------------------------------------------------- the tree
+
+// The keys of one large object, in a table of views into the file's strings: one
+// allocation as it doubles, not one per key.
+class KeySet {
+public:
+    bool empty() const { return used_ == 0; }
+    // False, adding nothing, when the set holds `key` already.
+    bool insert(std::string_view key) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        std::string_view& slot = slots_[slotOf(key)];
+        if (slot.data() != nullptr) return false;
+        slot = key;
+        ++used_;
+        return true;
+    }
+
+private:
+    // The slot that holds `key`, or the free one where it would go.
+    std::size_t slotOf(std::string_view key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].data() == nullptr || sameText(slots_[slot], key)) return slot;
+    }
+    void grow() {
+        std::vector<std::string_view> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), {});  // a kept key is never null
+        for (const std::string_view key : old)
+            if (key.data() != nullptr) slots_[slotOf(key)] = key;
+    }
+
+    std::vector<std::string_view> slots_;  // a power of two long, never more than half full
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -147,7 +180,7 @@ private:
     struct Open {
         std::uint32_t index;
         std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
-        std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
+        KeySet keys;             // once the object is large
     };
 
     std::uint32_t index(const Json& value) const {
@@ -167,15 +200,14 @@ private:
     }
 
     // Whether the pending key is new to `object`; `keys` holds its keys once it is large.
-    bool newKey(const Json& object, std::unique_ptr<std::unordered_set<std::string_view>>& keys) {
-        if (keys) return keys->insert(pendingKey_).second;
+    bool newKey(const Json& object, KeySet& keys) {
+        if (!keys.empty()) return keys.insert(pendingKey_);
         for (const Json& sibling : object)
             if (sameText(sibling.key(), pendingKey_)) return false;
-        // Past a few members a hash set keeps the test linear in the object's size.
+        // Past a few members a table keeps the test linear in the object's size.
         if (object.size_ >= kMembersScanned) {
-            keys = std::make_unique<std::unordered_set<std::string_view>>();
-            for (const Json& sibling : object) keys->insert(sibling.key());
-            keys->insert(pendingKey_);
+            for (const Json& sibling : object) keys.insert(sibling.key());
+            keys.insert(pendingKey_);
         }
         return true;
     }
@@ -215,7 +247,7 @@ private:
         // Checked before the reader below goes one level deeper, so no file can
         // exhaust the stack of a recursive reader.
         if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(index(*value)));
-        open_.push_back({index(*value), 0, nullptr});
+        open_.push_back({index(*value), 0, {}});
         return true;
     }
 
@@ -290,7 +322,7 @@ private:
         file_.values[at].type_ = JsonType::Object;
         if (tooDeep(at, depth)) return false;
         std::uint32_t last = 0;
-        std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
+        KeySet keys;  // once the object is large
         for (const simdjson::dom::key_value_pair member : members) {
             pendingKey_ = keep(member.key);
             if (!newKey(file_.values[at], keys)) return twice(at);

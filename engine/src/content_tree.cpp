@@ -32,36 +32,47 @@ std::size_t SiblingIndex::hash(int parent, std::string_view name) {
     return std::hash<std::string_view>{}(name) ^ (static_cast<std::size_t>(parent + 1) * 0x9E3779B97F4A7C15u);
 }
 
+namespace {
+
+bool named(const ObjectDef& object, int parent, std::string_view name) {
+    return object.parent == parent && sameText(object.name, name);
+}
+
+}  // namespace
+
 // The slot that holds the object, or the free slot where it would go.
 std::size_t SiblingIndex::slotOf(const Tree& tree, int parent, std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash(parent, name) & mask;; slot = (slot + 1) & mask) {
         const int index = slots_[slot];
-        if (index < 0) return slot;
-        const ObjectDef& object = tree[static_cast<std::size_t>(index)];
-        if (object.parent == parent && object.name == name) return slot;
+        if (index < 0 || named(tree[static_cast<std::size_t>(index)], parent, name)) return slot;
     }
 }
 
 int SiblingIndex::find(const Tree& tree, int parent, std::string_view name) const {
-    return slots_.empty() ? -1 : slots_[slotOf(tree, parent, name)];
+    if (!slots_.empty()) return slots_[slotOf(tree, parent, name)];
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        if (named(tree[i], parent, name)) return static_cast<int>(i);
+    return -1;
 }
 
 bool SiblingIndex::add(const Tree& tree, int index) {
-    if (2 * (used_ + 1) > slots_.size()) grow(tree);
     const ObjectDef& object = tree[static_cast<std::size_t>(index)];
+    if (slots_.empty() && index < kScanned) {
+        for (int i = 0; i < index; ++i)
+            if (named(tree[static_cast<std::size_t>(i)], object.parent, object.name)) return false;
+        return true;
+    }
+    if (2 * (static_cast<std::size_t>(index) + 1) > slots_.size()) rebuild(tree, index);
     int& slot = slots_[slotOf(tree, object.parent, object.name)];
     if (slot >= 0) return false;
     slot = index;
-    ++used_;
     return true;
 }
 
-void SiblingIndex::grow(const Tree& tree) {
-    std::vector<int> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(16, 2 * old.size()), -1);
-    for (const int index : old) {
-        if (index < 0) continue;
+void SiblingIndex::rebuild(const Tree& tree, int count) {
+    slots_.assign(std::max<std::size_t>(4 * kScanned, 2 * slots_.size()), -1);
+    for (int index = 0; index < count; ++index) {
         const ObjectDef& object = tree[static_cast<std::size_t>(index)];
         slots_[slotOf(tree, object.parent, object.name)] = index;
     }

@@ -18,22 +18,26 @@ class ContentLoader;
 // root is the first object. Object indices count within the tree.
 using Tree = std::vector<ObjectDef>;
 
-// Finds an object of a tree by its parent and name, in one table of indices that
-// compares against the tree itself: no key is made per object.
+// Finds an object of a tree by its parent and name: a small tree by looking through
+// it, a larger one in a table of indices that compares against the tree itself, so
+// that no key is made per object.
 class SiblingIndex {
 public:
     // The object of `tree` under `parent` named `name`, or -1.
     int find(const Tree& tree, int parent, std::string_view name) const;
-    // Adds tree's object `index`; false, adding nothing, when a sibling has its name.
+    // Adds tree's object `index`, the one after those added so far; false when a
+    // sibling has its name.
     bool add(const Tree& tree, int index);
 
 private:
+    static constexpr int kScanned = 8;  // trees of up to this many objects need no table
+
     static std::size_t hash(int parent, std::string_view name);
     std::size_t slotOf(const Tree& tree, int parent, std::string_view name) const;
-    void grow(const Tree& tree);
+    // Makes the table larger and puts tree's first `count` objects in it.
+    void rebuild(const Tree& tree, int count);
 
     std::vector<int> slots_;  // object indices, -1 for free; a power of two long, never more than half full
-    std::size_t used_ = 0;
 };
 
 // Reads the objects of one file into a tree, a prefab instance as a copy of its
