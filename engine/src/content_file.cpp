@@ -60,11 +60,10 @@ struct Problem {
 
 // ---------------------------------------------------------------- the tree
 
-// The keys of one large object, in a table of views into the file's strings: one
-// allocation as it doubles, not one per key.
+// Keys in a table of views into the file's strings: one allocation as it doubles,
+// not one per key.
 class KeySet {
 public:
-    bool empty() const { return used_ == 0; }
     // False, adding nothing, when the set holds `key` already.
     bool insert(std::string_view key) {
         if (2 * (used_ + 1) > slots_.size()) grow();
@@ -91,6 +90,34 @@ private:
 
     std::vector<std::string_view> slots_;  // a power of two long, never more than half full
     std::size_t used_ = 0;
+};
+
+// The keys of one object so far, to find a key given twice. The first few are kept
+// side by side, where looking through them costs no trip to the object's members
+// spread over the file's values; past them a table keeps the test linear.
+class MemberKeys {
+public:
+    // False when the object has `key` already.
+    bool insert(std::string_view key) {
+        if (count_ < kKeptSideBySide) {
+            for (std::size_t i = 0; i < count_; ++i)
+                if (sameText(first_[i], key)) return false;
+            first_[count_++] = key;
+            return true;
+        }
+        if (count_ == kKeptSideBySide) {
+            for (const std::string_view kept : first_) more_.insert(kept);
+            ++count_;
+        }
+        return more_.insert(key);
+    }
+
+private:
+    static constexpr std::size_t kKeptSideBySide = 8;
+
+    std::string_view first_[kKeptSideBySide];
+    std::size_t count_ = 0;  // one more than kKeptSideBySide once the table holds them all
+    KeySet more_;
 };
 
 }  // namespace
@@ -148,7 +175,7 @@ public:
     bool key(std::string& key) {
         pendingKey_ = keep(key);
         Open& object = open_.back();
-        return newKey(file_.values[object.index], object.keys) || twice(object.index);
+        return object.keys.insert(pendingKey_) || twice(object.index);
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
@@ -175,12 +202,11 @@ public:
 
 private:
     static constexpr std::size_t kBytesPerValue = 10;
-    static constexpr std::uint32_t kMembersScanned = 8;
 
     struct Open {
         std::uint32_t index;
         std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
-        KeySet keys;             // once the object is large
+        MemberKeys keys;         // of an object
     };
 
     std::uint32_t index(const Json& value) const {
@@ -197,19 +223,6 @@ private:
     bool stop(Problem problem) {
         problem_ = std::move(problem);
         return false;
-    }
-
-    // Whether the pending key is new to `object`; `keys` holds its keys once it is large.
-    bool newKey(const Json& object, KeySet& keys) {
-        if (!keys.empty()) return keys.insert(pendingKey_);
-        for (const Json& sibling : object)
-            if (sameText(sibling.key(), pendingKey_)) return false;
-        // Past a few members a table keeps the test linear in the object's size.
-        if (object.size_ >= kMembersScanned) {
-            for (const Json& sibling : object) keys.insert(sibling.key());
-            keys.insert(pendingKey_);
-        }
-        return true;
     }
 
     // The pending key is given twice in object `at`.
@@ -322,10 +335,10 @@ private:
         file_.values[at].type_ = JsonType::Object;
         if (tooDeep(at, depth)) return false;
         std::uint32_t last = 0;
-        KeySet keys;  // once the object is large
+        MemberKeys keys;
         for (const simdjson::dom::key_value_pair member : members) {
             pendingKey_ = keep(member.key);
-            if (!newKey(file_.values[at], keys)) return twice(at);
+            if (!keys.insert(pendingKey_)) return twice(at);
             last = place(at, last);
             file_.values[last].key_ = pendingKey_.data();
             file_.values[last].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
@@ -503,14 +516,13 @@ std::string readContentText(const ContentFile& file) {
     // with room for the fast parser's padding past the end, so that it parses in place.
     const std::size_t wanted = static_cast<std::size_t>(file.size) + 1;
     std::string text(wanted + kPadding, '\0');
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ::ssize_t count = ::read(open.descriptor, text.data() + got, wanted - got);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
-        if (count == 0) break;
-        got += static_cast<std::size_t>(count);
-    }
+    // One call: a regular file reads short only at its end, so asking for more than it
+    // holds reads all of it (system calls are a good part of reading a small file).
+    ::ssize_t count = 0;
+    do count = ::read(open.descriptor, text.data(), wanted);
+    while (count < 0 && errno == EINTR);
+    if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
+    const auto got = static_cast<std::size_t>(count);
     if (got == wanted)
         throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(file.size) +
                            " bytes");

@@ -29,7 +29,8 @@ void shiftIndices(ObjectDef& object, int by) {
 // ---------------------------------------------------------------- siblings
 
 std::size_t SiblingIndex::hash(int parent, std::string_view name) {
-    return std::hash<std::string_view>{}(name) ^ (static_cast<std::size_t>(parent + 1) * 0x9E3779B97F4A7C15u);
+    const std::size_t text = std::hash<std::string_view>{}(name);
+    return text ^ (static_cast<std::size_t>(parent) + 0x9E3779B9u + (text << 6) + (text >> 2));
 }
 
 namespace {
