@@ -79,7 +79,7 @@ check() {
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
-        tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;
+        tests*:gtest/*|tests*:gmock/*|tests*:unistd.h|tests*:sys/stat.h) continue ;;  # sys/stat: a pipe to refuse
       esac
       fail "$file" "$include" "$area/ may not use this library"
       continue
