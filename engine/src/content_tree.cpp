@@ -79,6 +79,31 @@ void SiblingIndex::rebuild(const Tree& tree, int count) {
     }
 }
 
+// ---------------------------------------------------------------- names
+
+NameIndex::NameIndex(const Tree& tree) : tree_(tree) {
+    std::size_t size = 16;
+    while (size < 2 * tree.size()) size *= 2;
+    slots_.assign(size, {});
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        Named& slot = slots_[slotOf(tree[i].name)];
+        if (slot.count++ == 0) slot.first = static_cast<int>(i);
+    }
+}
+
+NameIndex::Named NameIndex::find(std::string_view name) const {
+    return slots_[slotOf(name)];
+}
+
+// The slot that counts `name`, or the free one where it would.
+std::size_t NameIndex::slotOf(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+        const Named& named = slots_[slot];
+        if (named.count == 0 || sameText(tree_[static_cast<std::size_t>(named.first)].name, name)) return slot;
+    }
+}
+
 // ---------------------------------------------------------------- the reader
 
 TreeReader::TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry,
@@ -279,28 +304,14 @@ int TreeReader::find(std::string_view reference, const Json& where) {
 }
 
 int TreeReader::findByName(std::string_view name, const Json& where) {
-    const auto nameOf = [this](int index) -> std::string_view {
-        return objects_[static_cast<std::size_t>(index)].name;
-    };
-    if (byName_.empty()) {
-        byName_.resize(objects_.size());
-        for (std::size_t i = 0; i < objects_.size(); ++i) byName_[i] = static_cast<int>(i);
-        // Among objects of one name, the first in the tree comes first.
-        std::sort(byName_.begin(), byName_.end(), [&](int a, int b) {
-            const int order = nameOf(a).compare(nameOf(b));
-            return order != 0 ? order < 0 : a < b;
-        });
-    }
-    const auto first = std::lower_bound(byName_.begin(), byName_.end(), name,
-                                        [&](int index, std::string_view text) { return nameOf(index) < text; });
-    const auto last = std::upper_bound(first, byName_.end(), name,
-                                       [&](std::string_view text, int index) { return text < nameOf(index); });
-    if (first == last) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope());
-    if (last - first > 1)
+    if (!byName_) byName_.emplace(objects_);
+    const NameIndex::Named named = byName_->find(name);
+    if (named.count == 0) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope());
+    if (named.count > 1)
         fail(file_, where,
-             inQuotes(name) + " names " + std::to_string(last - first) + " objects in " + scope() +
-                 "; write a path such as " + inQuotes(pathOf(*first)));
-    return *first;
+             inQuotes(name) + " names " + std::to_string(named.count) + " objects in " + scope() +
+                 "; write a path such as " + inQuotes(pathOf(named.first)));
+    return named.first;
 }
 
 // From the top of the tree; in a prefab, from below its root (the root's own name).

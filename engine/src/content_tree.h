@@ -40,6 +40,26 @@ private:
     std::vector<int> slots_;  // object indices, -1 for free; a power of two long, never more than half full
 };
 
+// How many objects of a tree have each name, and the first of them, in a table that
+// compares against the tree itself.
+class NameIndex {
+public:
+    struct Named {
+        int first = -1;  // -1 for none
+        int count = 0;
+    };
+
+    // Every object of `tree`, which no longer changes.
+    explicit NameIndex(const Tree& tree);
+    Named find(std::string_view name) const;
+
+private:
+    std::size_t slotOf(std::string_view name) const;
+
+    const Tree& tree_;
+    std::vector<Named> slots_;  // a power of two long, at most half full
+};
+
 // Reads the objects of one file into a tree, a prefab instance as a copy of its
 // entry's tree. References are resolved when the whole tree is known, since they
 // may point to objects further down the file.
@@ -88,8 +108,8 @@ private:
     int depth_;
     int placedDepth_ = 0;
     Tree objects_;
-    SiblingIndex siblings_;    // names differ among siblings
-    std::vector<int> byName_;  // every object, in the order of their names; filled on the first lookup by name
+    SiblingIndex siblings_;            // names differ among siblings
+    std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole
     std::vector<PendingReference> pending_;
     PendingReference* site_ = nullptr;  // the setting being read, for refer()
 };
