@@ -101,12 +101,13 @@ public:
     bool insert(std::string_view key) {
         if (count_ < kKeptSideBySide) {
             for (std::size_t i = 0; i < count_; ++i)
-                if (sameText(first_[i], key)) return false;
-            first_[count_++] = key;
+                if (sameText({firstData_[i], firstSize_[i]}, key)) return false;
+            firstData_[count_] = key.data();
+            firstSize_[count_++] = key.size();
             return true;
         }
         if (count_ == kKeptSideBySide) {
-            for (const std::string_view kept : first_) more_.insert(kept);
+            for (std::size_t i = 0; i < kKeptSideBySide; ++i) more_.insert({firstData_[i], firstSize_[i]});
             ++count_;
         }
         return more_.insert(key);
@@ -115,7 +116,9 @@ public:
 private:
     static constexpr std::size_t kKeptSideBySide = 8;
 
-    std::string_view first_[kKeptSideBySide];
+    // Left unset until used: every object of a file makes one.
+    const char* firstData_[kKeptSideBySide];
+    std::size_t firstSize_[kKeptSideBySide];
     std::size_t count_ = 0;  // one more than kKeptSideBySide once the table holds them all
     KeySet more_;
 };
