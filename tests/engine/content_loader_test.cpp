@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 using engine::Content;
 using engine::ContentError;
 using engine::ObjectIndex;
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -535,11 +536,15 @@ TEST(ContentFolder, ASceneFileThatIsAPipeOrAFolderIsRefusedWithoutWaiting) {
         fs::create_directories(folder / "scenes");
         std::ofstream(folder / "build.json") << R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
         const fs::path scene = folder / "scenes" / "main.json";
-        if (pipe)
+        if (pipe) {
             ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
-        else
+            // Where a system shows the pipe as a file (the web build's), it reads as empty.
+            EXPECT_THAT(loadError(folder), AnyOf(HasSubstr("the scene file \"scenes/main.json\" is not a file"),
+                                                 HasSubstr("scenes/main.json:1:1: the file is empty")));
+        } else {
             fs::create_directories(scene);
-        EXPECT_THAT(loadError(folder), HasSubstr("the scene file \"scenes/main.json\" is not a file"));
+            EXPECT_THAT(loadError(folder), HasSubstr("the scene file \"scenes/main.json\" is not a file"));
+        }
     }
 }
 
