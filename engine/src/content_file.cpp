@@ -618,15 +618,6 @@ void failAtKey(const SourceFile& file, const Json& member, const std::string& me
 
 // ---------------------------------------------------------------- values
 
-double Json::number() const {
-    switch (type_) {
-        case JsonType::Integer: return static_cast<double>(scalar_.integer);
-        case JsonType::Unsigned: return static_cast<double>(scalar_.unsignedInteger);
-        case JsonType::Float: return scalar_.floating;
-        default: return 0;
-    }
-}
-
 std::string Json::dump() const {
     switch (type_) {
         case JsonType::Integer: return std::to_string(scalar_.integer);
