@@ -89,7 +89,8 @@ def growth(family):
 
 
 def most_heap_allocations(rows):
-    counts = [row["heap_allocs"] for row in rows.values() if "heap_allocs" in row]
+    # Frame rows only: a load's allocations are counted beside it, and are no fault.
+    counts = [row["heap_allocs"] for name, row in rows.items() if "Frame" in name and "heap_allocs" in row]
     return max(counts) if counts else None
 
 

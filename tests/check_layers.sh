@@ -7,8 +7,8 @@
 #                        below, and the standard library
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
 #   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
-#                        fast_float and {fmt} (number text), and the POSIX file calls
-#                        (the content cache opens each file by one name, following no link)
+#                        fast_float and {fmt} (number text), the POSIX calls that
+#                        read content files
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
 #                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
@@ -16,9 +16,8 @@
 #   bench/               like app/, its own files, Google Benchmark, and the POSIX
 #                        calls that start garage as a process
 #   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
-#                        also reach engine/src/ (white-box tests of engine parts) and
-#                        sys/stat.h (pipes), tests/frontend/ the front end, SDL,
-#                        libpng and nlohmann
+#                        also reach engine/src/ (white-box tests of engine parts),
+#                        tests/frontend/ the front end, SDL, libpng and nlohmann
 # SDL is nowhere below frontend/.
 set -u
 root=${1:-.}
@@ -74,14 +73,13 @@ check() {
       case "$area:$name" in
         engine/src:nlohmann/*|engine/src:simdjson.h|engine/src:fast_float/*|engine/src:fmt/*) continue ;;
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
+        engine/src:fcntl.h|engine/src:unistd.h|engine/src:sys/stat.h) continue ;;  # content files: one open, one read
         engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
-        engine/src:fcntl.h|engine/src:sys/stat.h|engine/src:unistd.h) continue ;;  # the content cache's reads
         frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
-        tests*:gtest/*|tests*:gmock/*|tests*:unistd.h) continue ;;
-        tests/engine:sys/stat.h) continue ;;  # a pipe planted where the content cache reads
+        tests*:gtest/*|tests*:gmock/*|tests*:unistd.h|tests*:sys/stat.h) continue ;;  # sys/stat: a pipe to refuse
       esac
       fail "$file" "$include" "$area/ may not use this library"
       continue

@@ -106,14 +106,17 @@ private:
     }
 
     platform::Color readColor(const Json& value) {
-        const std::string expected = label() + " expects a colour, four numbers from 0 to 1 as [r, g, b, a]";
-        if (!value.is_array()) fail(file_, value, expected + ", found " + found(value));
-        if (value.size() != 4) fail(file_, value, expected + ", found " + std::to_string(value.size()) + " values");
+        // Put together only for a refusal: a scene holds hundreds of colours.
+        const auto refuse = [this](const Json& at, const std::string& what) {
+            fail(file_, at, label() + " expects a colour, four numbers from 0 to 1 as [r, g, b, a], found " + what);
+        };
+        if (!value.is_array()) refuse(value, found(value));
+        if (value.size() != 4) refuse(value, std::to_string(value.size()) + " values");
         float channels[4] = {};
         std::size_t i = 0;
         for (const Json& channel : value) {
             if (!channel.is_number() || channel.number() < 0 || channel.number() > 1)
-                fail(file_, channel, expected + ", found " + (channel.is_number() ? channel.dump() : found(channel)));
+                refuse(channel, channel.is_number() ? channel.dump() : found(channel));
             channels[i++] = static_cast<float>(channel.number());
         }
         return {channels[0], channels[1], channels[2], channels[3]};

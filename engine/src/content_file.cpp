@@ -1,16 +1,18 @@
 #include "engine/src/content_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <unordered_set>
 #include <utility>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 #if GARAGE_SIMDJSON
 #include <simdjson.h>
 #endif
@@ -58,6 +60,69 @@ struct Problem {
 
 // ---------------------------------------------------------------- the tree
 
+// Keys in a table of views into the file's strings: one allocation as it doubles,
+// not one per key.
+class KeySet {
+public:
+    // False, adding nothing, when the set holds `key` already.
+    bool insert(std::string_view key) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        std::string_view& slot = slots_[slotOf(key)];
+        if (slot.data() != nullptr) return false;
+        slot = key;
+        ++used_;
+        return true;
+    }
+
+private:
+    // The slot that holds `key`, or the free one where it would go.
+    std::size_t slotOf(std::string_view key) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].data() == nullptr || sameText(slots_[slot], key)) return slot;
+    }
+    void grow() {
+        std::vector<std::string_view> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), {});  // a kept key is never null
+        for (const std::string_view key : old)
+            if (key.data() != nullptr) slots_[slotOf(key)] = key;
+    }
+
+    std::vector<std::string_view> slots_;  // a power of two long, never more than half full
+    std::size_t used_ = 0;
+};
+
+// The keys of one object so far, to find a key given twice. The first few are kept
+// side by side, where looking through them costs no trip to the object's members
+// spread over the file's values; past them a table keeps the test linear.
+class MemberKeys {
+public:
+    // False when the object has `key` already.
+    bool insert(std::string_view key) {
+        if (count_ < kKeptSideBySide) {
+            for (std::size_t i = 0; i < count_; ++i)
+                if (sameText({firstData_[i], firstSize_[i]}, key)) return false;
+            firstData_[count_] = key.data();
+            firstSize_[count_++] = key.size();
+            return true;
+        }
+        if (count_ == kKeptSideBySide) {
+            for (std::size_t i = 0; i < kKeptSideBySide; ++i) more_.insert({firstData_[i], firstSize_[i]});
+            ++count_;
+        }
+        return more_.insert(key);
+    }
+
+private:
+    static constexpr std::size_t kKeptSideBySide = 8;
+
+    // Left unset until used: every object of a file makes one.
+    const char* firstData_[kKeptSideBySide];
+    std::size_t firstSize_[kKeptSideBySide];
+    std::size_t count_ = 0;  // one more than kKeptSideBySide once the table holds them all
+    KeySet more_;
+};
+
 }  // namespace
 
 // Builds the values as the parser reports them, and stops at the first thing the
@@ -97,8 +162,7 @@ public:
         if (value != nullptr) value->scalar_.floating = number;
         return value != nullptr;
     }
-    bool string(std::string& text) { return stringValue(text); }
-    bool stringValue(std::string_view text) {
+    bool string(std::string& text) {
         Json* value = add(JsonType::String);
         if (value == nullptr) return false;
         const std::string_view kept = keep(text);
@@ -111,24 +175,10 @@ public:
     bool start_array(std::size_t) { return open(JsonType::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string& key) { return keyOf(key); }
-    bool keyOf(std::string_view key) {
+    bool key(std::string& key) {
         pendingKey_ = keep(key);
         Open& object = open_.back();
-        const Json& parent = file_.values[object.index];
-        if (object.keys) {
-            if (!object.keys->insert(pendingKey_).second) return twice();
-        } else {
-            for (const Json& sibling : parent)
-                if (sibling.key() == pendingKey_) return twice();
-            // Past a few members a hash set keeps the test linear in the object's size.
-            if (parent.size_ >= kMembersScanned) {
-                object.keys = std::make_unique<std::unordered_set<std::string_view>>();
-                for (const Json& sibling : parent) object.keys->insert(sibling.key());
-                object.keys->insert(pendingKey_);
-            }
-        }
-        return true;
+        return object.keys.insert(pendingKey_) || twice(object.index);
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
@@ -144,17 +194,27 @@ public:
         return false;
     }
 
+#if GARAGE_SIMDJSON
+    // Copies a document the fast parser read, in the file's order, with the same
+    // checks as the streaming parser's reports get; false where a check stops it.
+    bool copy(simdjson::dom::element root) {
+        file_.values.emplace_back();
+        return copy(0, root, 0);
+    }
+#endif
+
 private:
     static constexpr std::size_t kBytesPerValue = 10;
-    static constexpr std::uint32_t kMembersScanned = 8;
 
     struct Open {
         std::uint32_t index;
         std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
-        std::unique_ptr<std::unordered_set<std::string_view>> keys;  // once the object is large
+        MemberKeys keys;         // of an object
     };
 
-    std::uint32_t index(const Json& value) const { return static_cast<std::uint32_t>(&value - file_.values.data()); }
+    std::uint32_t index(const Json& value) const {
+        return static_cast<std::uint32_t>(&value - file_.values.data());
+    }
 
     std::string_view keep(std::string_view text) {
         char* at = file_.strings.get() + stringsUsed_;
@@ -168,8 +228,9 @@ private:
         return false;
     }
 
-    bool twice() {
-        const Json& parent = file_.values[open_.back().index];
+    // The pending key is given twice in object `at`.
+    bool twice(std::uint32_t at) {
+        const Json& parent = file_.values[at];
         std::size_t first = 0;
         for (const Json& sibling : parent)
             if (sibling.key() == pendingKey_) first = index(sibling);
@@ -201,20 +262,105 @@ private:
         Json* value = add(type);
         // Checked before the reader below goes one level deeper, so no file can
         // exhaust the stack of a recursive reader.
-        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting))
-            return stop({index(*value),
-                         false,
-                         "values are nested more than " + std::to_string(limits::kJsonNesting) +
-                             " levels deep (the nesting limit)",
-                         {}});
-        open_.push_back({index(*value), 0, nullptr});
+        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(index(*value)));
+        open_.push_back({index(*value), 0, {}});
         return true;
+    }
+
+    static Problem nestingProblem(std::uint32_t at) {
+        return {
+            at,
+            false,
+            "values are nested more than " + std::to_string(limits::kJsonNesting) + " levels deep (the nesting limit)",
+            {}};
     }
 
     bool close() {
         open_.pop_back();
         return true;
     }
+
+#if GARAGE_SIMDJSON
+    // Fills in value `at`, already placed, from `element`, inside `depth` containers;
+    // the recursion keeps what the streaming reports need a stack of open values for.
+    bool copy(std::uint32_t at, simdjson::dom::element element, std::size_t depth) {
+        using Type = simdjson::dom::element_type;
+        auto& scalar = file_.values[at].scalar_;
+        switch (element.type()) {
+            case Type::OBJECT: return copyMembers(at, simdjson::dom::object(element), depth);
+            case Type::ARRAY: return copyItems(at, simdjson::dom::array(element), depth);
+            case Type::STRING: {
+                const std::string_view kept = keep(std::string_view(element));
+                file_.values[at].type_ = JsonType::String;
+                scalar.text = kept.data();
+                file_.values[at].textLength_ = static_cast<std::uint32_t>(kept.size());
+                return true;
+            }
+            case Type::INT64:
+                file_.values[at].type_ = JsonType::Integer;
+                scalar.integer = int64_t(element);
+                return true;
+            case Type::UINT64:
+                file_.values[at].type_ = JsonType::Unsigned;
+                scalar.unsignedInteger = uint64_t(element);
+                return true;
+            case Type::DOUBLE:
+                file_.values[at].type_ = JsonType::Float;
+                scalar.floating = double(element);
+                return true;
+            case Type::BOOL:
+                file_.values[at].type_ = JsonType::Boolean;
+                scalar.flag = bool(element);
+                return true;
+            case Type::NULL_VALUE: return true;
+        }
+        return false;
+    }
+
+    bool tooDeep(std::uint32_t at, std::size_t depth) {
+        if (depth < static_cast<std::size_t>(limits::kJsonNesting)) return false;
+        return !stop(nestingProblem(at));
+    }
+
+    // Places a new value after `last` (0 for the first) in container `parent`.
+    std::uint32_t place(std::uint32_t parent, std::uint32_t last) {
+        const auto at = static_cast<std::uint32_t>(file_.values.size());
+        file_.values.emplace_back();
+        if (last == 0)
+            file_.values[parent].toFirst_ = at - parent;
+        else
+            file_.values[last].toNext_ = at - last;
+        ++file_.values[parent].size_;
+        return at;
+    }
+
+    bool copyMembers(std::uint32_t at, simdjson::dom::object members, std::size_t depth) {
+        file_.values[at].type_ = JsonType::Object;
+        if (tooDeep(at, depth)) return false;
+        std::uint32_t last = 0;
+        MemberKeys keys;
+        for (const simdjson::dom::key_value_pair member : members) {
+            pendingKey_ = keep(member.key);
+            if (!keys.insert(pendingKey_)) return twice(at);
+            last = place(at, last);
+            file_.values[last].key_ = pendingKey_.data();
+            file_.values[last].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
+            if (!copy(last, member.value, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    bool copyItems(std::uint32_t at, simdjson::dom::array items, std::size_t depth) {
+        file_.values[at].type_ = JsonType::Array;
+        if (tooDeep(at, depth)) return false;
+        std::uint32_t last = 0;
+        for (const simdjson::dom::element item : items) {
+            last = place(at, last);
+            if (!copy(last, item, depth + 1)) return false;
+        }
+        return true;
+    }
+#endif
 
     SourceFile& file_;
     std::size_t stringsUsed_ = 0;
@@ -225,37 +371,6 @@ private:
 };
 
 namespace {
-
-// ---------------------------------------------------------------- the fast path
-
-#if GARAGE_SIMDJSON
-// Feeds a document that simdjson parsed to the tree builder, in the file's order, as
-// the streaming parser would; false where the builder stops.
-bool feed(simdjson::dom::element element, JsonTreeBuilder& builder) {
-    using Type = simdjson::dom::element_type;
-    switch (element.type()) {
-        case Type::OBJECT: {
-            if (!builder.start_object(0)) return false;
-            for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element))
-                if (!builder.keyOf(member.key) || !feed(member.value, builder)) return false;
-            return builder.end_object();
-        }
-        case Type::ARRAY: {
-            if (!builder.start_array(0)) return false;
-            for (const simdjson::dom::element item : simdjson::dom::array(element))
-                if (!feed(item, builder)) return false;
-            return builder.end_array();
-        }
-        case Type::STRING: return builder.stringValue(std::string_view(element));
-        case Type::INT64: return builder.number_integer(int64_t(element));
-        case Type::UINT64: return builder.number_unsigned(uint64_t(element));
-        case Type::DOUBLE: return builder.number_float(double(element), {});
-        case Type::BOOL: return builder.boolean(bool(element));
-        case Type::NULL_VALUE: return builder.null();
-    }
-    return false;
-}
-#endif
 
 // ---------------------------------------------------------------- positions
 
@@ -372,6 +487,19 @@ std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
     failAtValue(file, problem.value, problem.atKey, message);
 }
 
+// A file open for reading, closed when it goes out of scope.
+struct OpenFile {
+    // Never blocks: a pipe put where a file was found reads as empty or fails, never waits.
+    explicit OpenFile(const char* path) : descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~OpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int descriptor;
+};
+
 bool blank(std::string_view text) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -381,23 +509,27 @@ bool blank(std::string_view text) {
 
 std::string readContentText(const ContentFile& file) {
     // The size is checked before anything is read, so a huge file costs nothing.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file.location, error);
-    if (!error && size > limits::kContentFileBytes)
-        throw ContentError(file.relative + ": the file is " + std::to_string(size) +
+    if (file.size > limits::kContentFileBytes)
+        throw ContentError(file.relative + ": the file is " + std::to_string(file.size) +
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
-    // Read up to one byte past the limit, in case the file grew since it was measured,
+    const OpenFile open(file.location.c_str());
+    if (open.descriptor < 0) throw ContentError(file.relative + ": the file cannot be read");
+    // Read up to one byte past the size, to tell a file that grew since it was found,
     // with room for the fast parser's padding past the end, so that it parses in place.
-    const std::size_t wanted = static_cast<std::size_t>(error ? limits::kContentFileBytes + 1 : size + 1);
+    const std::size_t wanted = static_cast<std::size_t>(file.size) + 1;
     std::string text(wanted + kPadding, '\0');
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.location.c_str(), "rb"), &std::fclose);
-    if (!in) throw ContentError(file.relative + ": the file cannot be read");
-    text.resize(std::fread(text.data(), 1, wanted, in.get()));
-    if (std::ferror(in.get()) != 0) throw ContentError(file.relative + ": the file cannot be read");
-    if (text.size() > limits::kContentFileBytes)
-        throw ContentError(file.relative + ": the file is more than the content file limit of " +
-                           std::to_string(limits::kContentFileBytes) + " bytes");
+    // One call: a regular file reads short only at its end, so asking for more than it
+    // holds reads all of it (system calls are a good part of reading a small file).
+    ::ssize_t count = 0;
+    do count = ::read(open.descriptor, text.data(), wanted);
+    while (count < 0 && errno == EINTR);
+    if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
+    const auto got = static_cast<std::size_t>(count);
+    if (got == wanted)
+        throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(file.size) +
+                           " bytes");
+    text.resize(got);
     return text;
 }
 
@@ -441,7 +573,7 @@ bool SourceReader::parseFast(SourceFile& file) {
     if (parser_->fast.parse(file.text.data(), file.text.size(), !padded).get(document) != simdjson::SUCCESS)
         return false;
     JsonTreeBuilder builder(file);
-    if (!feed(document, builder)) refuse(file, builder.problem().value());
+    if (!builder.copy(document)) refuse(file, builder.problem().value());
     return true;
 }
 #else
@@ -485,15 +617,6 @@ void failAtKey(const SourceFile& file, const Json& member, const std::string& me
 }
 
 // ---------------------------------------------------------------- values
-
-double Json::number() const {
-    switch (type_) {
-        case JsonType::Integer: return static_cast<double>(scalar_.integer);
-        case JsonType::Unsigned: return static_cast<double>(scalar_.unsignedInteger);
-        case JsonType::Float: return scalar_.floating;
-        default: return 0;
-    }
-}
 
 std::string Json::dump() const {
     switch (type_) {
@@ -548,7 +671,7 @@ std::string listed(std::initializer_list<std::string_view> words) {
 
 const Json* member(const Json& object, std::string_view key) {
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (it.key() == key) return &*it;
+        if (sameText(it.key(), key)) return &*it;
     return nullptr;
 }
 
@@ -564,7 +687,7 @@ void expectList(const SourceFile& file, const Json& value, std::string_view what
 void checkKeys(const SourceFile& file, const Json& object, std::string_view what,
                std::initializer_list<std::string_view> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+        if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view key) { return sameText(key, it.key()); }))
             fail(file, *it,
                  "unknown key " + inQuotes(it.key()) + " in " + std::string(what) + "; it takes " + listed(allowed));
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/same_text.h"
 #include "engine/src/content_folder.h"
 
 namespace engine {
@@ -69,7 +70,14 @@ public:
     std::int64_t integer() const { return scalar_.integer; }
     std::uint64_t unsignedInteger() const { return scalar_.unsignedInteger; }
     // Any number, as a double.
-    double number() const;
+    double number() const {
+        switch (type_) {
+            case JsonType::Integer: return static_cast<double>(scalar_.integer);
+            case JsonType::Unsigned: return static_cast<double>(scalar_.unsignedInteger);
+            case JsonType::Float: return scalar_.floating;
+            default: return 0;
+        }
+    }
     std::string_view text() const {
         return type_ == JsonType::String ? std::string_view(scalar_.text, textLength_) : "";
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "engine/content.h"
 #include "engine/src/content_file.h"
 
@@ -43,8 +45,10 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
     // The common case in one look: a regular file, not a link, in a folder already resolved.
     if (const std::optional<fs::path>& folder = resolved(normal.parent_path()); folder && contains(*folder)) {
         fs::path location = *folder / normal.filename();
-        if (fs::is_regular_file(fs::symlink_status(location, error)) && !error)
-            return ContentFile{normal.generic_string(), std::move(location)};
+        struct stat status {};
+        if (::lstat(location.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            return ContentFile{normal.generic_string(), std::move(location),
+                               static_cast<std::uintmax_t>(status.st_size)};
     }
     // An existing file resolves in one step; only a missing one needs the slower form,
     // which resolves as much of the path as exists.
@@ -68,7 +72,12 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = "the " + std::string(what) + " " + quoted + " is not a file";
         return std::nullopt;
     }
-    return ContentFile{normal.generic_string(), location};
+    const std::uintmax_t size = fs::file_size(location, error);
+    if (error) {
+        problem = "the " + std::string(what) + " " + quoted + " cannot be read: " + error.message();
+        return std::nullopt;
+    }
+    return ContentFile{normal.generic_string(), location, size};
 }
 
 const std::optional<fs::path>& ContentFolder::resolved(const fs::path& folder) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@ namespace engine {
 struct ContentFile {
     std::string relative;            // normalised, with '/', as messages show it
     std::filesystem::path location;  // links resolved: for reading, and for telling files apart
+    std::uintmax_t size = 0;         // in bytes, when it was found
 };
 
 // The content folder and the one way from a path written in content to a file in

@@ -30,7 +30,7 @@ void ContentLoader::load() {
         sceneIndex_.emplace(data_.buildList[i].name, static_cast<int>(i));
     data_.scenes.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const ContentFile file = find(build, *entries[i].file, "scene file");
+        const ContentFile& file = find(build, *entries[i].file, "scene file");
         data_.buildList[i].file = file.relative;
         data_.scenes.push_back(readScene(read(file), data_.buildList[i].name));
     }
@@ -47,7 +47,7 @@ SourceFile ContentLoader::read(const ContentFile& file) {
 SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& name) {
     expectObject(source, source.root(), "a scene file");
     checkKeys(source, source.root(), "a scene file", {"objects"});
-    TreeReader reader(*this, source, "the scene", false, 0);
+    TreeReader reader(*this, source, std::nullopt, 0);
     if (const Json* objects = member(source.root(), "objects")) {
         expectList(source, *objects, "\"objects\"");
         for (const Json& object : *objects) reader.readObject(object, -1);
@@ -63,14 +63,6 @@ const engine::ClassInfo* ContentLoader::classNamed(std::string_view name) {
     return known != classesByName_.end() ? known->second : nullptr;
 }
 
-const engine::FieldInfo* ContentLoader::fieldOf(const engine::ClassInfo& cls, std::string_view name) {
-    auto& fields = fieldsByClass_[&cls];
-    if (fields.empty())
-        for (const engine::FieldInfo& field : cls.fields) fields.emplace(field.name, &field);
-    const auto known = fields.find(name);
-    return known != fields.end() ? known->second : nullptr;
-}
-
 bool ContentLoader::isScene(std::string_view name) const {
     return sceneIndex_.contains(name);
 }
@@ -84,9 +76,9 @@ std::string ContentLoader::sceneNames() const {
     return "it holds " + names;
 }
 
-ContentFile ContentLoader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {
+const ContentFile& ContentLoader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {
     // Many instances name the same prefab file; each resolution asks the file system.
-    const std::string written(fileNode.text());
+    const std::string_view written = fileNode.text();
     if (const auto known = found_.find(written); known != found_.end()) return known->second;
     std::string problem;
     std::optional<ContentFile> file = folder_.find(written, what, problem);
@@ -95,8 +87,8 @@ ContentFile ContentLoader::find(const SourceFile& from, const Json& fileNode, st
 }
 
 platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& fileNode) {
-    const ContentFile file = find(from, fileNode, "clip");
-    const std::string location = file.location.string();
+    const ContentFile& file = find(from, fileNode, "clip");
+    const std::string& location = file.location.native();
     if (const auto known = clipIndex_.find(location); known != clipIndex_.end())
         return data_.clips[known->second].get();
     ClipRecipe recipe = readClipRecipe(read(file));

@@ -14,6 +14,7 @@
 #include "engine/src/content_file.h"
 #include "engine/src/content_folder.h"
 #include "engine/src/content_prefabs.h"
+#include "engine/src/text_map.h"
 
 namespace engine {
 
@@ -31,11 +32,10 @@ public:
     const engine::ClassRegistry& classes() const { return classes_; }
     const limits::ContentLimits& limits() const { return limits_; }
     const engine::ClassInfo* classNamed(std::string_view name);
-    const engine::FieldInfo* fieldOf(const engine::ClassInfo& cls, std::string_view name);
     bool isScene(std::string_view name) const;
     std::string sceneNames() const;
     // The file that `fileNode`, a path written in `from`, names; refused at that path.
-    ContentFile find(const SourceFile& from, const Json& fileNode, std::string_view what);
+    const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what);
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
     PrefabLibrary& prefabs() { return prefabs_; }
     SourceFile read(const ContentFile& file);
@@ -60,14 +60,12 @@ private:
     bool recording_ = false;
     std::vector<ReadFile> filesRead_;
     std::unordered_set<std::string> recorded_;
-    std::unordered_map<std::string, ContentFile> found_;      // by the path as written
-    std::unordered_map<std::string, std::size_t> clipIndex_;  // by location: one clip per file
-    std::unordered_map<std::string_view, int> sceneIndex_;    // views into data_.buildList
-    // Hashed once per load: the registry and a class search by name one by one, and a
-    // scene names the same classes and fields again and again.
+    TextMap<ContentFile> found_;                            // by the path as written
+    TextMap<std::size_t> clipIndex_;                        // by location: one clip per file
+    std::unordered_map<std::string_view, int> sceneIndex_;  // views into data_.buildList
+    // Hashed once per load: the registry searches by name one by one, and a scene
+    // names the same classes again and again.
     std::unordered_map<std::string_view, const engine::ClassInfo*> classesByName_;
-    std::unordered_map<const engine::ClassInfo*, std::unordered_map<std::string_view, const engine::FieldInfo*>>
-        fieldsByClass_;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ void PrefabLibrary::readEveryEntry() {
 }
 
 PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
-    const std::string location = found.location.string();
+    const std::string& location = found.location.native();
     if (const auto known = files_.find(location); known != files_.end()) return *known->second;
     auto made = std::make_unique<PrefabFile>(PrefabFile{loader_.read(found), {}});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
@@ -65,7 +65,7 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
 void PrefabLibrary::read(PrefabFile& prefabs, std::string_view key, PrefabEntry& entry, int depth) {
     if (entry.done) return;
     entry.reading = true;
-    TreeReader reader(loader_, prefabs.source, "the prefab " + inQuotes(key), true, depth);
+    TreeReader reader(loader_, prefabs.source, key, depth);
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();
     entry.depth = 1 + reader.placedDepth();

@@ -8,6 +8,7 @@
 
 #include "engine/src/content_file.h"
 #include "engine/src/content_tree.h"
+#include "engine/src/text_map.h"
 
 namespace engine {
 
@@ -44,8 +45,8 @@ private:
     void read(PrefabFile& file, std::string_view key, PrefabEntry& entry, int depth);
 
     ContentLoader& loader_;
-    std::unordered_map<std::string, std::unique_ptr<PrefabFile>> files_;  // by location
-    std::vector<PrefabFile*> order_;                                      // as first used
+    TextMap<std::unique_ptr<PrefabFile>> files_;  // by location
+    std::vector<PrefabFile*> order_;              // as first used
 };
 
 }  // namespace engine

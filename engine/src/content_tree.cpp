@@ -26,8 +26,93 @@ void shiftIndices(ObjectDef& object, int by) {
 
 }  // namespace
 
-TreeReader::TreeReader(ContentLoader& loader, const SourceFile& file, std::string scope, bool rooted, int depth)
-    : loader_(loader), file_(file), scope_(std::move(scope)), pathBase_(rooted ? 0 : -1), depth_(depth) {}
+// ---------------------------------------------------------------- siblings
+
+std::size_t SiblingIndex::hash(int parent, std::string_view name) {
+    const std::size_t text = std::hash<std::string_view>{}(name);
+    return text ^ (static_cast<std::size_t>(parent) + 0x9E3779B9u + (text << 6) + (text >> 2));
+}
+
+namespace {
+
+bool named(const ObjectDef& object, int parent, std::string_view name) {
+    return object.parent == parent && sameText(object.name, name);
+}
+
+}  // namespace
+
+// The slot that holds the object, or the free slot where it would go.
+std::size_t SiblingIndex::slotOf(const Tree& tree, int parent, std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash(parent, name) & mask;; slot = (slot + 1) & mask) {
+        const int index = slots_[slot];
+        if (index < 0 || named(tree[static_cast<std::size_t>(index)], parent, name)) return slot;
+    }
+}
+
+int SiblingIndex::find(const Tree& tree, int parent, std::string_view name) const {
+    if (!slots_.empty()) return slots_[slotOf(tree, parent, name)];
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        if (named(tree[i], parent, name)) return static_cast<int>(i);
+    return -1;
+}
+
+bool SiblingIndex::add(const Tree& tree, int index) {
+    const ObjectDef& object = tree[static_cast<std::size_t>(index)];
+    if (slots_.empty() && index < kScanned) {
+        for (int i = 0; i < index; ++i)
+            if (named(tree[static_cast<std::size_t>(i)], object.parent, object.name)) return false;
+        return true;
+    }
+    if (2 * (static_cast<std::size_t>(index) + 1) > slots_.size()) rebuild(tree, index);
+    int& slot = slots_[slotOf(tree, object.parent, object.name)];
+    if (slot >= 0) return false;
+    slot = index;
+    return true;
+}
+
+void SiblingIndex::rebuild(const Tree& tree, int count) {
+    slots_.assign(std::max<std::size_t>(4 * kScanned, 2 * slots_.size()), -1);
+    for (int index = 0; index < count; ++index) {
+        const ObjectDef& object = tree[static_cast<std::size_t>(index)];
+        slots_[slotOf(tree, object.parent, object.name)] = index;
+    }
+}
+
+// ---------------------------------------------------------------- names
+
+NameIndex::NameIndex(const Tree& tree) : tree_(tree) {
+    std::size_t size = 16;
+    while (size < 2 * tree.size()) size *= 2;
+    slots_.assign(size, {});
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        Named& slot = slots_[slotOf(tree[i].name)];
+        if (slot.count++ == 0) slot.first = static_cast<int>(i);
+    }
+}
+
+NameIndex::Named NameIndex::find(std::string_view name) const {
+    return slots_[slotOf(name)];
+}
+
+// The slot that counts `name`, or the free one where it would.
+std::size_t NameIndex::slotOf(std::string_view name) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+        const Named& named = slots_[slot];
+        if (named.count == 0 || sameText(tree_[static_cast<std::size_t>(named.first)].name, name)) return slot;
+    }
+}
+
+// ---------------------------------------------------------------- the reader
+
+TreeReader::TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry,
+                       int depth)
+    : loader_(loader), file_(file), prefabEntry_(prefabEntry), pathBase_(prefabEntry ? 0 : -1), depth_(depth) {}
+
+std::string TreeReader::scope() const {
+    return prefabEntry_ ? "the prefab " + inQuotes(*prefabEntry_) : "the scene";
+}
 
 const engine::ClassRegistry& TreeReader::classes() const {
     return loader_.classes();
@@ -66,6 +151,7 @@ void TreeReader::readObject(const Json& node, int parent) {
     const int index = add(std::move(object), name);
     if (const Json* components = member(node, "components")) {
         expectList(file_, *components, "\"components\"");
+        objects_[static_cast<std::size_t>(index)].components.reserve(components->size());
         for (const Json& component : *components) readComponent(component, index);
     }
     if (const Json* children = member(node, "children")) {
@@ -105,7 +191,7 @@ void TreeReader::makeRoom(std::size_t count, const Json& where) {
     const std::size_t limit = loader_.limits().objectsPerScene;
     if (objects_.size() + count > limit)
         fail(file_, where,
-             scope_ + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
+             scope() + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
     loader_.countObjects(count, file_, where);
 }
 
@@ -119,13 +205,14 @@ std::string TreeReader::objectName(const Json& value) {
 
 int TreeReader::add(ObjectDef object, const Json& where) {
     const int index = static_cast<int>(objects_.size());
-    if (!siblings_.emplace(siblingKey(object.parent, object.name), index).second) {
-        const std::string under =
-            object.parent < 0 ? "at the top of " + scope_ : "under " + inQuotes(pathOf(object.parent));
-        fail(file_, where,
-             "two objects are named " + inQuotes(object.name) + " " + under + "; names must differ among siblings");
-    }
     objects_.push_back(std::move(object));
+    if (!siblings_.add(objects_, index)) {
+        const ObjectDef& added = objects_.back();
+        const std::string under =
+            added.parent < 0 ? "at the top of " + scope() : "under " + inQuotes(pathOf(added.parent));
+        fail(file_, where,
+             "two objects are named " + inQuotes(added.name) + " " + under + "; names must differ among siblings");
+    }
     return index;
 }
 
@@ -144,7 +231,7 @@ void TreeReader::readComponent(const Json& node, int object) {
     std::vector<FieldSetting>& settings = components[componentIndex].settings;
     settings.reserve(fields->size());
     for (auto it = fields->begin(); it != fields->end(); ++it) {
-        const engine::FieldInfo* field = loader_.fieldOf(*cls, it.key());
+        const engine::FieldInfo* field = cls->field(it.key());
         if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
         if (!field->sceneSet)
             fail(file_, *it,
@@ -203,29 +290,28 @@ int TreeReader::find(std::string_view reference, const Json& where) {
         const std::string_view part = rest.substr(0, cut);
         if (part.empty())
             fail(file_, where, inQuotes(reference) + " is not a path: its parts are object names between single '/'");
-        const auto child = siblings_.find(siblingKey(at, part));
-        if (child == siblings_.end()) {
+        const int child = siblings_.find(objects_, at, part);
+        if (child < 0) {
             const std::string missing = at != pathBase_ ? inQuotes(pathOf(at)) + " has no child "
-                                        : pathBase_ < 0 ? scope_ + " has no top-level object "
+                                        : pathBase_ < 0 ? scope() + " has no top-level object "
                                                         : "the prefab's root has no child ";
-            fail(file_, where, "no object " + inQuotes(reference) + " in " + scope_ + ": " + missing + inQuotes(part));
+            fail(file_, where, "no object " + inQuotes(reference) + " in " + scope() + ": " + missing + inQuotes(part));
         }
-        at = child->second;
+        at = child;
         if (cut == std::string_view::npos) return at;
         rest.remove_prefix(cut + 1);
     }
 }
 
 int TreeReader::findByName(std::string_view name, const Json& where) {
-    if (byName_.empty())
-        for (std::size_t i = 0; i < objects_.size(); ++i) byName_[objects_[i].name].push_back(static_cast<int>(i));
-    const auto named = byName_.find(name);
-    if (named == byName_.end()) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope_);
-    if (named->second.size() > 1)
+    if (!byName_) byName_.emplace(objects_);
+    const NameIndex::Named named = byName_->find(name);
+    if (named.count == 0) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope());
+    if (named.count > 1)
         fail(file_, where,
-             inQuotes(name) + " names " + std::to_string(named->second.size()) + " objects in " + scope_ +
-                 "; write a path such as " + inQuotes(pathOf(named->second.front())));
-    return named->second.front();
+             inQuotes(name) + " names " + std::to_string(named.count) + " objects in " + scope() +
+                 "; write a path such as " + inQuotes(pathOf(named.first)));
+    return named.first;
 }
 
 // From the top of the tree; in a prefab, from below its root (the root's own name).

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene_def.h"
@@ -19,14 +18,56 @@ class ContentLoader;
 // root is the first object. Object indices count within the tree.
 using Tree = std::vector<ObjectDef>;
 
+// Finds an object of a tree by its parent and name: a small tree by looking through
+// it, a larger one in a table of indices that compares against the tree itself, so
+// that no key is made per object.
+class SiblingIndex {
+public:
+    // The object of `tree` under `parent` named `name`, or -1.
+    int find(const Tree& tree, int parent, std::string_view name) const;
+    // Adds tree's object `index`, the one after those added so far; false when a
+    // sibling has its name.
+    bool add(const Tree& tree, int index);
+
+private:
+    static constexpr int kScanned = 8;  // trees of up to this many objects need no table
+
+    static std::size_t hash(int parent, std::string_view name);
+    std::size_t slotOf(const Tree& tree, int parent, std::string_view name) const;
+    // Makes the table larger and puts tree's first `count` objects in it.
+    void rebuild(const Tree& tree, int count);
+
+    std::vector<int> slots_;  // object indices, -1 for free; a power of two long, never more than half full
+};
+
+// How many objects of a tree have each name, and the first of them, in a table that
+// compares against the tree itself.
+class NameIndex {
+public:
+    struct Named {
+        int first = -1;  // -1 for none
+        int count = 0;
+    };
+
+    // Every object of `tree`, which no longer changes.
+    explicit NameIndex(const Tree& tree);
+    Named find(std::string_view name) const;
+
+private:
+    std::size_t slotOf(std::string_view name) const;
+
+    const Tree& tree_;
+    std::vector<Named> slots_;  // a power of two long, at most half full
+};
+
 // Reads the objects of one file into a tree, a prefab instance as a copy of its
 // entry's tree. References are resolved when the whole tree is known, since they
 // may point to objects further down the file.
 class TreeReader final : public FieldContext {
 public:
-    // `scope` names the tree in messages ("the scene"); in a prefab (`rooted`) paths
-    // start below the root object. `depth` counts the prefabs open around the tree.
-    TreeReader(ContentLoader& loader, const SourceFile& file, std::string scope, bool rooted, int depth);
+    // A scene's tree, or with `prefabEntry` that prefab entry's, whose paths start
+    // below its root object. `depth` counts the prefabs open around the tree.
+    TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
 
     void readObject(const Json& node, int parent);
     Tree finish();
@@ -57,19 +98,18 @@ private:
     int find(std::string_view reference, const Json& where);
     int findByName(std::string_view name, const Json& where);
     std::string pathOf(int index) const;
+    // "the scene" or "the prefab "NAME"", for messages.
+    std::string scope() const;
 
     ContentLoader& loader_;
     const SourceFile& file_;
-    std::string scope_;
+    std::optional<std::string_view> prefabEntry_;
     int pathBase_;
     int depth_;
     int placedDepth_ = 0;
     Tree objects_;
-    static std::string siblingKey(int parent, std::string_view name) {
-        return std::to_string(parent) + '/' + std::string(name);
-    }
-    std::unordered_map<std::string, int> siblings_;  // "PARENT/NAME" → index: names differ among siblings
-    std::unordered_map<std::string_view, std::vector<int>> byName_;  // filled on the first lookup by name
+    SiblingIndex siblings_;            // names differ among siblings
+    std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole
     std::vector<PendingReference> pending_;
     PendingReference* site_ = nullptr;  // the setting being read, for refer()
 };

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 using engine::Content;
 using engine::ContentError;
 using engine::ObjectIndex;
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -524,6 +526,26 @@ TEST(ContentFolder, WithoutABuildListIsRefused) {
     const fs::path& folder = scratch.path();
     fs::create_directories(folder / "scenes");
     EXPECT_THAT(loadError(folder), StartsWith("build.json: the build list \"build.json\" does not exist"));
+}
+
+// A pipe would block a reader that waited for its writer; a folder cannot be read.
+TEST(ContentFolder, ASceneFileThatIsAPipeOrAFolderIsRefusedWithoutWaiting) {
+    for (const bool pipe : {true, false}) {
+        const testsupport::ScratchFolder scratch(pipe ? "content_scene_pipe" : "content_scene_folder");
+        const fs::path& folder = scratch.path();
+        fs::create_directories(folder / "scenes");
+        std::ofstream(folder / "build.json") << R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
+        const fs::path scene = folder / "scenes" / "main.json";
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+            // Where a system shows the pipe as a file (the web build's), it reads as empty.
+            EXPECT_THAT(loadError(folder), AnyOf(HasSubstr("the scene file \"scenes/main.json\" is not a file"),
+                                                 HasSubstr("scenes/main.json:1:1: the file is empty")));
+        } else {
+            fs::create_directories(scene);
+            EXPECT_THAT(loadError(folder), HasSubstr("the scene file \"scenes/main.json\" is not a file"));
+        }
+    }
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {
