@@ -525,11 +525,23 @@ public:
     // The whole of the regular file open at `file`, at most `limit` + 1 bytes of it
     // (more is never read); none when it is no regular file or cannot be read. Valid
     // until the next read.
-    std::optional<std::string_view> read(const Descriptor& file, std::size_t limit) {
+    std::optional<std::string_view> readRegular(const Descriptor& file, std::size_t limit) {
         struct stat status {};
         if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-        const auto size = static_cast<std::size_t>(status.st_size);
-        grow(std::min(size, limit) + 1);
+        return readFrom(file, static_cast<std::size_t>(status.st_size), limit);
+    }
+    // The same of any file, without asking the system what it is: its end is where a read
+    // first comes short, which of anything but a regular file (a pipe) may be early, so
+    // that what was read is found wrong.
+    std::optional<std::string_view> readAny(const Descriptor& file, std::size_t limit) {
+        if (!file.open()) return std::nullopt;
+        return readFrom(file, 0, limit);
+    }
+
+private:
+    // `size`: what the file is said to hold, 0 when not known.
+    std::optional<std::string_view> readFrom(const Descriptor& file, std::size_t size, std::size_t limit) {
+        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1);
         std::size_t used = 0;
         for (;;) {
             if (used == capacity_) grow(std::min(2 * capacity_, limit + 1));
@@ -537,14 +549,13 @@ public:
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return std::nullopt;
             used += static_cast<std::size_t>(got);
-            // A file ends where its size says, unless it grew meanwhile: then the read goes
-            // on, and what was read is found changed either way.
+            // A regular file ends where a read comes short, or where its size says, unless
+            // it grew meanwhile: then the read goes on, and what was read is found changed.
             if (got == 0 || used > limit || (used >= size && used < capacity_)) break;
         }
         return std::string_view(bytes_.get(), used);
     }
 
-private:
     void grow(std::size_t capacity) {
         if (capacity <= capacity_) return;
         std::unique_ptr<char[]> bytes(new char[capacity]);  // uncleared: read into before use
@@ -552,6 +563,8 @@ private:
         bytes_ = std::move(bytes);
         capacity_ = capacity;
     }
+
+    static constexpr std::size_t kFirstCapacity = 64 * 1024;
 
     std::unique_ptr<char[]> bytes_;
     std::size_t capacity_ = 0;
@@ -684,7 +697,7 @@ bool ContentCache::read(Content::Data& data) const {
     if (file_.empty()) return false;
     // The kept form is read whole first, then each file in turn.
     const std::optional<std::string_view> kept =
-        keptBuffer().read(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
+        keptBuffer().readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
     if (!kept || kept->size() > kMaxCacheBytes) return false;
     if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
@@ -701,7 +714,7 @@ bool ContentCache::read(Content::Data& data) const {
             const auto hash = in.get<std::uint64_t>();
             Descriptor file = quick.open(relative);
             if (!file.open()) file = openTheLoadersWay(folder, contentFolder_, relative);
-            const std::optional<std::string_view> now = fileBuffer().read(file, limits::kContentFileBytes);
+            const std::optional<std::string_view> now = fileBuffer().readRegular(file, limits::kContentFileBytes);
             if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;
