@@ -133,8 +133,8 @@ public:
         file_.values.clear();
         // Content files run to some ten bytes a value; reserving for that spares the
         // vector most of its growing, which moves every value.
-        file_.values.reserve(file_.text.size() / kBytesPerValue + 1);
-        file_.strings.reset(new char[file_.text.size()]);  // uncleared: each byte is written before it is read
+        file_.values.reserve(file_.source.size / kBytesPerValue + 1);
+        file_.strings.reset(new char[file_.source.size]);  // uncleared: each byte is written before it is read
     }
 
     const std::optional<Problem>& problem() const { return problem_; }
@@ -471,14 +471,14 @@ private:
 };
 
 std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
-    const std::optional<std::size_t> offset = Locator(file.text, value, atKey).find();
-    const std::string place = placeOf(file.text, offset.value_or(file.text.size()));
+    const std::optional<std::size_t> offset = Locator(file.text(), value, atKey).find();
+    const std::string place = placeOf(file.text(), offset.value_or(file.source.size));
     return place.substr(0, place.find(':'));
 }
 
 [[noreturn]] void failAtValue(const SourceFile& file, std::size_t value, bool atKey, const std::string& message) {
-    const std::optional<std::size_t> offset = Locator(file.text, value, atKey).find();
-    failAtOffset(file.name, file.text, offset.value_or(file.text.size()), message);
+    const std::optional<std::size_t> offset = Locator(file.text(), value, atKey).find();
+    failAtOffset(file.name, file.text(), offset.value_or(file.source.size), message);
 }
 
 [[noreturn]] void refuse(const SourceFile& file, const Problem& problem) {
@@ -507,7 +507,7 @@ bool blank(std::string_view text) {
 
 }  // namespace
 
-std::string readContentText(const ContentFile& file) {
+ContentText readContentText(const ContentFile& file) {
     // The size is checked before anything is read, so a huge file costs nothing.
     if (file.size > limits::kContentFileBytes)
         throw ContentError(file.relative + ": the file is " + std::to_string(file.size) +
@@ -518,18 +518,19 @@ std::string readContentText(const ContentFile& file) {
     // Read up to one byte past the size, to tell a file that grew since it was found,
     // with room for the fast parser's padding past the end, so that it parses in place.
     const std::size_t wanted = static_cast<std::size_t>(file.size) + 1;
-    std::string text(wanted + kPadding, '\0');
+    ContentText text{std::unique_ptr<char[]>(new char[wanted + kPadding]), 0};
     // One call: a regular file reads short only at its end, so asking for more than it
     // holds reads all of it (system calls are a good part of reading a small file).
     ::ssize_t count = 0;
-    do count = ::read(open.descriptor, text.data(), wanted);
+    do count = ::read(open.descriptor, text.bytes.get(), wanted);
     while (count < 0 && errno == EINTR);
     if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
     const auto got = static_cast<std::size_t>(count);
     if (got == wanted)
         throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(file.size) +
                            " bytes");
-    text.resize(got);
+    text.size = got;
+    std::fill_n(text.bytes.get() + got, kPadding, '\0');
     return text;
 }
 
@@ -568,9 +569,8 @@ SourceReader::~SourceReader() {
 
 bool SourceReader::parseFast(SourceFile& file) {
     static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
-    const bool padded = file.text.capacity() - file.text.size() >= simdjson::SIMDJSON_PADDING;
     simdjson::dom::element document;
-    if (parser_->fast.parse(file.text.data(), file.text.size(), !padded).get(document) != simdjson::SUCCESS)
+    if (parser_->fast.parse(file.source.bytes.get(), file.source.size, false).get(document) != simdjson::SUCCESS)
         return false;
     JsonTreeBuilder builder(file);
     if (!builder.copy(document)) refuse(file, builder.problem().value());
@@ -587,19 +587,20 @@ bool SourceReader::parseFast(SourceFile&) {
 }
 #endif
 
-SourceFile SourceReader::parse(std::string name, std::string text) {
+SourceFile SourceReader::parse(std::string name, ContentText text) {
     SourceFile file{std::move(name), std::move(text), {}, {}};
-    if (blank(file.text)) failAtOffset(file.name, file.text, 0, "the file is empty; it should hold one JSON object");
+    const std::string_view source = file.text();
+    if (blank(source)) failAtOffset(file.name, source, 0, "the file is empty; it should hold one JSON object");
     // The streaming parser takes a NUL byte for the end of the text and would ignore
     // what follows.
-    if (const std::size_t nul = file.text.find('\0'); nul != std::string::npos)
-        failAtOffset(file.name, file.text, nul, "a NUL byte (0x00), which JSON text never holds");
+    if (const std::size_t nul = source.find('\0'); nul != std::string_view::npos)
+        failAtOffset(file.name, source, nul, "a NUL byte (0x00), which JSON text never holds");
     if (parseFast(file)) return file;
     JsonTreeBuilder builder(file);
-    if (!nlohmann::json::sax_parse(file.text, &builder)) {
+    if (!nlohmann::json::sax_parse(source.begin(), source.end(), &builder)) {
         if (const std::optional<Problem>& problem = builder.problem()) refuse(file, *problem);
         const auto& [offset, words] = builder.syntaxError().value();
-        failAtOffset(file.name, file.text, offset, words);
+        failAtOffset(file.name, source, offset, words);
     }
     return file;
 }

@@ -115,20 +115,30 @@ private:
     JsonType type_ = JsonType::Null;
 };
 
+// The bytes of a file, with readable room past them for the fast parser, which reads
+// in whole blocks: one block, left uncleared, since every byte of the text is read in.
+struct ContentText {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
 struct SourceFile {
     std::string name;  // relative to the content folder
-    std::string text;
+    ContentText source;
     // Every string and key, decoded: never longer than the text, so one block that
     // never moves holds them all, and the values' views into it stay valid.
     std::unique_ptr<char[]> strings;
     std::vector<Json> values;
 
     const Json& root() const { return values.front(); }
+    std::string_view text() const { return source.view(); }
 };
 
 // The bytes of a content file, refused beyond the content file limit before they are
 // read; throws ContentError.
-std::string readContentText(const ContentFile& file);
+ContentText readContentText(const ContentFile& file);
 
 // Reads and parses content files. A file goes through simdjson first (in builds that
 // have it); only when it refuses the text does the streaming parser read it again, for the place and the
@@ -145,8 +155,8 @@ public:
     // Throws ContentError, at the line and column, for a file larger than the content
     // file limit, text that is not one JSON value, a NUL byte, and the checks above.
     SourceFile read(const ContentFile& file);
-    // The same for text already in memory, named `name` in messages.
-    SourceFile parse(std::string name, std::string text);
+    // The same for text already read, named `name` in messages.
+    SourceFile parse(std::string name, ContentText text);
 
 private:
     // True when the fast parser read the file into `file`; false to read it the slow way.
