@@ -21,24 +21,25 @@ ContentFolder::ContentFolder(const fs::path& folder) {
 
 std::optional<ContentFile> ContentFolder::find(std::string_view written, std::string_view what,
                                                std::string& problem) const {
-    const std::string quoted = inQuotes(written);
+    // For a refusal only: most paths are found.
+    const auto quoted = [written] { return inQuotes(written); };
     if (written.empty()) {
         problem = "the path of the " + std::string(what) + " is empty";
         return std::nullopt;
     }
     // A file name ends at a NUL, so the path would name another file than it shows.
     if (written.find('\0') != std::string_view::npos) {
-        problem = "the path " + quoted + " holds a NUL character (\\u0000), which no file name can hold";
+        problem = "the path " + quoted() + " holds a NUL character (\\u0000), which no file name can hold";
         return std::nullopt;
     }
     const fs::path path(written);
     if (path.has_root_name() || path.has_root_directory()) {
-        problem = quoted + " is an absolute path; paths in content are relative to the content folder";
+        problem = quoted() + " is an absolute path; paths in content are relative to the content folder";
         return std::nullopt;
     }
     const fs::path normal = path.lexically_normal();
     if (*normal.begin() == "..") {
-        problem = quoted + " leads out of the content folder";
+        problem = quoted() + " leads out of the content folder";
         return std::nullopt;
     }
     std::error_code error;
@@ -55,26 +56,26 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
     fs::path location = fs::canonical(root_ / normal, error);
     if (error) location = fs::weakly_canonical(root_ / normal, error);
     if (error) {
-        problem = "the " + std::string(what) + " " + quoted + " cannot be found: " + error.message();
+        problem = "the " + std::string(what) + " " + quoted() + " cannot be found: " + error.message();
         return std::nullopt;
     }
     if (!contains(location)) {
-        problem = quoted + " leads out of the content folder through a link";
+        problem = quoted() + " leads out of the content folder through a link";
         return std::nullopt;
     }
     const fs::file_status status = fs::status(location, error);
     if (!fs::exists(status)) {
-        problem = "the " + std::string(what) + " " + quoted + " does not exist";
+        problem = "the " + std::string(what) + " " + quoted() + " does not exist";
         return std::nullopt;
     }
     // Anything but a regular file (a folder, a pipe that would block the reader) is refused.
     if (!fs::is_regular_file(status)) {
-        problem = "the " + std::string(what) + " " + quoted + " is not a file";
+        problem = "the " + std::string(what) + " " + quoted() + " is not a file";
         return std::nullopt;
     }
     const std::uintmax_t size = fs::file_size(location, error);
     if (error) {
-        problem = "the " + std::string(what) + " " + quoted + " cannot be read: " + error.message();
+        problem = "the " + std::string(what) + " " + quoted() + " cannot be read: " + error.message();
         return std::nullopt;
     }
     return ContentFile{normal.generic_string(), location, size};
