@@ -64,20 +64,37 @@ class Writer {
 public:
     template <class T>
     requires std::is_arithmetic_v<T>
-    void put(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
-    }
+    void put(T value) { std::memcpy(room(sizeof(T)), &value, sizeof(T)); }
     void put(std::string_view text) {
         put(static_cast<std::uint32_t>(text.size()));
-        out_.append(text);
+        raw(text);
     }
     void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
-    std::string& bytes() { return out_; }
+    void raw(std::string_view bytes) {
+        if (!bytes.empty()) std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    }
+    std::string_view bytes() const { return {out_.get(), used_}; }
+    // Empty again, its storage kept.
+    void clear() { used_ = 0; }
 
 private:
-    std::string out_;
+    // Where the next `n` bytes go: most puts are a few bytes, and growing a text for each
+    // was most of writing.
+    char* room(std::size_t n) {
+        if (capacity_ - used_ < n) {
+            const std::size_t capacity = std::max(2 * capacity_, used_ + n + 4096);
+            std::unique_ptr<char[]> bigger(new char[capacity]);  // uncleared: written before read
+            if (used_ > 0) std::memcpy(bigger.get(), out_.get(), used_);
+            out_ = std::move(bigger);
+            capacity_ = capacity;
+        }
+        char* at = out_.get() + used_;
+        used_ += n;
+        return at;
+    }
+
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0, capacity_ = 0;
 };
 
 // ---------------------------------------------------------------- reading
@@ -461,9 +478,9 @@ private:
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
 std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
-    // Written into storage kept from load to load: growing a new text each time was most of it.
+    // Written into storage kept from load to load: making it anew each time was most of it.
     thread_local Writer out;
-    out.bytes().clear();
+    out.clear();
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
     out.put(limits::kJsonNesting);
@@ -737,11 +754,11 @@ void ContentCache::write(const Content::Data& data, const std::vector<ReadFile>&
     }
     PayloadWriter(payload, data, classes_).write();
     Writer whole;
-    whole.bytes().append(kMagic, sizeof kMagic);
+    whole.raw(std::string_view(kMagic, sizeof kMagic));
     whole.put(kFormatVersion);
     whole.put(fingerprint_);
     whole.put(contentHash(payload.bytes()));
-    whole.bytes() += payload.bytes();
+    whole.raw(payload.bytes());
     if (whole.bytes().size() > kMaxCacheBytes) return;
     // Written beside it and renamed over it, so that a reader never meets half a file.
     std::error_code error;
