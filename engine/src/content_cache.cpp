@@ -535,8 +535,9 @@ private:
 // Opened for reading only, never waiting: a pipe planted at a path must not block a start.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-// A buffer kept from call to call, neither cleared nor copied: every start reads all
-// the files of its content this way, and allocating anew would be a good part of it.
+// A file's bytes, read into storage that is never cleared and grows as the files of one
+// read of the cache need. It goes with the read: a start reads once, and storage kept to
+// the program's end was resident memory for nothing.
 class FileBuffer {
 public:
     // The whole of the regular file open at `file`, at most `limit` + 1 bytes of it
@@ -558,10 +559,10 @@ public:
 private:
     // `size`: what the file is said to hold, 0 when not known.
     std::optional<std::string_view> readFrom(const Descriptor& file, std::size_t size, std::size_t limit) {
-        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1);
+        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1, 0);
         std::size_t used = 0;
         for (;;) {
-            if (used == capacity_) grow(std::min(2 * capacity_, limit + 1));
+            if (used == capacity_) grow(std::min(2 * capacity_, limit + 1), used);
             const ::ssize_t got = ::read(file.get(), bytes_.get() + used, capacity_ - used);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return std::nullopt;
@@ -573,10 +574,11 @@ private:
         return std::string_view(bytes_.get(), used);
     }
 
-    void grow(std::size_t capacity) {
+    // Room for `capacity` bytes, the first `kept` of them as they were.
+    void grow(std::size_t capacity, std::size_t kept) {
         if (capacity <= capacity_) return;
         std::unique_ptr<char[]> bytes(new char[capacity]);  // uncleared: read into before use
-        if (capacity_ > 0) std::memcpy(bytes.get(), bytes_.get(), capacity_);
+        if (kept > 0) std::memcpy(bytes.get(), bytes_.get(), kept);
         bytes_ = std::move(bytes);
         capacity_ = capacity;
     }
@@ -657,16 +659,6 @@ Descriptor openTheLoadersWay(std::optional<ContentFolder>& folder, const fs::pat
     return Descriptor(found ? ::open(found->location.c_str(), kReadFlags) : -1);
 }
 
-FileBuffer& keptBuffer() {
-    thread_local FileBuffer buffer;
-    return buffer;
-}
-
-FileBuffer& fileBuffer() {
-    thread_local FileBuffer buffer;
-    return buffer;
-}
-
 // Header: magic, format version, registry fingerprint, payload hash; then the payload.
 constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t);
 // Far more than the shipped content makes (about 120 KB); larger content is read from
@@ -713,8 +705,9 @@ ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, 
 bool ContentCache::read(Content::Data& data) const {
     if (file_.empty()) return false;
     // The kept form is read whole first, then each file in turn.
+    FileBuffer keptBuffer, fileBuffer;
     const std::optional<std::string_view> kept =
-        keptBuffer().readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
+        keptBuffer.readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
     if (!kept || kept->size() > kMaxCacheBytes) return false;
     if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
@@ -731,7 +724,7 @@ bool ContentCache::read(Content::Data& data) const {
             const auto hash = in.get<std::uint64_t>();
             Descriptor file = quick.open(relative);
             if (!file.open()) file = openTheLoadersWay(folder, contentFolder_, relative);
-            const std::optional<std::string_view> now = fileBuffer().readRegular(file, limits::kContentFileBytes);
+            const std::optional<std::string_view> now = fileBuffer.readRegular(file, limits::kContentFileBytes);
             if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;
