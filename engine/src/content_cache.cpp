@@ -64,20 +64,37 @@ class Writer {
 public:
     template <class T>
     requires std::is_arithmetic_v<T>
-    void put(T value) {
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        out_.append(bytes, sizeof(T));
-    }
+    void put(T value) { std::memcpy(room(sizeof(T)), &value, sizeof(T)); }
     void put(std::string_view text) {
         put(static_cast<std::uint32_t>(text.size()));
-        out_.append(text);
+        raw(text);
     }
     void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
-    std::string& bytes() { return out_; }
+    void raw(std::string_view bytes) {
+        if (!bytes.empty()) std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    }
+    std::string_view bytes() const { return {out_.get(), used_}; }
+    // Empty again, its storage kept.
+    void clear() { used_ = 0; }
 
 private:
-    std::string out_;
+    // Where the next `n` bytes go: most puts are a few bytes, and growing a text for each
+    // was most of writing.
+    char* room(std::size_t n) {
+        if (capacity_ - used_ < n) {
+            const std::size_t capacity = std::max(2 * capacity_, used_ + n + 4096);
+            std::unique_ptr<char[]> bigger(new char[capacity]);  // uncleared: written before read
+            if (used_ > 0) std::memcpy(bigger.get(), out_.get(), used_);
+            out_ = std::move(bigger);
+            capacity_ = capacity;
+        }
+        char* at = out_.get() + used_;
+        used_ += n;
+        return at;
+    }
+
+    std::unique_ptr<char[]> out_;
+    std::size_t used_ = 0, capacity_ = 0;
 };
 
 // ---------------------------------------------------------------- reading
@@ -461,9 +478,9 @@ private:
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
 std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
-    // Written into storage kept from load to load: growing a new text each time was most of it.
+    // Written into storage kept from load to load: making it anew each time was most of it.
     thread_local Writer out;
-    out.bytes().clear();
+    out.clear();
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
     out.put(limits::kJsonNesting);
@@ -518,8 +535,9 @@ private:
 // Opened for reading only, never waiting: a pipe planted at a path must not block a start.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-// A buffer kept from call to call, neither cleared nor copied: every start reads all
-// the files of its content this way, and allocating anew would be a good part of it.
+// A file's bytes, read into storage that is never cleared and grows as the files of one
+// read of the cache need. It goes with the read: a start reads once, and storage kept to
+// the program's end was resident memory for nothing.
 class FileBuffer {
 public:
     // The whole of the regular file open at `file`, at most `limit` + 1 bytes of it
@@ -541,10 +559,10 @@ public:
 private:
     // `size`: what the file is said to hold, 0 when not known.
     std::optional<std::string_view> readFrom(const Descriptor& file, std::size_t size, std::size_t limit) {
-        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1);
+        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1, 0);
         std::size_t used = 0;
         for (;;) {
-            if (used == capacity_) grow(std::min(2 * capacity_, limit + 1));
+            if (used == capacity_) grow(std::min(2 * capacity_, limit + 1), used);
             const ::ssize_t got = ::read(file.get(), bytes_.get() + used, capacity_ - used);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return std::nullopt;
@@ -556,10 +574,11 @@ private:
         return std::string_view(bytes_.get(), used);
     }
 
-    void grow(std::size_t capacity) {
+    // Room for `capacity` bytes, the first `kept` of them as they were.
+    void grow(std::size_t capacity, std::size_t kept) {
         if (capacity <= capacity_) return;
         std::unique_ptr<char[]> bytes(new char[capacity]);  // uncleared: read into before use
-        if (capacity_ > 0) std::memcpy(bytes.get(), bytes_.get(), capacity_);
+        if (kept > 0) std::memcpy(bytes.get(), bytes_.get(), kept);
         bytes_ = std::move(bytes);
         capacity_ = capacity;
     }
@@ -640,16 +659,6 @@ Descriptor openTheLoadersWay(std::optional<ContentFolder>& folder, const fs::pat
     return Descriptor(found ? ::open(found->location.c_str(), kReadFlags) : -1);
 }
 
-FileBuffer& keptBuffer() {
-    thread_local FileBuffer buffer;
-    return buffer;
-}
-
-FileBuffer& fileBuffer() {
-    thread_local FileBuffer buffer;
-    return buffer;
-}
-
 // Header: magic, format version, registry fingerprint, payload hash; then the payload.
 constexpr std::size_t kHeaderBytes = sizeof kMagic + sizeof(std::uint32_t) + 2 * sizeof(std::uint64_t);
 // Far more than the shipped content makes (about 120 KB); larger content is read from
@@ -696,8 +705,9 @@ ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, 
 bool ContentCache::read(Content::Data& data) const {
     if (file_.empty()) return false;
     // The kept form is read whole first, then each file in turn.
+    FileBuffer keptBuffer, fileBuffer;
     const std::optional<std::string_view> kept =
-        keptBuffer().readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
+        keptBuffer.readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
     if (!kept || kept->size() > kMaxCacheBytes) return false;
     if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
@@ -714,7 +724,7 @@ bool ContentCache::read(Content::Data& data) const {
             const auto hash = in.get<std::uint64_t>();
             Descriptor file = quick.open(relative);
             if (!file.open()) file = openTheLoadersWay(folder, contentFolder_, relative);
-            const std::optional<std::string_view> now = fileBuffer().readRegular(file, limits::kContentFileBytes);
+            const std::optional<std::string_view> now = fileBuffer.readRegular(file, limits::kContentFileBytes);
             if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;
@@ -737,11 +747,11 @@ void ContentCache::write(const Content::Data& data, const std::vector<ReadFile>&
     }
     PayloadWriter(payload, data, classes_).write();
     Writer whole;
-    whole.bytes().append(kMagic, sizeof kMagic);
+    whole.raw(std::string_view(kMagic, sizeof kMagic));
     whole.put(kFormatVersion);
     whole.put(fingerprint_);
     whole.put(contentHash(payload.bytes()));
-    whole.bytes() += payload.bytes();
+    whole.raw(payload.bytes());
     if (whole.bytes().size() > kMaxCacheBytes) return;
     // Written beside it and renamed over it, so that a reader never meets half a file.
     std::error_code error;
