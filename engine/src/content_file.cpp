@@ -140,34 +140,29 @@ public:
     const std::optional<Problem>& problem() const { return problem_; }
     const std::optional<std::pair<std::size_t, std::string>>& syntaxError() const { return syntaxError_; }
 
-    bool null() { return add(JsonType::Null) != nullptr; }
+    bool null() {
+        add(JsonType::Null);
+        return true;
+    }
     bool boolean(bool flag) {
-        Json* value = add(JsonType::Boolean);
-        if (value != nullptr) value->scalar_.flag = flag;
-        return value != nullptr;
+        add(JsonType::Boolean).scalar_.flag = flag;
+        return true;
     }
     bool number_integer(nlohmann::json::number_integer_t number) {
-        Json* value = add(JsonType::Integer);
-        if (value != nullptr) value->scalar_.integer = number;
-        return value != nullptr;
+        add(JsonType::Integer).scalar_.integer = number;
+        return true;
     }
     bool number_unsigned(nlohmann::json::number_unsigned_t number) {
-        Json* value = add(JsonType::Unsigned);
-        if (value != nullptr) value->scalar_.unsignedInteger = number;
-        return value != nullptr;
+        add(JsonType::Unsigned).scalar_.unsignedInteger = number;
+        return true;
     }
     // A number too large for a double never gets here: the parser refuses it.
     bool number_float(nlohmann::json::number_float_t number, const std::string&) {
-        Json* value = add(JsonType::Float);
-        if (value != nullptr) value->scalar_.floating = number;
-        return value != nullptr;
+        add(JsonType::Float).scalar_.floating = number;
+        return true;
     }
     bool string(std::string& text) {
-        Json* value = add(JsonType::String);
-        if (value == nullptr) return false;
-        const std::string_view kept = keep(text);
-        value->scalar_.text = kept.data();
-        value->textLength_ = static_cast<std::uint32_t>(kept.size());
+        setText(add(JsonType::String), text);
         return true;
     }
     bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has no binary values
@@ -238,32 +233,49 @@ private:
             {file_.values.size(), true, "the key " + inQuotes(pendingKey_) + " appears twice in one object", first});
     }
 
-    Json* add(JsonType type) {
+    // Places a new value after `last` (0 for the first) in container `parent`.
+    std::uint32_t place(std::uint32_t parent, std::uint32_t last) {
         const auto at = static_cast<std::uint32_t>(file_.values.size());
-        Json& value = file_.values.emplace_back();
-        value.type_ = type;
-        if (open_.empty()) return &value;
+        file_.values.emplace_back();
+        if (last == 0)
+            file_.values[parent].toFirst_ = at - parent;
+        else
+            file_.values[last].toNext_ = at - last;
+        ++file_.values[parent].size_;
+        return at;
+    }
+
+    // A new value in the innermost open container, under the pending key in an object.
+    Json& add(JsonType type) {
+        if (open_.empty()) {
+            Json& root = file_.values.emplace_back();
+            root.type_ = type;
+            return root;
+        }
         Open& container = open_.back();
-        Json& parent = file_.values[container.index];
-        if (parent.type_ == JsonType::Object) {
+        container.last = place(container.index, container.last);
+        Json& value = file_.values[container.last];
+        value.type_ = type;
+        if (file_.values[container.index].type_ == JsonType::Object) {
             value.key_ = pendingKey_.data();
             value.keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
         }
-        if (container.last == 0)
-            parent.toFirst_ = at - container.index;
-        else
-            file_.values[container.last].toNext_ = at - container.last;
-        container.last = at;
-        ++parent.size_;
-        return &value;
+        return value;
+    }
+
+    void setText(Json& value, std::string_view text) {
+        const std::string_view kept = keep(text);
+        value.type_ = JsonType::String;
+        value.scalar_.text = kept.data();
+        value.textLength_ = static_cast<std::uint32_t>(kept.size());
     }
 
     bool open(JsonType type) {
-        Json* value = add(type);
+        const std::uint32_t at = index(add(type));
         // Checked before the reader below goes one level deeper, so no file can
         // exhaust the stack of a recursive reader.
-        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(index(*value)));
-        open_.push_back({index(*value), 0, {}});
+        if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(at));
+        open_.push_back({at, 0, {}});
         return true;
     }
 
@@ -289,13 +301,7 @@ private:
         switch (element.type()) {
             case Type::OBJECT: return copyMembers(at, simdjson::dom::object(element), depth);
             case Type::ARRAY: return copyItems(at, simdjson::dom::array(element), depth);
-            case Type::STRING: {
-                const std::string_view kept = keep(std::string_view(element));
-                file_.values[at].type_ = JsonType::String;
-                scalar.text = kept.data();
-                file_.values[at].textLength_ = static_cast<std::uint32_t>(kept.size());
-                return true;
-            }
+            case Type::STRING: setText(file_.values[at], std::string_view(element)); return true;
             case Type::INT64:
                 file_.values[at].type_ = JsonType::Integer;
                 scalar.integer = int64_t(element);
@@ -320,18 +326,6 @@ private:
     bool tooDeep(std::uint32_t at, std::size_t depth) {
         if (depth < static_cast<std::size_t>(limits::kJsonNesting)) return false;
         return !stop(nestingProblem(at));
-    }
-
-    // Places a new value after `last` (0 for the first) in container `parent`.
-    std::uint32_t place(std::uint32_t parent, std::uint32_t last) {
-        const auto at = static_cast<std::uint32_t>(file_.values.size());
-        file_.values.emplace_back();
-        if (last == 0)
-            file_.values[parent].toFirst_ = at - parent;
-        else
-            file_.values[last].toNext_ = at - last;
-        ++file_.values[parent].size_;
-        return at;
     }
 
     bool copyMembers(std::uint32_t at, simdjson::dom::object members, std::size_t depth) {
