@@ -210,7 +210,9 @@ const ShippedContent& shipped() {
 void BM_ShippedSceneRecreated(benchmark::State& state, const std::string& scene) {
     engine::Engine game(*shipped().content, shipped().classes, {});
     game.start(scene);
+    const bench::HeapCount heap;
     for (auto _ : state) game.start(scene);
+    heap.report(state);
 }
 
 void BM_ShippedSceneFrame(benchmark::State& state, const std::string& scene) {

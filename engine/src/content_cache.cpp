@@ -38,29 +38,6 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kFormatVersion = 4;
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
-// The two halves of a 64 × 64-bit product, folded together.
-std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
-    __extension__ typedef unsigned __int128 Product;  // GCC's and Clang's on 64-bit targets
-    const Product product = static_cast<Product>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-#else
-    // 32-bit targets have no 128-bit integer: the same product from 32-bit halves.
-    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32, bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-    const std::uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
-    const std::uint64_t high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-    return low ^ high;
-#endif
-}
-
-std::uint64_t word(const char* at) {
-    std::uint64_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
 // ---------------------------------------------------------------- writing
 
 class Writer {
@@ -501,8 +478,7 @@ private:
 // What the checks depended on besides the files: every class, field and handler the
 // content could name, and the limits it was checked within.
 std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentLimits& given) {
-    // Written into storage kept from load to load: making it anew each time was most of it.
-    thread_local Writer out;
+    thread_local Writer out;  // storage kept from load to load
     out.clear();
     out.put(kFormatVersion);
     out.put(static_cast<std::uint64_t>(limits::kContentFileBytes));
@@ -511,20 +487,7 @@ std::uint64_t fingerprintOf(const ClassRegistry& classes, const limits::ContentL
     out.put(static_cast<std::uint64_t>(given.objectsPerScene));
     out.put(static_cast<std::uint64_t>(given.objectsInContent));
     out.put(limits::kClipSeconds);
-    for (const auto& cls : classes.all()) {
-        out.put(cls->name);
-        out.put(std::string_view(cls->type.name()));
-        for (const std::type_index& also : cls->alsoFoundAs) out.put(std::string_view(also.name()));
-        out.count(cls->fields.size());
-        for (const FieldInfo& field : cls->fields) {
-            out.put(field.name);
-            out.put(static_cast<std::uint8_t>(field.kind));
-            out.put(static_cast<std::uint8_t>(field.sceneSet));
-            out.put(std::string_view(field.refType.name()));
-        }
-        out.count(cls->handlers.size());
-        for (const HandlerInfo& handler : cls->handlers) out.put(handler.name);
-    }
+    out.put(classes.fingerprint());
     return contentHash(out.bytes());
 }
 
@@ -563,26 +526,15 @@ constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 // the program's end was resident memory for nothing.
 class FileBuffer {
 public:
-    // The whole of the regular file open at `file`, at most `limit` + 1 bytes of it
-    // (more is never read); none when it is no regular file or cannot be read. Valid
-    // until the next read.
-    std::optional<std::string_view> readRegular(const Descriptor& file, std::size_t limit) {
-        struct stat status {};
-        if (!file.open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-        return readFrom(file, static_cast<std::size_t>(status.st_size), limit);
-    }
-    // The same of any file, without asking the system what it is: its end is where a read
-    // first comes short, which of anything but a regular file (a pipe) may be early, so
-    // that what was read is found wrong.
-    std::optional<std::string_view> readAny(const Descriptor& file, std::size_t limit) {
+    // The whole of the file open at `file`, at most `limit` + 1 bytes of it (more is never
+    // read); none when it cannot be read (a folder). Valid until the next read. Its end is
+    // where a read first comes short: no call asks the system what the file is, since a
+    // call per file was a tenth of a start from the cache. Of anything but a regular file
+    // (a pipe, which never blocks here) that may be early, and what was read is found
+    // wrong by its hash.
+    std::optional<std::string_view> read(const Descriptor& file, std::size_t limit) {
         if (!file.open()) return std::nullopt;
-        return readFrom(file, 0, limit);
-    }
-
-private:
-    // `size`: what the file is said to hold, 0 when not known.
-    std::optional<std::string_view> readFrom(const Descriptor& file, std::size_t size, std::size_t limit) {
-        grow(std::min(size > 0 ? size : kFirstCapacity, limit) + 1, 0);
+        grow(std::min(kFirstCapacity, limit) + 1, 0);
         std::size_t used = 0;
         for (;;) {
             if (used == capacity_) grow(std::min(2 * capacity_, limit + 1), used);
@@ -590,13 +542,12 @@ private:
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) return std::nullopt;
             used += static_cast<std::size_t>(got);
-            // A regular file ends where a read comes short, or where its size says, unless
-            // it grew meanwhile: then the read goes on, and what was read is found changed.
-            if (got == 0 || used > limit || (used >= size && used < capacity_)) break;
+            if (got == 0 || used > limit || used < capacity_) break;
         }
         return std::string_view(bytes_.get(), used);
     }
 
+private:
     // Room for `capacity` bytes, the first `kept` of them as they were.
     void grow(std::size_t capacity, std::size_t kept) {
         if (capacity <= capacity_) return;
@@ -690,30 +641,6 @@ constexpr std::size_t kMaxCacheBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
-std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
-    // Six lanes of 16 bytes, each folded in through one 128-bit product: a product waits for
-    // its lane's last, and six lanes keep the multiplier busy meanwhile. Fast enough to
-    // hash every file of a scene on each start, and any changed byte changes it.
-    constexpr std::uint64_t kKeys[] = {0xa0761d6478bd642fULL, 0xe7037ed1a0b428dbULL, 0x8ebc6af09c88c6e3ULL,
-                                       0x589965cc75374cc3ULL, 0x1d8e4e27c47d124fULL, 0x9e3779b97f4a7c15ULL,
-                                       0xd6e8feb86659fd93ULL};
-    constexpr std::size_t kLanes = 6, kBlock = 16 * kLanes;
-    const char* at = bytes.data();
-    std::size_t left = bytes.size();
-    std::uint64_t lanes[kLanes];
-    for (std::size_t i = 0; i < kLanes; ++i) lanes[i] = seed ^ kKeys[i];
-    for (; left > kBlock; left -= kBlock, at += kBlock)
-        for (std::size_t i = 0; i < kLanes; ++i)
-            lanes[i] = fold(word(at + 16 * i) ^ kKeys[i + 1], word(at + 16 * i + 8) ^ lanes[i]);
-    std::uint64_t h = 0;
-    for (const std::uint64_t lane : lanes) h ^= lane;
-    for (; left > 16; left -= 16, at += 16) h = fold(word(at) ^ kKeys[1], word(at + 8) ^ h);
-    char tail[16] = {};
-    if (left > 0) std::memcpy(tail, at, left);
-    h = fold(word(tail) ^ kKeys[1], word(tail + 8) ^ h);
-    return fold(h ^ kKeys[0], bytes.size() ^ kKeys[3]);
-}
-
 ContentCache::ContentCache(fs::path cacheFolder, const fs::path& contentFolder, const ClassRegistry& classes,
                            const limits::ContentLimits& limits)
     : contentFolder_(contentFolder), classes_(classes), limits_(limits), fingerprint_(fingerprintOf(classes, limits)) {
@@ -730,7 +657,7 @@ bool ContentCache::read(Content::Data& data) const {
     // The kept form is read whole first, then each file in turn.
     FileBuffer keptBuffer, fileBuffer;
     const std::optional<std::string_view> kept =
-        keptBuffer.readAny(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
+        keptBuffer.read(Descriptor(::open(file_.c_str(), kReadFlags)), kMaxCacheBytes);
     if (!kept || kept->size() > kMaxCacheBytes) return false;
     if (kept->size() < kHeaderBytes || std::memcmp(kept->data(), kMagic, sizeof kMagic) != 0) return false;
     try {
@@ -747,7 +674,7 @@ bool ContentCache::read(Content::Data& data) const {
             const auto hash = in.get<std::uint64_t>();
             Descriptor file = quick.open(relative);
             if (!file.open()) file = openTheLoadersWay(folder, contentFolder_, relative);
-            const std::optional<std::string_view> now = fileBuffer.readRegular(file, limits::kContentFileBytes);
+            const std::optional<std::string_view> now = fileBuffer.read(file, limits::kContentFileBytes);
             if (!now || now->size() > limits::kContentFileBytes || contentHash(*now) != hash) return false;
         }
         Content::Data made;

@@ -9,6 +9,7 @@
 #include "engine/class_registry.h"
 #include "engine/limits.h"
 #include "engine/src/content_data.h"
+#include "engine/src/content_hash.h"
 
 namespace engine {
 
@@ -17,10 +18,6 @@ struct ReadFile {
     std::string relative;
     std::uint64_t hash = 0;
 };
-
-// 64 bits of the bytes, to tell a changed file from the one checked (not a defence
-// against someone who can write the user's cache folder: they could change anything).
-std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed = 0);
 
 // Checked content kept between runs, in a binary form, one file per content folder
 // in `cacheFolder`. A kept form is believed only when its format version, the class

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -26,11 +27,27 @@ public:
     HandleTable(const HandleTable&) = delete;
     HandleTable& operator=(const HandleTable&) = delete;
 
-    // A handle to `target`, in a slot reused first.
-    platform::RefBase acquire(platform::GameObject& target);
-    platform::RefBase acquire(platform::Component& target);
+    // A handle to `target`, in a slot reused first. In line, as is release(): a scene
+    // made again takes and gives back a handle for each of its objects and components.
+    platform::RefBase acquire(platform::GameObject& target) {
+        return HandleAccess::handleTo(take(&target, HandleAccess::Kind::Object));
+    }
+    platform::RefBase acquire(platform::Component& target) {
+        return HandleAccess::handleTo(take(&target, HandleAccess::Kind::Component));
+    }
     // Every handle to what `handle` names reads missing from now on.
-    void release(const platform::RefBase& handle);
+    void release(const platform::RefBase& handle) {
+        Slot* slot = HandleAccess::slotOf(handle);
+        assert(slot != nullptr && slot->target != nullptr && "slot released twice: was an object destroyed twice?");
+        slot->target = nullptr;
+        ++slot->generation;
+        // The last generation is never handed out: reusing the slot past it would wrap
+        // round to the generations of its oldest handles and make them read live again.
+        if (slot->generation == HandleAccess::kRetired) return;
+        // A scene's end frees all its slots at once: room for every slot made, not growth by steps.
+        if (free_.size() == free_.capacity()) free_.reserve(made_);
+        free_.push_back(slot);
+    }
 
     // Slots ever made: it stays flat while destroyed handles are reused.
     std::size_t slotCount() const { return made_; }
@@ -38,7 +55,20 @@ public:
 private:
     static constexpr std::size_t kChunkSize = 256;
 
-    Slot& take(void* target, HandleAccess::Kind kind);
+    Slot& take(void* target, HandleAccess::Kind kind) {
+        Slot* slot = nullptr;
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = &fresh();
+        }
+        slot->target = target;
+        HandleAccess::setKind(*slot, kind);
+        return *slot;
+    }
+    // A slot never handed out before.
+    Slot& fresh();
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::size_t usedInLastChunk_ = kChunkSize;

@@ -200,6 +200,17 @@ TEST_F(ContentCacheTest, AnotherClassRegistryDoesNotBelieveIt) {
     EXPECT_FALSE(loaded->cameFromCache());
 }
 
+// The registry keeps its fingerprint once worked out: an add must make it work it out again.
+TEST_F(ContentCacheTest, AClassAddedToTheSameRegistryAfterALoadDoesNotBelieveIt) {
+    load();
+    engine::ClassRegistry moved = std::move(classes);
+    EXPECT_TRUE(Content::load(folder, moved, cache)->cameFromCache());
+    engine::ClassInfo extra;
+    extra.name = "Extra";
+    moved.add(std::move(extra));
+    EXPECT_FALSE(Content::load(folder, moved, cache)->cameFromCache());
+}
+
 TEST_F(ContentCacheTest, OtherLimitsDoNotBelieveIt) {
     load();
     const auto loaded = Content::load(folder, classes, cache, {.objectsPerScene = 10, .objectsInContent = 100});
