@@ -39,9 +39,8 @@ public:
     Ref<T> addComponent();
 
 protected:
-    GameObject(std::string name, bool active, bool watched)
-        : name_(std::move(name)),
-          state_(static_cast<std::uint8_t>((active ? kActive : 0) | (watched ? kWatched : 0))) {}
+    GameObject(const std::string& name, bool active, bool watched)
+        : name_(name), state_(static_cast<std::uint8_t>((active ? kActive : 0) | (watched ? kWatched : 0))) {}
     ~GameObject() = default;
 
     // The engine's part of setActive: records the setting, and for a change stores

@@ -6,11 +6,6 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#define GARAGE_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define GARAGE_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define GARAGE_POISON(address, size) ((void)(address), (void)(size))
-#define GARAGE_UNPOISON(address, size) ((void)(address), (void)(size))
 #endif
 
 namespace engine {
@@ -23,28 +18,28 @@ constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+void ComponentPool::poison(void* block, std::size_t size) {
+    ASAN_POISON_MEMORY_REGION(block, size);
+}
+
+void ComponentPool::unpoison(void* block, std::size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+}
+#endif
+
 ComponentPool::~ComponentPool() {
     for (unsigned char* chunk : chunks_) ::operator delete(chunk, std::align_val_t(kAlignment));
 }
 
-void* ComponentPool::allocate(std::size_t bytes) {
-    if (blockSize_ == 0) blockSize_ = (std::max(bytes, sizeof(FreeBlock)) + kAlignment - 1) / kAlignment * kAlignment;
+void ComponentPool::sizeFor(std::size_t bytes) {
+    if (blockSize_ == 0) {
+        firstBytes_ = bytes;
+        blockSize_ = (std::max(bytes, sizeof(FreeBlock)) + kAlignment - 1) / kAlignment * kAlignment;
+        return;
+    }
     // One class places one kind of block; anything else is a fault in the engine.
     if (bytes > blockSize_) throw std::logic_error("a component pool was asked for a block larger than its own");
-    if (free_ == nullptr) grow();
-    FreeBlock* block = free_;
-    GARAGE_UNPOISON(block, blockSize_);
-    free_ = block->next;
-    ++users_;
-    return block;
-}
-
-void ComponentPool::deallocate(void* block) {
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = free_;
-    free_ = freed;
-    GARAGE_POISON(block, blockSize_);
-    release();
 }
 
 void ComponentPool::grow() {
@@ -55,7 +50,7 @@ void ComponentPool::grow() {
         auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize_);
         block->next = free_;
         free_ = block;
-        GARAGE_POISON(block, blockSize_);
+        poison(block, blockSize_);
     }
     made_ += count;
 }

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name, bool active)
-    : platform::GameObject(std::move(name), active, world.watchingActive()), world_(&world) {}
+// The name is copied once, straight into place: a scene made again makes every object anew.
+SceneObject::SceneObject(World& world, const std::string& name, bool active)
+    : platform::GameObject(name, active, world.watchingActive()), world_(&world) {}
 
 void SceneObject::setWatched(bool watched) {
     storeWatched(watched);

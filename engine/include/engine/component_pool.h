@@ -25,8 +25,24 @@ public:
         if (--users_ == 0) delete this;
     }
 
-    void* allocate(std::size_t bytes);
-    void deallocate(void* block);
+    // In line, with growing out of it: a scene made again takes and gives back a block
+    // for each of its components.
+    void* allocate(std::size_t bytes) {
+        if (bytes != firstBytes_) sizeFor(bytes);
+        if (free_ == nullptr) grow();
+        FreeBlock* block = free_;
+        unpoison(block, blockSize_);
+        free_ = block->next;
+        ++users_;
+        return block;
+    }
+    void deallocate(void* block) {
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = free_;
+        free_ = freed;
+        poison(block, blockSize_);
+        release();
+    }
 
     std::size_t blocksMade() const { return made_; }
 
@@ -37,8 +53,19 @@ private:
 
     ComponentPool() = default;
     ~ComponentPool();
+#if defined(__SANITIZE_ADDRESS__)
+    // A free block is unreadable to the address sanitizer, a taken one readable again.
+    static void poison(void* block, std::size_t size);
+    static void unpoison(void* block, std::size_t size);
+#else
+    static void poison(void*, std::size_t) {}
+    static void unpoison(void*, std::size_t) {}
+#endif
+    // Sets the block size on the first allocation; a larger size after it is a fault.
+    void sizeFor(std::size_t bytes);
     void grow();
 
+    std::size_t firstBytes_ = 0;  // what the first allocation asked for
     std::size_t blockSize_ = 0;
     FreeBlock* free_ = nullptr;
     std::vector<unsigned char*> chunks_;

@@ -17,7 +17,7 @@ class World;
 class SceneObject final : public platform::GameObject {
 public:
     // Made only by the engine's world, which `World` stands for.
-    SceneObject(World& world, std::string name, bool active);
+    SceneObject(World& world, const std::string& name, bool active);
 
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
