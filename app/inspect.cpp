@@ -39,7 +39,8 @@ public:
             const engine::ObjectDef& object = scene_.objects[i];
             const std::string indent(2 * depths_[i], ' ');
             out_ << indent << object.name << (object.active ? " (active)" : " (inactive)") << '\n';
-            for (const engine::ComponentDef& component : object.components) printComponent(component, indent + "  ");
+            for (const engine::ComponentDef& component : scene_.componentsOf(object))
+                printComponent(component, indent + "  ");
         }
     }
 
@@ -100,9 +101,8 @@ private:
         return text.empty() ? "none" : text;
     }
 
-    static const engine::FieldSetting* settingOf(const engine::ComponentDef& component,
-                                                 const engine::FieldInfo& field) {
-        for (const engine::FieldSetting& setting : component.settings)
+    const engine::FieldSetting* settingOf(const engine::ComponentDef& component, const engine::FieldInfo& field) const {
+        for (const engine::FieldSetting& setting : scene_.settingsOf(component))
             if (setting.field->name == field.name) return &setting;
         return nullptr;
     }

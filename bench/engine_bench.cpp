@@ -43,22 +43,22 @@ engine::ClassRegistry benchClasses() {
     return classes;
 }
 
-void set(engine::ComponentDef& component, const std::string& field, engine::FieldValue value) {
-    component.settings.push_back({component.cls->field(field), std::move(value)});
-}
-
 // `count` objects under one root, each with a Ticker and a Sprite with its values.
 engine::SceneDef tickerScene(const engine::ClassRegistry& classes, int count) {
-    engine::SceneDef scene{"bench", "scenes/bench.json", {}};
-    scene.objects.push_back({"Root", -1, true, {}});
+    engine::SceneDef scene;
+    scene.name = "bench";
+    scene.file = "scenes/bench.json";
+    scene.addObject("Root", -1, true);
+    const engine::ClassInfo* sprite = classes.find("Sprite");
     for (int i = 0; i < count; ++i) {
-        engine::ComponentDef sprite{classes.find("Sprite"), {}};
-        set(sprite, "x", static_cast<float>(i));
-        set(sprite, "y", 10.0f);
-        set(sprite, "w", 32.0f);
-        set(sprite, "h", 16.0f);
-        set(sprite, "shape", std::string("car"));
-        scene.objects.push_back({"Item" + std::to_string(i), 0, true, {{classes.find("Ticker"), {}}, sprite}});
+        scene.addObject("Item" + std::to_string(i), 0, true);
+        scene.addComponent(classes.find("Ticker"));
+        scene.addComponent(sprite);
+        scene.addSetting(sprite->field("x"), static_cast<float>(i));
+        scene.addSetting(sprite->field("y"), 10.0f);
+        scene.addSetting(sprite->field("w"), 32.0f);
+        scene.addSetting(sprite->field("h"), 16.0f);
+        scene.addSetting(sprite->field("shape"), std::string("car"));
     }
     return scene;
 }

@@ -19,27 +19,27 @@
 
 namespace {
 
-void setField(engine::ComponentDef& component, const std::string& name, engine::FieldValue value) {
-    component.settings.push_back({component.cls->field(name), std::move(value)});
-}
-
 // The menu scene reduced to the garage: the controller, its click sound and the 80
 // previews, with the counters at 12 and 30 so that every frame does both passes.
 engine::SceneDef garageScene(const engine::ClassRegistry& classes) {
-    engine::SceneDef scene{"m", "m.scene", {}};
-    scene.objects.push_back({"Garage", -1, true, {}});
-    scene.objects.push_back({"Click", -1, true, {{classes.find("AudioSource"), {}}}});
-    engine::ComponentDef garage{classes.find("MenuMAnager"), {}};
-    setField(garage, "clickSounds", engine::ObjectIndex{1});
-    for (const char* row : {"araba", "caraba"}) {
-        for (int k = 1; k <= 40; ++k) {
-            setField(garage, row + std::to_string(k), engine::ObjectIndex{static_cast<int>(scene.objects.size())});
-            scene.objects.push_back({row + std::to_string(k), -1, true, {}});
-        }
-    }
-    setField(garage, "arabaSayisi", std::int32_t{12});
-    setField(garage, "carabaSayisi", std::int32_t{30});
-    scene.objects[0].components.push_back(std::move(garage));
+    engine::SceneDef scene;
+    scene.name = "m";
+    scene.file = "m.scene";
+    scene.addObject("Garage", -1, true);
+    const engine::ClassInfo* garage = classes.find("MenuMAnager");
+    scene.addComponent(garage);
+    constexpr int kClick = 1, kFirstPreview = 2, kPerRow = 40;
+    scene.addSetting(garage->field("clickSounds"), engine::ObjectIndex{kClick});
+    int preview = kFirstPreview;
+    for (const char* row : {"araba", "caraba"})
+        for (int k = 1; k <= kPerRow; ++k)
+            scene.addSetting(garage->field(row + std::to_string(k)), engine::ObjectIndex{preview++});
+    scene.addSetting(garage->field("arabaSayisi"), std::int32_t{12});
+    scene.addSetting(garage->field("carabaSayisi"), std::int32_t{30});
+    scene.addObject("Click", -1, true);
+    scene.addComponent(classes.find("AudioSource"));
+    for (const char* row : {"araba", "caraba"})
+        for (int k = 1; k <= kPerRow; ++k) scene.addObject(row + std::to_string(k), -1, true);
     return scene;
 }
 

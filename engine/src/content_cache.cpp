@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
@@ -32,7 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised for every change to what is kept or how, so that no older form is read as a newer one.
-constexpr std::uint32_t kFormatVersion = 3;  // 2: files hashed by folded products; 3: in six lanes
+// 2: files hashed by folded products; 3: in six lanes; 4: a scene's counts of components and
+// settings ahead of its objects.
+constexpr std::uint32_t kFormatVersion = 4;
 constexpr char kMagic[8] = {'g', 'a', 'r', 'a', 'g', 'e', 'C', 'C'};
 
 // ---------------------------------------------------------------- writing
@@ -112,12 +115,13 @@ public:
         return i;
     }
     bool done() const { return at_ == end_; }
-
-private:
-    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    // At least `bytes` are left.
     void need(std::size_t bytes) const {
         if (left() < bytes) throw Unbelievable{};
     }
+
+private:
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
 
     // What is left to read, as two pointers: one moves, where a view would move two fields.
     const char* at_;
@@ -196,15 +200,19 @@ private:
         out_.put(scene.name);
         out_.put(scene.file);
         out_.count(scene.objects.size());
+        out_.count(scene.components.size());
+        out_.count(scene.settings.size());
         for (const ObjectDef& object : scene.objects) {
             out_.put(object.name);
             out_.put(static_cast<std::int32_t>(object.parent));
             out_.put(static_cast<std::uint8_t>(object.active));
-            out_.count(object.components.size());
-            for (const ComponentDef& component : object.components) {
+            const std::span<const ComponentDef> components = scene.componentsOf(object);
+            out_.count(components.size());
+            for (const ComponentDef& component : components) {
                 out_.count(classIndex_.at(component.cls));
-                out_.count(component.settings.size());
-                for (const FieldSetting& setting : component.settings) {
+                const std::span<const FieldSetting> settings = scene.settingsOf(component);
+                out_.count(settings.size());
+                for (const FieldSetting& setting : settings) {
                     out_.count(static_cast<std::size_t>(setting.field - component.cls->fields.data()));
                     std::visit([this](const auto& value) { writeValue(value); }, setting.value);
                 }
@@ -297,7 +305,9 @@ public:
 
     // Lists grow as their entries are read, beyond the first few never to a count read
     // beforehand: a corrupt count runs out of bytes before it can claim much memory. Each
-    // count is bounded by the fewest bytes an entry takes.
+    // count is bounded by the fewest bytes an entry takes. A scene's arrays are the
+    // exception, made at their counts at once: together their fewest bytes must be left,
+    // which bounds them to a few times the bytes of the kept form.
     void read(Content::Data& data) {
         const std::size_t scenes = in_.count(2 * sizeof(std::uint32_t));
         makeRoom(data.buildList, scenes);
@@ -351,45 +361,55 @@ private:
         data.clipRecipes.push_back(std::move(recipe));
     }
 
+    // The fewest bytes of an object (a name, a parent, a flag and a count of components),
+    // a component (a class and a count of settings) and a setting (a field, a kind and a
+    // value of one byte).
+    static constexpr std::size_t kLeastObjectBytes = 3 * sizeof(std::uint32_t) + 1;
+    static constexpr std::size_t kLeastComponentBytes = 2 * sizeof(std::uint32_t);
+    static constexpr std::size_t kLeastSettingBytes = sizeof(std::uint32_t) + 2;
+
     void readScene(SceneDef& scene) {
         scene.name = in_.text();
         scene.file = in_.text();
-        // A name, a parent, a flag and a count of components.
-        objects_ = in_.count(3 * sizeof(std::uint32_t) + 1);
+        objects_ = in_.count(kLeastObjectBytes);
         objectsInContent_ += objects_;
         believe(objects_ <= limits_.objectsPerScene && objectsInContent_ <= limits_.objectsInContent);
-        scene.objects.resize(objects_);
-        for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-            ObjectDef& object = scene.objects[i];
+        const std::size_t components = in_.count(kLeastComponentBytes);
+        const std::size_t settings = in_.count(kLeastSettingBytes);
+        in_.need(objects_ * kLeastObjectBytes + components * kLeastComponentBytes + settings * kLeastSettingBytes);
+        scene.objects.reserve(objects_);
+        scene.components.reserve(components);
+        scene.settings.reserve(settings);
+        for (std::size_t i = 0; i < objects_; ++i) {
+            ObjectDef& object = scene.objects.emplace_back();
             object.name = in_.text();
             object.parent = in_.index(i, true);  // parents come before their children
             object.active = in_.get<std::uint8_t>() != 0;
-            const std::size_t components = in_.count(2 * sizeof(std::uint32_t));
-            makeRoom(object.components, components);
-            for (std::size_t c = 0; c < components; ++c) readComponent(object.components.emplace_back());
+            const std::size_t carried = in_.count(kLeastComponentBytes);
+            believe(carried <= components - scene.components.size());
+            object.components = {static_cast<std::uint32_t>(scene.components.size()),
+                                 static_cast<std::uint32_t>(carried)};
+            for (std::size_t c = 0; c < carried; ++c) readComponent(scene, settings);
         }
+        believe(scene.components.size() == components && scene.settings.size() == settings);
     }
 
     // Made in place, as are its settings' values: moving a value costs as much as reading it.
-    void readComponent(ComponentDef& component) {
+    void readComponent(SceneDef& scene, std::size_t settingsInScene) {
+        ComponentDef& component = scene.components.emplace_back();
         component.cls = classes_.all()[static_cast<std::size_t>(in_.index(classes_.all().size()))].get();
         // A field is set once at most, so a class's fields bound the settings.
-        const std::size_t settings = in_.count(sizeof(std::uint32_t) + 2);
-        believe(settings <= component.cls->fields.size());
-        component.settings.reserve(settings);
+        const std::size_t settings = in_.count(kLeastSettingBytes);
+        believe(settings <= component.cls->fields.size() && settings <= settingsInScene - scene.settings.size());
+        component.settings = {static_cast<std::uint32_t>(scene.settings.size()), static_cast<std::uint32_t>(settings)};
         for (std::size_t i = 0; i < settings; ++i) {
             const FieldInfo& field =
                 component.cls->fields[static_cast<std::size_t>(in_.index(component.cls->fields.size()))];
             const auto kind = static_cast<ValueKind>(in_.get<std::uint8_t>());
             if (!takes(field.kind, kind)) throw Unbelievable{};
-            if (kind == ValueKind::Text) {
-                // Made in place: moving a short text copies it through a call.
-                FieldSetting& setting = component.settings.emplace_back();
-                setting.field = &field;
-                setting.value.emplace<std::string>(in_.text());
-            } else {
-                component.settings.push_back({&field, readValue(kind)});
-            }
+            FieldSetting& setting = scene.settings.emplace_back();
+            setting.field = &field;
+            readValue(kind, setting.value);
         }
     }
 
@@ -398,16 +418,18 @@ private:
         return i < 0 ? nullptr : (*clips_)[static_cast<std::size_t>(i)].get();
     }
 
-    FieldValue readValue(ValueKind kind) {
+    // Into `value` in place: moving a short text copies it through a call.
+    void readValue(ValueKind kind, FieldValue& value) {
         switch (kind) {
-            case ValueKind::Bool: return FieldValue(std::in_place_type<bool>, in_.get<std::uint8_t>() != 0);
-            case ValueKind::Int: return FieldValue(std::in_place_type<std::int32_t>, in_.get<std::int32_t>());
+            case ValueKind::Bool: value.emplace<bool>(in_.get<std::uint8_t>() != 0); return;
+            case ValueKind::Int: value.emplace<std::int32_t>(in_.get<std::int32_t>()); return;
             case ValueKind::Float: {
-                const auto value = in_.get<float>();
-                believe(std::isfinite(value));
-                return FieldValue(std::in_place_type<float>, value);
+                const auto number = in_.get<float>();
+                believe(std::isfinite(number));
+                value.emplace<float>(number);
+                return;
             }
-            case ValueKind::Text: return FieldValue(std::in_place_type<std::string>, in_.text());
+            case ValueKind::Text: value.emplace<std::string>(in_.text()); return;
             case ValueKind::Color: {
                 platform::Color color;
                 color.r = in_.get<float>();
@@ -415,19 +437,20 @@ private:
                 color.b = in_.get<float>();
                 color.a = in_.get<float>();
                 believe(isChannel(color.r) && isChannel(color.g) && isChannel(color.b) && isChannel(color.a));
-                return FieldValue(color);
+                value.emplace<platform::Color>(color);
+                return;
             }
-            case ValueKind::Object: return FieldValue(ObjectIndex{in_.index(objects_, true)});
-            case ValueKind::Clip: return FieldValue(std::in_place_type<platform::AudioClip>, clip());
+            case ValueKind::Object: value.emplace<ObjectIndex>(ObjectIndex{in_.index(objects_, true)}); return;
+            case ValueKind::Clip: value.emplace<platform::AudioClip>(clip()); return;
             case ValueKind::ClipList: {
-                std::vector<platform::AudioClip> clips;
+                auto& clips = value.emplace<std::vector<platform::AudioClip>>();
                 const std::size_t entries = in_.count(sizeof(std::int32_t));
                 makeRoom(clips, entries);
                 for (std::size_t i = 0; i < entries; ++i) clips.push_back(clip());
-                return FieldValue(std::move(clips));
+                return;
             }
             case ValueKind::Bindings: {
-                std::vector<BindingDef> bindings;
+                auto& bindings = value.emplace<std::vector<BindingDef>>();
                 const std::size_t entries = in_.count(sizeof(std::int32_t) + 2 * sizeof(std::uint32_t));
                 makeRoom(bindings, entries);
                 for (std::size_t i = 0; i < entries; ++i) {
@@ -436,7 +459,7 @@ private:
                     binding.className = in_.text();
                     binding.handler = in_.text();
                 }
-                return FieldValue(std::move(bindings));
+                return;
             }
         }
         throw Unbelievable{};

@@ -53,7 +53,10 @@ SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& n
         expectList(source, *objects, "\"objects\"");
         for (const Json& object : *objects) reader.readObject(object, -1);
     }
-    return SceneDef{name, source.name, reader.finish()};
+    SceneDef scene = reader.finish();
+    scene.name = name;
+    scene.file = source.name;
+    return scene;
 }
 
 // The first of a name wins, as in the registry's and the class's own lookups.

@@ -1,6 +1,8 @@
 #include "engine/src/content_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -12,16 +14,11 @@ namespace engine {
 
 namespace {
 
-void shiftIndices(ObjectDef& object, int by) {
-    if (object.parent >= 0) object.parent += by;
-    for (ComponentDef& component : object.components) {
-        for (FieldSetting& setting : component.settings) {
-            if (ObjectIndex* target = std::get_if<ObjectIndex>(&setting.value); target != nullptr && target->index >= 0)
-                target->index += by;
-            if (auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
-                for (BindingDef& binding : *bindings) binding.target.index += by;
-        }
-    }
+void shiftIndices(FieldSetting& setting, int by) {
+    if (ObjectIndex* target = std::get_if<ObjectIndex>(&setting.value); target != nullptr && target->index >= 0)
+        target->index += by;
+    if (auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
+        for (BindingDef& binding : *bindings) binding.target.index += by;
 }
 
 }  // namespace
@@ -46,22 +43,22 @@ std::size_t SiblingIndex::slotOf(const Tree& tree, int parent, std::string_view 
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash(parent, name) & mask;; slot = (slot + 1) & mask) {
         const int index = slots_[slot];
-        if (index < 0 || named(tree[static_cast<std::size_t>(index)], parent, name)) return slot;
+        if (index < 0 || named(tree.objects[static_cast<std::size_t>(index)], parent, name)) return slot;
     }
 }
 
 int SiblingIndex::find(const Tree& tree, int parent, std::string_view name) const {
     if (!slots_.empty()) return slots_[slotOf(tree, parent, name)];
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        if (named(tree[i], parent, name)) return static_cast<int>(i);
+    for (std::size_t i = 0; i < tree.objects.size(); ++i)
+        if (named(tree.objects[i], parent, name)) return static_cast<int>(i);
     return -1;
 }
 
 bool SiblingIndex::add(const Tree& tree, int index) {
-    const ObjectDef& object = tree[static_cast<std::size_t>(index)];
+    const ObjectDef& object = tree.objects[static_cast<std::size_t>(index)];
     if (slots_.empty() && index < kScanned) {
         for (int i = 0; i < index; ++i)
-            if (named(tree[static_cast<std::size_t>(i)], object.parent, object.name)) return false;
+            if (named(tree.objects[static_cast<std::size_t>(i)], object.parent, object.name)) return false;
         return true;
     }
     if (2 * (static_cast<std::size_t>(index) + 1) > slots_.size()) rebuild(tree, index);
@@ -74,7 +71,7 @@ bool SiblingIndex::add(const Tree& tree, int index) {
 void SiblingIndex::rebuild(const Tree& tree, int count) {
     slots_.assign(std::max<std::size_t>(4 * kScanned, 2 * slots_.size()), -1);
     for (int index = 0; index < count; ++index) {
-        const ObjectDef& object = tree[static_cast<std::size_t>(index)];
+        const ObjectDef& object = tree.objects[static_cast<std::size_t>(index)];
         slots_[slotOf(tree, object.parent, object.name)] = index;
     }
 }
@@ -83,10 +80,10 @@ void SiblingIndex::rebuild(const Tree& tree, int count) {
 
 NameIndex::NameIndex(const Tree& tree) : tree_(tree) {
     std::size_t size = 16;
-    while (size < 2 * tree.size()) size *= 2;
+    while (size < 2 * tree.objects.size()) size *= 2;
     slots_.assign(size, {});
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        Named& slot = slots_[slotOf(tree[i].name)];
+    for (std::size_t i = 0; i < tree.objects.size(); ++i) {
+        Named& slot = slots_[slotOf(tree.objects[i].name)];
         if (slot.count++ == 0) slot.first = static_cast<int>(i);
     }
 }
@@ -100,7 +97,7 @@ std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
-        if (named.count == 0 || sameText(tree_[static_cast<std::size_t>(named.first)].name, name)) return slot;
+        if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
     }
 }
 
@@ -142,17 +139,16 @@ void TreeReader::readObject(const Json& node, int parent) {
     expectObject(file_, node, "a scene object");
     if (member(node, "prefab") != nullptr) return readInstance(node, parent);
     checkKeys(file_, node, "an object", {"name", "active", "components", "children"});
-    ObjectDef object;
     const Json& name = required(file_, node, "name", "an object");
     makeRoom(1, name);
-    object.name = objectName(name);
-    object.parent = parent;
-    if (const Json* active = member(node, "active")) object.active = flagOf(file_, *active, "active");
-    const int index = add(std::move(object), name);
+    std::string checkedName = objectName(name);
+    const Json* active = member(node, "active");
+    tree_.addObject(std::move(checkedName), parent, active == nullptr || flagOf(file_, *active, "active"));
+    const int index = checkAdded(name);
+    // Read before the children, so that the object's components are one run.
     if (const Json* components = member(node, "components")) {
         expectList(file_, *components, "\"components\"");
-        objects_[static_cast<std::size_t>(index)].components.reserve(components->size());
-        for (const Json& component : *components) readComponent(component, index);
+        for (const Json& component : *components) readComponent(component);
     }
     if (const Json* children = member(node, "children")) {
         expectList(file_, *children, "\"children\"");
@@ -169,27 +165,40 @@ void TreeReader::readInstance(const Json& node, int parent) {
     textOf(file_, entryNode, "entry");
     const PrefabEntry& entry = loader_.prefabs().place(file_, fileNode, entryNode, depth_);
     placedDepth_ = std::max(placedDepth_, entry.depth);
+    const Tree& placed = entry.tree;
     // Counted before anything is copied: a few lines of prefabs placing prefabs
     // twice over would otherwise double the tree at every step.
-    makeRoom(entry.tree.size(), node);
-    const int base = static_cast<int>(objects_.size());
-    ObjectDef root = entry.tree.front();
-    shiftIndices(root, base);
+    makeRoom(placed.objects.size(), node);
+    const int base = static_cast<int>(tree_.objects.size());
+    const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
+    const auto settingBase = static_cast<std::uint32_t>(tree_.settings.size());
+    // The entry's arrays appended whole, each index shifted by what comes before them.
+    const auto copy = [&](std::size_t i) -> ObjectDef& {
+        ObjectDef& object = tree_.objects.emplace_back(placed.objects[i]);
+        object.components.first += componentBase;
+        return object;
+    };
+    ObjectDef& root = copy(0);
     root.parent = parent;
     const Json* name = member(node, "name");
     if (name != nullptr) root.name = objectName(*name);
     if (const Json* active = member(node, "active")) root.active = flagOf(file_, *active, "active");
-    add(std::move(root), name != nullptr ? *name : node);
-    for (std::size_t i = 1; i < entry.tree.size(); ++i) {
-        ObjectDef object = entry.tree[i];
-        shiftIndices(object, base);
-        add(std::move(object), node);
+    checkAdded(name != nullptr ? *name : node);
+    for (std::size_t i = 1; i < placed.objects.size(); ++i) {
+        copy(i).parent += base;
+        checkAdded(node);
     }
+    for (ComponentDef component : placed.components) {
+        component.settings.first += settingBase;
+        tree_.components.push_back(component);
+    }
+    tree_.settings.insert(tree_.settings.end(), placed.settings.begin(), placed.settings.end());
+    for (std::size_t i = settingBase; i < tree_.settings.size(); ++i) shiftIndices(tree_.settings[i], base);
 }
 
 void TreeReader::makeRoom(std::size_t count, const Json& where) {
     const std::size_t limit = loader_.limits().objectsPerScene;
-    if (objects_.size() + count > limit)
+    if (tree_.objects.size() + count > limit)
         fail(file_, where,
              scope() + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
     loader_.countObjects(count, file_, where);
@@ -203,11 +212,10 @@ std::string TreeReader::objectName(const Json& value) {
     return std::string(name);
 }
 
-int TreeReader::add(ObjectDef object, const Json& where) {
-    const int index = static_cast<int>(objects_.size());
-    objects_.push_back(std::move(object));
-    if (!siblings_.add(objects_, index)) {
-        const ObjectDef& added = objects_.back();
+int TreeReader::checkAdded(const Json& where) {
+    const int index = static_cast<int>(tree_.objects.size()) - 1;
+    if (!siblings_.add(tree_, index)) {
+        const ObjectDef& added = tree_.objects.back();
         const std::string under =
             added.parent < 0 ? "at the top of " + scope() : "under " + inQuotes(pathOf(added.parent));
         fail(file_, where,
@@ -216,31 +224,28 @@ int TreeReader::add(ObjectDef object, const Json& where) {
     return index;
 }
 
-void TreeReader::readComponent(const Json& node, int object) {
+void TreeReader::readComponent(const Json& node) {
     expectObject(file_, node, "a component");
     checkKeys(file_, node, "a component", {"class", "fields"});
     const Json& classNode = required(file_, node, "class", "a component");
     const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
-    std::vector<ComponentDef>& components = objects_[static_cast<std::size_t>(object)].components;
-    components.push_back({cls, {}});
-    const std::size_t componentIndex = components.size() - 1;
+    tree_.addComponent(cls);
+    const std::size_t componentIndex = tree_.components.size() - 1;
     const Json* fields = member(node, "fields");
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
-    std::vector<FieldSetting>& settings = components[componentIndex].settings;
-    settings.reserve(fields->size());
     for (auto it = fields->begin(); it != fields->end(); ++it) {
         const engine::FieldInfo* field = cls->field(it.key());
         if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
         if (!field->sceneSet)
             fail(file_, *it,
                  std::string(it.key()) + " of " + cls->name + " is run-time state, which the scene cannot set");
-        PendingReference site{&*it, static_cast<std::size_t>(object), componentIndex, settings.size(), {}};
+        PendingReference site{&*it, componentIndex, tree_.settings.size(), {}};
         site_ = &site;
         FieldValue value = readFieldValue(file_, *cls, *field, *it, *this);
         site_ = nullptr;
-        settings.push_back({field, std::move(value)});
+        tree_.addSetting(field, std::move(value));
     }
 }
 
@@ -248,18 +253,17 @@ void TreeReader::readComponent(const Json& node, int object) {
 
 Tree TreeReader::finish() {
     for (const PendingReference& pending : pending_) resolve(pending);
-    return std::move(objects_);
+    return std::move(tree_);
 }
 
 void TreeReader::resolve(const PendingReference& pending) {
-    ComponentDef& component = objects_[pending.object].components[pending.component];
-    FieldSetting& setting = component.settings[pending.setting];
+    const ComponentDef& component = tree_.components[pending.component];
+    FieldSetting& setting = tree_.settings[pending.setting];
     const std::string_view reference = pending.where->text();
     const int index = find(reference, *pending.where);
-    const ObjectDef& target = objects_[static_cast<std::size_t>(index)];
-    const auto carries = [&target](auto&& matches) {
-        return std::any_of(target.components.begin(), target.components.end(),
-                           [&](const ComponentDef& c) { return matches(*c.cls); });
+    const std::span<const ComponentDef> carried = tree_.componentsOf(tree_.objects[static_cast<std::size_t>(index)]);
+    const auto carries = [&carried](auto&& matches) {
+        return std::any_of(carried.begin(), carried.end(), [&](const ComponentDef& c) { return matches(*c.cls); });
     };
     if (pending.binding) {
         BindingDef& binding = std::get<std::vector<BindingDef>>(setting.value)[*pending.binding];
@@ -290,7 +294,7 @@ int TreeReader::find(std::string_view reference, const Json& where) {
         const std::string_view part = rest.substr(0, cut);
         if (part.empty())
             fail(file_, where, inQuotes(reference) + " is not a path: its parts are object names between single '/'");
-        const int child = siblings_.find(objects_, at, part);
+        const int child = siblings_.find(tree_, at, part);
         if (child < 0) {
             const std::string missing = at != pathBase_ ? inQuotes(pathOf(at)) + " has no child "
                                         : pathBase_ < 0 ? scope() + " has no top-level object "
@@ -304,7 +308,7 @@ int TreeReader::find(std::string_view reference, const Json& where) {
 }
 
 int TreeReader::findByName(std::string_view name, const Json& where) {
-    if (!byName_) byName_.emplace(objects_);
+    if (!byName_) byName_.emplace(tree_);
     const NameIndex::Named named = byName_->find(name);
     if (named.count == 0) fail(file_, where, "no object named " + inQuotes(name) + " in " + scope());
     if (named.count > 1)
@@ -316,7 +320,7 @@ int TreeReader::findByName(std::string_view name, const Json& where) {
 
 // From the top of the tree; in a prefab, from below its root (the root's own name).
 std::string TreeReader::pathOf(int index) const {
-    const ObjectDef& object = objects_[static_cast<std::size_t>(index)];
+    const ObjectDef& object = tree_.objects[static_cast<std::size_t>(index)];
     if (object.parent < 0 || object.parent == pathBase_) return object.name;
     return pathOf(object.parent) + '/' + object.name;
 }

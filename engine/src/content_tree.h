@@ -15,8 +15,9 @@ namespace engine {
 class ContentLoader;
 
 // A tree of objects as one file describes it: a scene, or one prefab entry whose
-// root is the first object. Object indices count within the tree.
-using Tree = std::vector<ObjectDef>;
+// root is the first object (its name and file left empty). Object indices count
+// within the tree.
+using Tree = SceneDef;
 
 // Finds an object of a tree by its parent and name: a small tree by looking through
 // it, a larger one in a table of indices that compares against the tree itself, so
@@ -83,15 +84,18 @@ public:
 
 private:
     struct PendingReference {
-        const Json* where;  // the reference's text in the file
-        std::size_t object, component, setting;
+        const Json* where;                   // the reference's text in the file
+        std::size_t component, setting;      // in the tree's arrays
         std::optional<std::size_t> binding;  // in a list of bindings; none for a field
     };
 
     void readInstance(const Json& node, int parent);
-    void readComponent(const Json& node, int object);
+    // A component of the object added last.
+    void readComponent(const Json& node);
     std::string objectName(const Json& value);
-    int add(ObjectDef object, const Json& where);
+    // The index of the object just added to the tree, refused at `where` when a
+    // sibling has its name.
+    int checkAdded(const Json& where);
     void makeRoom(std::size_t count, const Json& where);
 
     void resolve(const PendingReference& pending);
@@ -107,7 +111,7 @@ private:
     int pathBase_;
     int depth_;
     int placedDepth_ = 0;
-    Tree objects_;
+    Tree tree_;
     SiblingIndex siblings_;            // names differ among siblings
     std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole
     std::vector<PendingReference> pending_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -122,14 +123,14 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
     // Where each object's created components start among the scene's components.
     std::vector<std::uint32_t> firstComponent(def.objects.size() + 1, 0);
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
-        const auto& components = def.objects[i].components;
+        const std::span<const ComponentDef> components = def.componentsOf(def.objects[i]);
         firstComponent[i + 1] = firstComponent[i] + static_cast<std::uint32_t>(
                                                         std::count_if(components.begin(), components.end(), creatable));
     }
     // The component of object `index` that a lookup by `type` finds, if any.
     const auto componentFoundAs = [&](int index, std::type_index type) -> std::optional<std::uint32_t> {
         std::uint32_t position = firstComponent[static_cast<std::size_t>(index)];
-        for (const ComponentDef& component : def.objects[static_cast<std::size_t>(index)].components) {
+        for (const ComponentDef& component : def.componentsOf(def.objects[static_cast<std::size_t>(index)])) {
             if (!creatable(component)) continue;
             if (component.cls->foundAs(type)) return position;
             ++position;
@@ -139,9 +140,9 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
 
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         std::uint32_t component = firstComponent[i];
-        for (const ComponentDef& componentDef : def.objects[i].components) {
+        for (const ComponentDef& componentDef : def.componentsOf(def.objects[i])) {
             if (!creatable(componentDef)) continue;
-            for (const FieldSetting& setting : componentDef.settings) {
+            for (const FieldSetting& setting : def.settingsOf(componentDef)) {
                 const auto report = [&](const std::string& what) {
                     problems.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
                                        componentDef.cls->name + "." +
@@ -236,12 +237,10 @@ public:
         // value's bytes, and the most settings one component has.
         WriteCounts counts;
         std::size_t mostSettings = 0;
-        for (const ObjectDef& object : def.objects)
-            for (const ComponentDef& component : object.components) {
-                mostSettings = std::max(mostSettings, component.settings.size());
-                for (const FieldSetting& setting : component.settings)
-                    if (setting.field != nullptr) counts.add(setting.field->kind);
-            }
+        for (const ComponentDef& component : def.components)
+            mostSettings = std::max<std::size_t>(mostSettings, component.settings.count);
+        for (const FieldSetting& setting : def.settings)
+            if (setting.field != nullptr) counts.add(setting.field->kind);
         values.bytesWrites_.reserve(counts.plain);
         values.textWrites_.reserve(counts.texts);
         values.clipListWrites_.reserve(counts.clipLists);

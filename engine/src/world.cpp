@@ -1,6 +1,7 @@
 #include "engine/src/world.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "engine/engine_classes.h"
@@ -118,8 +119,7 @@ void World::createObjects(const SceneDef& def) {
 }
 
 void World::createComponents(const SceneDef& def) {
-    std::size_t total = 0;
-    for (const ObjectDef& objectDef : def.objects) total += objectDef.components.size();
+    const std::size_t total = def.components.size();
     pendingStarts_.reserve(total);
     frameList_.reserve(total);
     created_.clear();
@@ -127,8 +127,9 @@ void World::createComponents(const SceneDef& def) {
 
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         SceneObject& object = *scene_->objects()[i];
-        SceneObjectAccess::components(object) = spareRecordLists_.take(def.objects[i].components.size());
-        for (const ComponentDef& componentDef : def.objects[i].components) {
+        const std::span<const ComponentDef> components = def.componentsOf(def.objects[i]);
+        SceneObjectAccess::components(object) = spareRecordLists_.take(components.size());
+        for (const ComponentDef& componentDef : components) {
             if (creatable(componentDef))
                 created_.push_back(&createComponent(object, *componentDef.cls));
             else

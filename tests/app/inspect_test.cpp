@@ -53,21 +53,26 @@ protected:
         const engine::ClassInfo& menu = *classes.find("Menu");
         const engine::ClassInfo& clicker = *classes.find("Clicker");
 
-        engine::SceneDef scene{"m", "scenes/m.json", {}};
-        scene.objects.push_back({"Garage", -1, true, {{&menu, {}}}});
-        scene.objects.push_back({"Previews", 0, true, {}});
-        scene.objects.push_back({"Car1", 1, false, {}});
-        scene.objects.push_back({"Row1Up", 0, true, {{&clicker, {}}, {&clicker, {}}}});
-        auto& settings = scene.objects[0].components[0].settings;
-        settings.push_back({menu.field("araba1"), engine::ObjectIndex{2}});
-        settings.push_back({menu.field("count"), std::int32_t{3}});
-        settings.push_back({menu.field("title"), std::string(R"(say "hi")")});
-        scene.objects[3].components[0].settings.push_back(
-            {clicker.field("onClick"),
-             std::vector<engine::BindingDef>{{engine::ObjectIndex{0}, "Menu", "rakamArttir"}}});
+        engine::SceneDef scene;
+        scene.name = "m";
+        scene.file = "scenes/m.json";
+        scene.addObject("Garage", -1, true);
+        scene.addComponent(&menu);
+        scene.addSetting(menu.field("araba1"), engine::ObjectIndex{2});
+        scene.addSetting(menu.field("count"), std::int32_t{3});
+        scene.addSetting(menu.field("title"), std::string(R"(say "hi")"));
+        scene.addObject("Previews", 0, true);
+        scene.addObject("Car1", 1, false);
+        scene.addObject("Row1Up", 0, true);
+        scene.addComponent(&clicker);
+        scene.addSetting(clicker.field("onClick"),
+                         std::vector<engine::BindingDef>{{engine::ObjectIndex{0}, "Menu", "rakamArttir"}});
+        scene.addComponent(&clicker);
         std::vector<engine::SceneDef> scenes;
         scenes.push_back(std::move(scene));
-        scenes.push_back({"level1", "scenes/level1.json", {}});
+        engine::SceneDef& level1 = scenes.emplace_back();
+        level1.name = "level1";
+        level1.file = "scenes/level1.json";
         content = engine::Content::fromScenes("content", std::move(scenes));
     }
 

@@ -84,17 +84,13 @@ protected:
     //   Left/Twin  Right/Twin
     // and an empty scene "other".
     engine::SceneDef menuScene(bool ticking) const {
-        engine::SceneDef scene{"menu", "scenes/menu.json", {}};
+        testsupport::SceneBuilder scene(classes, "menu");
         auto object = [&](std::string name, int parent, bool active = true) {
-            scene.objects.push_back({std::move(name), parent, active, {}});
-            return static_cast<int>(scene.objects.size()) - 1;
+            return scene.object(std::move(name), parent, active);
         };
         auto add = [&](int at, std::string_view className,
-                       std::vector<std::pair<const char*, engine::FieldValue>> values) {
-            const engine::ClassInfo* cls = classes.find(className);
-            engine::ComponentDef component{cls, {}};
-            for (auto& [name, value] : values) testsupport::addSetting(component, cls->field(name), std::move(value));
-            scene.objects[static_cast<std::size_t>(at)].components.push_back(std::move(component));
+                       std::vector<std::pair<std::string, engine::FieldValue>> values) {
+            scene.withUnchecked(at, className, std::move(values));
         };
         auto button = [&](int at, const char* handler) {
             std::vector<engine::BindingDef> bindings;
@@ -117,13 +113,15 @@ protected:
         object("Twin", object("Right", -1));
         add(root, "Ticker",
             {{"ticking", ticking}, {"target", engine::ObjectIndex{hit}}, {"speaker", engine::ObjectIndex{music}}});
-        return scene;
+        return scene.def();
     }
 
     RunOutput run(const std::string& source, app::RunOptions options = {}, bool ticking = false) {
         std::vector<engine::SceneDef> scenes;
         scenes.push_back(menuScene(ticking));
-        scenes.push_back({"other", "scenes/other.json", {{"Root", -1, true, {}}}});
+        testsupport::SceneBuilder other(classes, "other");
+        other.object("Root");
+        scenes.push_back(other.def());
         const std::unique_ptr<engine::Content> content = engine::Content::fromScenes("", std::move(scenes));
         const app::ParsedScript parsed = app::parseScript(source, "t.garage", classes);
         EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front();

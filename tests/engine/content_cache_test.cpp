@@ -100,9 +100,9 @@ std::string described(const Content& content) {
         text += content.buildList()[i].name + " " + content.buildList()[i].file + " " + scene.name + "\n";
         for (const engine::ObjectDef& object : scene.objects) {
             text += "  " + object.name + " " + std::to_string(object.parent) + (object.active ? " on" : " off") + "\n";
-            for (const engine::ComponentDef& component : object.components) {
+            for (const engine::ComponentDef& component : scene.componentsOf(object)) {
                 text += "    " + component.cls->name + ":";
-                for (const engine::FieldSetting& setting : component.settings)
+                for (const engine::FieldSetting& setting : scene.settingsOf(component))
                     text += " " + setting.field->name + "#" + std::to_string(setting.value.index());
                 text += "\n";
             }
@@ -123,14 +123,15 @@ TEST_F(ContentCacheTest, TheSecondLoadComesFromTheCacheAndHoldsTheSame) {
     const auto fromCache = load();
     EXPECT_TRUE(fromCache->cameFromCache());
     EXPECT_EQ(described(*fromCache), described(*fromFiles));
-    const engine::ComponentDef& music = fromCache->scene(0).objects[1].components[0];
-    EXPECT_EQ(std::get<platform::AudioClip>(music.settings[0].value), fromCache->clips()[0].get());
+    const engine::SceneDef& scene = fromCache->scene(0);
+    const engine::ComponentDef& music = scene.componentsOf(scene.objects[1])[0];
+    EXPECT_EQ(std::get<platform::AudioClip>(scene.settingsOf(music)[0].value), fromCache->clips()[0].get());
     EXPECT_EQ(fromCache->clipRecipe(*fromCache->clips()[0])->wave, engine::Wave::Sine);
     const auto& onClick =
-        std::get<std::vector<engine::BindingDef>>(fromCache->scene(0).objects[0].components[0].settings[0].value);
+        std::get<std::vector<engine::BindingDef>>(scene.settingsOf(scene.componentsOf(scene.objects[0])[0])[0].value);
     EXPECT_EQ(onClick.at(0).target.index, 1);
     EXPECT_EQ(onClick.at(0).handler, "flip");
-    EXPECT_EQ(std::get<std::int32_t>(fromCache->scene(0).objects[1].components[1].settings[0].value), -3);
+    EXPECT_EQ(std::get<std::int32_t>(scene.settingsOf(scene.componentsOf(scene.objects[1])[1])[0].value), -3);
 }
 
 struct ChangeCase {
@@ -276,7 +277,8 @@ TEST_F(ContentCacheTest, AFormMadeByHandWithAnAllowedValueIsBelieved) {
     forge(cacheFile(), {{bytesOf(0.25f), bytesOf(0.5f)}});  // the music's volume
     const auto loaded = load();
     ASSERT_TRUE(loaded->cameFromCache()) << "the forged form is not what the reader expects";
-    EXPECT_EQ(std::get<float>(loaded->scene(0).objects[1].components[0].settings[1].value), 0.5f);
+    const engine::SceneDef& scene = loaded->scene(0);
+    EXPECT_EQ(std::get<float>(scene.settingsOf(scene.componentsOf(scene.objects[1])[0])[1].value), 0.5f);
 }
 
 struct ForgedCase {
@@ -295,6 +297,12 @@ TEST_P(ForgedCache, WithAValueNoFileCouldGiveIsNotBelieved) {
     EXPECT_TRUE(load()->cameFromCache()) << "the forged cache was not rebuilt";
 }
 
+// The kept form's opening of the scene "main": its file, then its counts of objects,
+// components and settings (3, 5 and 8 as the folder has it).
+std::string mainCounts(std::uint32_t objects, std::uint32_t components, std::uint32_t settings) {
+    return bytesOf(std::uint32_t{16}) + "scenes/main.json" + bytesOf(objects) + bytesOf(components) + bytesOf(settings);
+}
+
 // The clip lasts 1.5 s: C4 for a beat and a rest of two, at 120 beats a minute.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForgedCache,
@@ -304,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"clip_volume_above_one", {{bytesOf(0.5f), bytesOf(2.0f)}}},
         ForgedCase{"clip_length_not_its_recipes", {{bytesOf(1.5), bytesOf(1.0)}}},
         ForgedCase{"clip_beyond_the_length_limit", {{bytesOf(1.5), bytesOf(1.8e12)}, {bytesOf(120.0), bytesOf(1e-10)}}},
-        ForgedCase{"note_of_no_beats", {{bytesOf(1.5), bytesOf(1.0)}, {bytesOf(2.0), bytesOf(0.0)}}}),
+        ForgedCase{"note_of_no_beats", {{bytesOf(1.5), bytesOf(1.0)}, {bytesOf(2.0), bytesOf(0.0)}}},
+        ForgedCase{"more_components_than_the_objects_carry", {{mainCounts(3, 5, 8), mainCounts(3, 6, 8)}}},
+        ForgedCase{"objects_carrying_more_components_than_the_scene", {{mainCounts(3, 5, 8), mainCounts(3, 4, 8)}}},
+        ForgedCase{"more_settings_than_the_components_hold", {{mainCounts(3, 5, 8), mainCounts(3, 5, 9)}}},
+        ForgedCase{"components_holding_more_settings_than_the_scene", {{mainCounts(3, 5, 8), mainCounts(3, 5, 7)}}}),
     [](const ::testing::TestParamInfo<ForgedCase>& tested) { return std::string(tested.param.name); });
 
 // ---------------------------------------------------------------- links and other files

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -90,20 +91,23 @@ std::string loadError(const fs::path& folder, const engine::limits::ContentLimit
 
 class GoodContent : public ::testing::Test {
 protected:
-    const engine::ComponentDef& component(int object, std::string_view className, int scene = 0) const {
-        for (const engine::ComponentDef& c :
-             content->scene(scene).objects.at(static_cast<std::size_t>(object)).components)
-            if (c.cls->name == className) return c;
+    // A component's settings, which its scene holds.
+    struct Found {
+        std::span<const engine::FieldSetting> settings;
+    };
+
+    Found component(int object, std::string_view className, int sceneIndex = 0) const {
+        const engine::SceneDef& scene = content->scene(sceneIndex);
+        for (const engine::ComponentDef& c : scene.componentsOf(scene.objects.at(static_cast<std::size_t>(object))))
+            if (c.cls->name == className) return {scene.settingsOf(c)};
         throw std::runtime_error("no " + std::string(className) + " on object " + std::to_string(object));
     }
-    static const engine::FieldValue& value(const engine::ComponentDef& c, std::string_view field) {
+    static const engine::FieldValue& value(const Found& c, std::string_view field) {
         for (const engine::FieldSetting& setting : c.settings)
             if (setting.field->name == field) return setting.value;
         throw std::runtime_error("no setting " + std::string(field));
     }
-    static int target(const engine::ComponentDef& c, std::string_view field) {
-        return std::get<ObjectIndex>(value(c, field)).index;
-    }
+    static int target(const Found& c, std::string_view field) { return std::get<ObjectIndex>(value(c, field)).index; }
     const platform::Clip* clipNamed(std::string_view name) const {
         for (const auto& clip : content->clips())
             if (clip->name == name) return clip.get();
@@ -137,7 +141,7 @@ TEST_F(GoodContent, ObjectsComeDepthFirstWithPrefabCopiesInPlace) {
 }
 
 TEST_F(GoodContent, ReferencesResolveByPathOrNameAlsoForward) {
-    const engine::ComponentDef& panel = component(0, "Gauge");
+    const Found panel = component(0, "Gauge");
     EXPECT_EQ(target(panel, "target"), 3);  // "Rows/Row1", further down the file
     EXPECT_EQ(target(panel, "peer"), 1);    // "Dial", a component reference by name
     EXPECT_EQ(target(component(1, "Gauge"), "target"), -1);
@@ -151,7 +155,7 @@ TEST_F(GoodContent, ReferencesInsideAPrefabPointIntoTheirOwnCopy) {
 }
 
 TEST_F(GoodContent, SettingsKeepTheFileOrderTheirValuesAndHeadings) {
-    const engine::ComponentDef& panel = component(0, "Gauge");
+    const Found panel = component(0, "Gauge");
     std::vector<std::string> names;
     for (const engine::FieldSetting& setting : panel.settings) names.push_back(setting.field->name);
     EXPECT_EQ(names, (std::vector<std::string>{"target", "label", "enabled", "count", "speed", "tint", "peer", "sound",
@@ -189,7 +193,7 @@ TEST_F(GoodContent, EachClipIsReadOnceWithItsLengthFromTheRecipe) {
     EXPECT_EQ(content->clipRecipe(*theme)->notes.size(), 5u);
     EXPECT_DOUBLE_EQ(content->clipRecipe(*theme)->seconds(), theme->lengthSeconds);
 
-    const engine::ComponentDef& panel = component(0, "Gauge");
+    const Found panel = component(0, "Gauge");
     EXPECT_EQ(std::get<platform::AudioClip>(value(panel, "sound")), theme);
     EXPECT_EQ(std::get<std::vector<platform::AudioClip>>(value(panel, "playlist")),
               (std::vector<platform::AudioClip>{theme, nullptr, click}));

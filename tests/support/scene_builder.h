@@ -74,23 +74,22 @@ private:
 
 class SceneBuilder {
 public:
-    SceneBuilder(const engine::ClassRegistry& classes, std::string name) : classes_(&classes) {
-        def_.file = "scenes/" + name + ".json";
-        def_.name = std::move(name);
-    }
+    SceneBuilder(const engine::ClassRegistry& classes, std::string name)
+        : classes_(&classes), name_(std::move(name)), file_("scenes/" + name_ + ".json") {}
 
     // Adds an object and returns its index. The list is the scene order, depth
     // first: add each object after its parent and its parent's earlier descendants.
     int object(std::string name, int parent = -1, bool active = true) {
-        if (parent >= static_cast<int>(def_.objects.size())) throw std::invalid_argument("parent added after child");
-        def_.objects.push_back({std::move(name), parent, active, {}});
-        return static_cast<int>(def_.objects.size()) - 1;
+        if (parent >= objectCount()) throw std::invalid_argument("parent added after child");
+        objects_.push_back({std::move(name), parent, active, {}});
+        return objectCount() - 1;
     }
 
+    // To any object added so far, in any order: def() lays the scene out.
     ComponentSetter add(int object, std::string_view className) {
         const engine::ClassInfo* cls = classes_->find(className);
         if (cls == nullptr) throw std::invalid_argument("unknown class " + std::string(className));
-        auto& components = objectDef(object).components;
+        auto& components = objectDraft(object).components;
         components.push_back({cls, {}});
         return {*this, object, components.size() - 1};
     }
@@ -109,45 +108,74 @@ public:
         return *this;
     }
 
-    engine::ObjectDef& objectDef(int object) {
-        if (object < 0 || object >= static_cast<int>(def_.objects.size()))
-            throw std::invalid_argument("no object " + std::to_string(object));
-        return def_.objects[static_cast<std::size_t>(object)];
+    int objectCount() const { return static_cast<int>(objects_.size()); }
+    // The scene as the engine holds it.
+    engine::SceneDef def() const {
+        engine::SceneDef def;
+        def.name = name_;
+        def.file = file_;
+        for (const ObjectDraft& object : objects_) {
+            def.addObject(object.name, object.parent, object.active);
+            for (const ComponentDraft& component : object.components) {
+                def.addComponent(component.cls);
+                for (const engine::FieldSetting& setting : component.settings)
+                    def.addSetting(setting.field, setting.value);
+            }
+        }
+        return def;
     }
-    int objectCount() const { return static_cast<int>(def_.objects.size()); }
-    const engine::SceneDef& def() const { return def_; }
 
 private:
+    friend class ComponentSetter;
+
+    struct ComponentDraft {
+        const engine::ClassInfo* cls;
+        std::vector<engine::FieldSetting> settings;
+    };
+    struct ObjectDraft {
+        std::string name;
+        int parent;
+        bool active;
+        std::vector<ComponentDraft> components;
+    };
+
+    ObjectDraft& objectDraft(int object) {
+        if (object < 0 || object >= objectCount()) throw std::invalid_argument("no object " + std::to_string(object));
+        return objects_[static_cast<std::size_t>(object)];
+    }
+    ComponentDraft& componentDraft(int object, std::size_t component) {
+        return objectDraft(object).components.at(component);
+    }
+    // Filled in place: GCC 12 at -O2 warns falsely (-Wmaybe-uninitialized) about the
+    // variant of a braced FieldSetting temporary.
+    static void addSetting(ComponentDraft& component, const engine::FieldInfo* field, engine::FieldValue value) {
+        engine::FieldSetting& setting = component.settings.emplace_back();
+        setting.field = field;
+        setting.value = std::move(value);
+    }
+
     const engine::ClassRegistry* classes_;
-    engine::SceneDef def_;
+    std::string name_, file_;
+    std::vector<ObjectDraft> objects_;
 };
 
-// Appends a scene value, filled in place: GCC 12 at -O2 warns falsely
-// (-Wmaybe-uninitialized) about the variant of a braced FieldSetting temporary, and
-// clang 14 has no aggregate initialisation from parentheses.
-inline void addSetting(engine::ComponentDef& component, const engine::FieldInfo* field, engine::FieldValue value) {
-    engine::FieldSetting& setting = component.settings.emplace_back();
-    setting.field = field;
-    setting.value = std::move(value);
-}
-
 inline ComponentSetter& ComponentSetter::set(std::string_view fieldName, engine::FieldValue value) {
-    engine::ComponentDef& component = scene_->objectDef(object_).components.at(component_);
+    SceneBuilder::ComponentDraft& component = scene_->componentDraft(object_, component_);
     const engine::FieldInfo* field = component.cls->field(fieldName);
     const std::string where = component.cls->name + "." + std::string(fieldName);
     if (field == nullptr || !field->sceneSet) throw std::invalid_argument("no scene-set field " + where);
     if (!detail::fits(value, field->kind)) throw std::invalid_argument("wrong value type for " + where);
     if (const auto* target = std::get_if<engine::ObjectIndex>(&value))
-        scene_->objectDef(target->index);  // throws for an object not added yet
-    addSetting(component, field, std::move(value));
+        scene_->objectDraft(target->index);  // throws for an object not added yet
+    SceneBuilder::addSetting(component, field, std::move(value));
     return *this;
 }
 
 inline ComponentSetter& ComponentSetter::setUnchecked(std::string_view fieldName, engine::FieldValue value) {
-    engine::ComponentDef& component = scene_->objectDef(object_).components.at(component_);
+    SceneBuilder::ComponentDraft& component = scene_->componentDraft(object_, component_);
     const engine::FieldInfo* field = component.cls->field(fieldName);
     if (field == nullptr) throw std::invalid_argument("no field " + component.cls->name + "." + std::string(fieldName));
-    addSetting(component, field, std::move(value));
+    SceneBuilder::addSetting(component, field, std::move(value));
     return *this;
 }
 
