@@ -222,6 +222,8 @@ struct BadCase {
     const char* says;
     void (*setup)(const fs::path& root) = nullptr;
     engine::limits::ContentLimits limits{};  // small ones show a limit on a small input
+    // A file too large to make in every test program's start: made when it is written.
+    std::pair<std::string, std::string> (*largeFile)() = nullptr;
 };
 
 void linkOutside(const fs::path& root) {
@@ -349,6 +351,7 @@ protected:
         std::string where;
         std::vector<std::pair<std::string, std::string>> files = kBaseFolder;
         files.insert(files.end(), GetParam().files.begin(), GetParam().files.end());
+        if (GetParam().largeFile != nullptr) files.push_back(GetParam().largeFile());
         for (auto& [file, text] : files) {
             if (text.find(kMark) != std::string::npos) {
                 where = markedPlace(file, text);
@@ -437,13 +440,27 @@ std::string prefabsAddingUp() {
 
 const int kDepth = engine::limits::kPrefabDepth;
 
+// The largest inputs, made when their case writes them.
+std::pair<std::string, std::string> chain4000Deep() {
+    return {"prefabs/made.json", prefabChain(4000, 1, kDepth)};
+}
+std::pair<std::string, std::string> keys100000() {
+    return {"scenes/main.json", manyKeys(100'000, "\"z\"", true)};
+}
+std::pair<std::string, std::string> keys100000LastTwice() {
+    return {"scenes/main.json", manyKeys(100'000, "$\"k0\"")};
+}
+
 const BadCase kLimitCases[] = {
     {"prefab_chain_one_beyond_the_depth_limit",
      {kPlacesMade, {"prefabs/made.json", prefabChain(kDepth + 1, 1, kDepth)}},
      "prefabs are placed inside each other more than 16 deep (the prefab depth limit)"},
     {"prefab_chain_4000_deep",
-     {kPlacesMade, {"prefabs/made.json", prefabChain(4000, 1, kDepth)}},
-     "prefabs are placed inside each other more than 16 deep (the prefab depth limit)"},
+     {kPlacesMade},
+     "prefabs are placed inside each other more than 16 deep (the prefab depth limit)",
+     nullptr,
+     {},
+     chain4000Deep},
     // Each entry doubles the one after it: 2^24 objects if it were expanded.
     {"prefabs_doubling_24_deep",
      {kPlacesMade, {"prefabs/made.json", prefabChain(24, 2, kDepth)}},
@@ -474,12 +491,13 @@ const BadCase kLimitCases[] = {
      "the scene would hold more than 100 objects (the limit on objects per scene)",
      nullptr,
      kSmallLimits},
-    {"object_of_100000_keys",
-     {{"scenes/main.json", manyKeys(100'000, "\"z\"", true)}},
-     "unknown key \"k0\" in an object"},
+    {"object_of_100000_keys", {}, "unknown key \"k0\" in an object", nullptr, {}, keys100000},
     {"object_of_100000_keys_the_last_one_twice",
-     {{"scenes/main.json", manyKeys(100'000, "$\"k0\"")}},
-     "the key \"k0\" appears twice in one object (first on line 1)"},
+     {},
+     "the key \"k0\" appears twice in one object (first on line 1)",
+     nullptr,
+     {},
+     keys100000LastTwice},
 };
 
 INSTANTIATE_TEST_SUITE_P(Limits, BadContent, ::testing::ValuesIn(kLimitCases),
