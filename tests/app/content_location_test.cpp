@@ -23,7 +23,7 @@ struct Layout {
     bool installedContent = true;
 };
 
-struct Case {
+struct LocationCase {
     const char* name;
     Layout layout;
     std::optional<fs::path> option;
@@ -32,7 +32,7 @@ struct Case {
     std::optional<const char*> found;  // relative to the root; none when nothing is found
 };
 
-class ContentLocationTest : public ::testing::TestWithParam<Case> {
+class ContentLocationTest : public ::testing::TestWithParam<LocationCase> {
 protected:
     void SetUp() override {
         root_ = fs::path(::testing::TempDir()) /
@@ -53,7 +53,7 @@ protected:
     }
 
     app::ContentPlaces places() const {
-        const Case& c = GetParam();
+        const LocationCase& c = GetParam();
         app::ContentPlaces p;
         p.option = c.option;
         p.environment = c.environment;
@@ -69,7 +69,7 @@ protected:
 
 TEST_P(ContentLocationTest, FindsTheFirstPlaceThatHoldsContent) {
     const app::ContentLocation location = app::locateContent(places());
-    const Case& c = GetParam();
+    const LocationCase& c = GetParam();
     if (!c.found) {
         EXPECT_EQ(location.folder, std::nullopt);
         return;
@@ -86,19 +86,22 @@ const Layout nothing{false, false, false};
 INSTANTIATE_TEST_SUITE_P(
     Places, ContentLocationTest,
     ::testing::Values(
-        Case{"OptionFirst", everything, fs::path("/given"), fs::path("/environment"), "build/app/garage", "/given"},
-        Case{"OptionTakenEvenIfEmpty", nothing, fs::path("/no/such/folder"), {}, "", "/no/such/folder"},
-        Case{
+        LocationCase{"OptionFirst", everything, fs::path("/given"), fs::path("/environment"), "build/app/garage",
+                     "/given"},
+        LocationCase{"OptionTakenEvenIfEmpty", nothing, fs::path("/no/such/folder"), {}, "", "/no/such/folder"},
+        LocationCase{
             "EnvironmentBeforeBuildTree", everything, {}, fs::path("/environment"), "build/app/garage", "/environment"},
-        Case{"EmptyEnvironmentIsUnset", everything, {}, fs::path(""), "build/app/garage", "src/content"},
-        Case{"BuildTreeProgramReadsTheSources", everything, {}, {}, "build/app/garage", "src/content"},
-        Case{"BuildTreeWithoutSourcesUsesItsCopy", sourcesGone, {}, {}, "build/app/garage", "build/share/garage"},
-        Case{"InstalledProgramIgnoresTheBuildTree", everything, {}, {}, "prefix/bin/garage", "prefix/share/garage"},
-        Case{"MovedProgramWithoutContent", everything, {}, {}, "elsewhere/garage", std::nullopt},
-        Case{"UnknownProgramReadsTheBuildTree", everything, {}, {}, "", "src/content"},
-        Case{"UnknownProgramFindsNothingBeside", sourcesGone, {}, {}, "", std::nullopt},
-        Case{"NothingAnywhere", nothing, {}, {}, "build/app/garage", std::nullopt}),
-    [](const ::testing::TestParamInfo<Case>& named) { return std::string(named.param.name); });
+        LocationCase{"EmptyEnvironmentIsUnset", everything, {}, fs::path(""), "build/app/garage", "src/content"},
+        LocationCase{"BuildTreeProgramReadsTheSources", everything, {}, {}, "build/app/garage", "src/content"},
+        LocationCase{
+            "BuildTreeWithoutSourcesUsesItsCopy", sourcesGone, {}, {}, "build/app/garage", "build/share/garage"},
+        LocationCase{
+            "InstalledProgramIgnoresTheBuildTree", everything, {}, {}, "prefix/bin/garage", "prefix/share/garage"},
+        LocationCase{"MovedProgramWithoutContent", everything, {}, {}, "elsewhere/garage", std::nullopt},
+        LocationCase{"UnknownProgramReadsTheBuildTree", everything, {}, {}, "", "src/content"},
+        LocationCase{"UnknownProgramFindsNothingBeside", sourcesGone, {}, {}, "", std::nullopt},
+        LocationCase{"NothingAnywhere", nothing, {}, {}, "build/app/garage", std::nullopt}),
+    [](const ::testing::TestParamInfo<LocationCase>& named) { return std::string(named.param.name); });
 
 TEST(ContentLocationMessage, ListsEveryPlaceItLooked) {
     app::ContentPlaces places;

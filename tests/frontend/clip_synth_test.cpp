@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRate = 8000;
+constexpr int kClipRate = 8000;
 
 engine::ClipRecipe recipe(engine::Wave wave, std::vector<engine::Note> notes, double bpm = 60) {
     engine::ClipRecipe made;
@@ -32,9 +32,10 @@ int signChanges(const std::vector<float>& samples, std::size_t begin, std::size_
 
 TEST(Synthesis, LastsTheRecipesLengthWithRestsSilent) {
     // 0.5 s of 200 Hz, 0.25 s of rest, 0.5 s of 400 Hz at 120 beats a minute.
-    const auto clip = frontend::synthesise(recipe(engine::Wave::Square, {{200, 1}, {0, 0.5}, {400, 1}}, 120), kRate);
-    ASSERT_EQ(clip.size(), std::size_t(1.25 * kRate));
-    const std::size_t restBegin = kRate / 2, restEnd = kRate * 3 / 4;
+    const auto clip =
+        frontend::synthesise(recipe(engine::Wave::Square, {{200, 1}, {0, 0.5}, {400, 1}}, 120), kClipRate);
+    ASSERT_EQ(clip.size(), std::size_t(1.25 * kClipRate));
+    const std::size_t restBegin = kClipRate / 2, restEnd = kClipRate * 3 / 4;
     EXPECT_TRUE(std::all_of(clip.begin() + restBegin, clip.begin() + restEnd, [](float s) { return s == 0; }));
     // A square wave of f Hz changes sign 2f times a second.
     EXPECT_NEAR(signChanges(clip, 0, restBegin), 200, 2);
@@ -44,16 +45,16 @@ TEST(Synthesis, LastsTheRecipesLengthWithRestsSilent) {
 class EveryWave : public testing::TestWithParam<engine::Wave> {};
 
 TEST_P(EveryWave, SoundsWithinItsVolumeAndFadesAtEachNotesEdges) {
-    const auto clip = frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kRate);
-    ASSERT_EQ(clip.size(), std::size_t(2 * kRate));
+    const auto clip = frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kClipRate);
+    ASSERT_EQ(clip.size(), std::size_t(2 * kClipRate));
     const float peak = std::abs(
         *std::max_element(clip.begin(), clip.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     EXPECT_GT(peak, 0.1f);
     EXPECT_LE(peak, 0.8f);
     // Where notes begin and end the wave is near zero, so that joins do not click.
-    for (const std::size_t edge : {std::size_t{0}, std::size_t(kRate - 1), std::size_t(kRate), clip.size() - 1})
+    for (const std::size_t edge : {std::size_t{0}, std::size_t(kClipRate - 1), std::size_t(kClipRate), clip.size() - 1})
         EXPECT_LT(std::abs(clip[edge]), 0.02f) << "sample " << edge;
-    EXPECT_EQ(frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kRate), clip) << "not repeatable";
+    EXPECT_EQ(frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kClipRate), clip) << "not repeatable";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, EveryWave,
@@ -68,8 +69,9 @@ TEST(ShippedClips, AllSynthesiseForTheirLength) {
     for (const auto& clip : content->clips()) {
         const engine::ClipRecipe* recipe = content->clipRecipe(*clip);
         ASSERT_NE(recipe, nullptr) << clip->name;
-        const auto samples = frontend::synthesise(*recipe, kRate);
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::llround(clip->lengthSeconds * kRate))) << clip->name;
+        const auto samples = frontend::synthesise(*recipe, kClipRate);
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::llround(clip->lengthSeconds * kClipRate)))
+            << clip->name;
         EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float s) { return s != 0; })) << clip->name;
     }
 }

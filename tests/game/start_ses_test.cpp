@@ -47,13 +47,13 @@ struct DelayedMusic {
     testsupport::TestGame game;
 };
 
-struct SpeedCase {
+struct MusicStartCase {
     const char* name;
     float speed;
     double realSeconds;
 };
 
-class MusicStartAtSpeed : public testing::TestWithParam<SpeedCase> {};
+class MusicStartAtSpeed : public testing::TestWithParam<MusicStartCase> {};
 
 TEST_P(MusicStartAtSpeed, StartsAfterSixSecondsOfGameTime) {
     DelayedMusic scene;
@@ -71,7 +71,8 @@ TEST_P(MusicStartAtSpeed, StartsAfterSixSecondsOfGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, MusicStartAtSpeed,
-                         testing::Values(SpeedCase{"NormalSpeed", 1.0f, 6.0}, SpeedCase{"SlowMotion", 0.3f, 20.0}),
+                         testing::Values(MusicStartCase{"NormalSpeed", 1.0f, 6.0},
+                                         MusicStartCase{"SlowMotion", 0.3f, 20.0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(StartSesSc, SceneLeftDuringTheWaitPlaysNothing) {
