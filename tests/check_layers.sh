@@ -13,8 +13,9 @@
 #                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
-#   bench/               like app/, its own files, Google Benchmark, and the POSIX
-#                        calls that start garage as a process
+#   bench/               like app/, its own files, Google Benchmark, the POSIX calls
+#                        that start garage as a process, and glibc's malloc.h (the
+#                        heap's policy between a benchmark's iterations)
 #   tests/               like app/, tests' own files, GoogleTest; tests/engine/ may
 #                        also reach engine/src/ (white-box tests of engine parts),
 #                        tests/frontend/ the front end, SDL, libpng and nlohmann
@@ -79,6 +80,7 @@ check() {
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
+        bench:malloc.h) continue ;;  # keeps the heap's pages between a benchmark's iterations
         tests*:gtest/*|tests*:gmock/*|tests*:unistd.h|tests*:sys/stat.h) continue ;;  # sys/stat: a pipe to refuse
       esac
       fail "$file" "$include" "$area/ may not use this library"

@@ -418,8 +418,9 @@ private:
         return i < 0 ? nullptr : (*clips_)[static_cast<std::size_t>(i)].get();
     }
 
-    // Into `value` in place: moving a short text copies it through a call.
-    void readValue(ValueKind kind, FieldValue& value) {
+    // Into `value` in place: moving a short text copies it through a call. Inlined into the
+    // loop over a scene's settings, where calling it was a fifth of reading a setting.
+    [[gnu::always_inline]] void readValue(ValueKind kind, FieldValue& value) {
         switch (kind) {
             case ValueKind::Bool: value.emplace<bool>(in_.get<std::uint8_t>() != 0); return;
             case ValueKind::Int: value.emplace<std::int32_t>(in_.get<std::int32_t>()); return;
