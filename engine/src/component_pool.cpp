@@ -34,7 +34,6 @@ ComponentPool::~ComponentPool() {
 
 void ComponentPool::sizeFor(std::size_t bytes) {
     if (blockSize_ == 0) {
-        firstBytes_ = bytes;
         blockSize_ = (std::max(bytes, sizeof(FreeBlock)) + kAlignment - 1) / kAlignment * kAlignment;
         return;
     }

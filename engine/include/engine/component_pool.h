@@ -28,7 +28,7 @@ public:
     // In line, with growing out of it: a scene made again takes and gives back a block
     // for each of its components.
     void* allocate(std::size_t bytes) {
-        if (bytes != firstBytes_) sizeFor(bytes);
+        if (bytes > blockSize_) sizeFor(bytes);
         if (free_ == nullptr) grow();
         FreeBlock* block = free_;
         unpoison(block, blockSize_);
@@ -65,7 +65,6 @@ private:
     void sizeFor(std::size_t bytes);
     void grow();
 
-    std::size_t firstBytes_ = 0;  // what the first allocation asked for
     std::size_t blockSize_ = 0;
     FreeBlock* free_ = nullptr;
     std::vector<unsigned char*> chunks_;
