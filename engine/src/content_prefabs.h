@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/src/content_file.h"
@@ -38,7 +37,7 @@ public:
 private:
     struct PrefabFile {
         SourceFile source;
-        std::unordered_map<std::string_view, PrefabEntry> entries;  // keys are views into the source
+        TextViewMap<PrefabEntry> entries;  // keys are views into the source
     };
 
     PrefabFile& file(const ContentFile& found);

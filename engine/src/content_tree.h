@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/scene_def.h"
 #include "engine/src/content_fields.h"
 #include "engine/src/content_file.h"
+#include "engine/src/content_members.h"
 
 namespace engine {
 
@@ -89,7 +91,13 @@ private:
         std::optional<std::size_t> binding;  // in a list of bindings; none for a field
     };
 
-    void readInstance(const Json& node, int parent);
+    // The keys of a scene object and of a prefab instance, looked up together.
+    enum ObjectKey : std::size_t { kName, kActive, kComponents, kChildren, kPrefab, kEntry, kObjectKeys };
+    static constexpr std::array<std::string_view, kObjectKeys> kObjectKeyNames = {"name",     "active", "components",
+                                                                                  "children", "prefab", "entry"};
+    using ObjectMembers = Members<kObjectKeys>;
+
+    void readInstance(const Json& node, const ObjectMembers& members, int parent);
     // A component of the object added last.
     void readComponent(const Json& node);
     std::string objectName(const Json& value);
