@@ -61,10 +61,10 @@ private:
     std::unordered_set<std::string> recorded_;
     TextMap<ContentFile> found_;      // by the path as written
     TextMap<std::size_t> clipIndex_;  // by location: one clip per file
-    TextViewMap<int> sceneIndex_;     // views into data_.buildList
+    TextIndex sceneIndex_;            // views into data_.buildList
     // Hashed once per load: the registry searches by name one by one, and a scene
     // names the same classes again and again.
-    TextViewMap<const engine::ClassInfo*> classesByName_;
+    TextIndex classesByName_;  // to indices in the registry's list
 };
 
 }  // namespace engine

@@ -22,6 +22,30 @@ void shiftIndices(FieldSetting& setting, int by) {
         for (BindingDef& binding : *bindings) binding.target.index += by;
 }
 
+// What a tree's own objects hold. Only counted: anything malformed is left for the
+// reading to refuse, at its place.
+struct TreeSize {
+    std::size_t objects = 0, components = 0, settings = 0;
+};
+
+void count(const Json& object, TreeSize& size) {
+    if (!object.is_object()) return;
+    ++size.objects;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it->is_array()) continue;
+        if (sameText(it.key(), "children")) {
+            for (const Json& child : *it) count(child, size);
+        } else if (sameText(it.key(), "components")) {
+            for (const Json& component : *it) {
+                ++size.components;
+                if (!component.is_object()) continue;
+                for (auto field = component.begin(); field != component.end(); ++field)
+                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- siblings
@@ -67,6 +91,13 @@ bool SiblingIndex::add(const Tree& tree, int index) {
     if (slot >= 0) return false;
     slot = index;
     return true;
+}
+
+void SiblingIndex::reserve(std::size_t count) {
+    if (count <= kScanned || !slots_.empty()) return;
+    std::size_t size = 4 * kScanned;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, -1);
 }
 
 void SiblingIndex::rebuild(const Tree& tree, int count) {
@@ -135,6 +166,18 @@ void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
 }
 
 // ---------------------------------------------------------------- objects
+
+void TreeReader::reserveFor(const Json& objects) {
+    TreeSize size;
+    if (objects.is_array())
+        for (const Json& object : objects) count(object, size);
+    else
+        count(objects, size);
+    tree_.objects.reserve(size.objects);
+    tree_.components.reserve(size.components);
+    tree_.settings.reserve(size.settings);
+    siblings_.reserve(size.objects);
+}
 
 void TreeReader::readObject(const Json& node, int parent) {
     expectObject(file_, node, "a scene object");

@@ -31,6 +31,8 @@ public:
     // Adds tree's object `index`, the one after those added so far; false when a
     // sibling has its name.
     bool add(const Tree& tree, int index);
+    // Room for about `count` objects, so that the table is not made again as it fills.
+    void reserve(std::size_t count);
 
 private:
     static constexpr int kScanned = 8;  // trees of up to this many objects need no table
@@ -72,6 +74,9 @@ public:
     // below its root object. `depth` counts the prefabs open around the tree.
     TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
 
+    // Makes room for what `objects`, one object or a list of them, holds itself (not
+    // counting the prefabs it places), so that the tree's arrays are made once.
+    void reserveFor(const Json& objects);
     void readObject(const Json& node, int parent);
     Tree finish();
     // How deep prefabs are placed inside each other in this tree: 0 for none.

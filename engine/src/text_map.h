@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -50,8 +52,53 @@ struct TextHash {
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
-// The same keyed by views into text that outlives the map.
-template <class Value>
-using TextViewMap = std::unordered_map<std::string_view, Value, TextHash>;
+// Texts that outlive the index, each to a number, in one table open-addressed by
+// textHash: one block of memory instead of a node per text, searched without a division.
+class TextIndex {
+public:
+    // Room for `count` texts without the table being made again.
+    void reserve(std::size_t count) {
+        if (2 * count > slots_.size()) rehash(2 * count);
+    }
+    // The number of `text`, or none: -1.
+    int find(std::string_view text) const {
+        if (slots_.empty()) return -1;
+        return slots_[slotOf(text)].value;
+    }
+    // Gives `text` the number `value` (0 or more) unless it has one; either way, the
+    // number it has.
+    int insert(std::string_view text, int value) {
+        if (2 * (used_ + 1) > slots_.size()) rehash(2 * (used_ + 1));
+        Slot& slot = slots_[slotOf(text)];
+        if (slot.value >= 0) return slot.value;
+        slot = {text, value};
+        ++used_;
+        return value;
+    }
+    bool empty() const { return used_ == 0; }
+
+private:
+    struct Slot {
+        std::string_view text;
+        int value = -1;  // -1 for a free slot
+    };
+
+    // The slot that holds `text`, or the free one where it would go.
+    std::size_t slotOf(std::string_view text) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].value < 0 || slots_[slot].text == text) return slot;
+    }
+    void rehash(std::size_t atLeast) {
+        std::size_t size = 16;
+        while (size < atLeast) size *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        for (const Slot& slot : old)
+            if (slot.value >= 0) slots_[slotOf(slot.text)] = slot;
+    }
+
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t used_ = 0;
+};
 
 }  // namespace engine
