@@ -37,31 +37,38 @@ public:
                 FieldContext& context)
         : file_(file), cls_(cls), field_(field), context_(context) {}
 
-    FieldValue read(const Json& value) {
+    void read(const Json& value, FieldValue& into) {
         switch (field_.kind) {
             case FieldKind::Bool:
                 if (!value.is_boolean()) wrongType(value);
-                return FieldValue(std::in_place_type<bool>, value.flag());
-            case FieldKind::Int: return FieldValue(std::in_place_type<std::int32_t>, readInt(value));
-            case FieldKind::Float: return FieldValue(std::in_place_type<float>, readFloat(value));
+                into.emplace<bool>(value.flag());
+                return;
+            case FieldKind::Int: into.emplace<std::int32_t>(readInt(value)); return;
+            case FieldKind::Float: into.emplace<float>(readFloat(value)); return;
             case FieldKind::Text:
                 if (!value.is_string()) wrongType(value);
-                return FieldValue(std::in_place_type<std::string>, value.text());
-            case FieldKind::SceneName: return FieldValue(std::in_place_type<std::string>, readSceneName(value));
-            case FieldKind::Color: return FieldValue(std::in_place_type<platform::Color>, readColor(value));
+                into.emplace<std::string>(value.text());
+                return;
+            case FieldKind::SceneName: into.emplace<std::string>(readSceneName(value)); return;
+            case FieldKind::Color: into.emplace<platform::Color>(readColor(value)); return;
             case FieldKind::Object:
             case FieldKind::ComponentRef:
                 if (value.is_string())
                     context_.refer(value, std::nullopt);
                 else if (!value.is_null())
                     wrongType(value);
-                return FieldValue(std::in_place_type<ObjectIndex>);
+                into.emplace<ObjectIndex>();
+                return;
             case FieldKind::Clip:
-                if (value.is_null()) return FieldValue(std::in_place_type<platform::AudioClip>, nullptr);
+                if (value.is_null()) {
+                    into.emplace<platform::AudioClip>(nullptr);
+                    return;
+                }
                 if (!value.is_string()) wrongType(value);
-                return FieldValue(std::in_place_type<platform::AudioClip>, context_.clip(file_, value));
-            case FieldKind::ClipList: return FieldValue(readClipList(value));
-            case FieldKind::Bindings: return FieldValue(readBindings(value));
+                into.emplace<platform::AudioClip>(context_.clip(file_, value));
+                return;
+            case FieldKind::ClipList: into.emplace<std::vector<platform::AudioClip>>(readClipList(value)); return;
+            case FieldKind::Bindings: into.emplace<std::vector<BindingDef>>(readBindings(value)); return;
         }
         wrongType(value);
     }
@@ -168,9 +175,9 @@ private:
 
 }  // namespace
 
-FieldValue readFieldValue(const SourceFile& file, const engine::ClassInfo& cls, const engine::FieldInfo& field,
-                          const Json& value, FieldContext& context) {
-    return FieldReader(file, cls, field, context).read(value);
+void readFieldValue(const SourceFile& file, const engine::ClassInfo& cls, const engine::FieldInfo& field,
+                    const Json& value, FieldContext& context, FieldValue& into) {
+    FieldReader(file, cls, field, context).read(value, into);
 }
 
 std::string classOfType(const engine::ClassRegistry& classes, std::type_index type) {

@@ -28,10 +28,10 @@ protected:
     ~FieldContext() = default;
 };
 
-// The value `value` of `field` of `cls`, checked against the field's kind; throws
-// ContentError at the offending value. References are left unset until resolved.
-FieldValue readFieldValue(const SourceFile& file, const engine::ClassInfo& cls, const engine::FieldInfo& field,
-                          const Json& value, FieldContext& context);
+// The value `value` of `field` of `cls` into `into`, checked against the field's kind;
+// throws ContentError at the offending value. References are left unset until resolved.
+void readFieldValue(const SourceFile& file, const engine::ClassInfo& cls, const engine::FieldInfo& field,
+                    const Json& value, FieldContext& context, FieldValue& into);
 
 // The name of the class that a component reference of type `type` wants.
 std::string classOfType(const engine::ClassRegistry& classes, std::type_index type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -92,35 +93,52 @@ private:
     std::size_t used_ = 0;
 };
 
-// The keys of one object so far, to find a key given twice. The first few are kept
-// side by side, where looking through them costs no trip to the object's members
-// spread over the file's values; past them a table keeps the test linear.
-class MemberKeys {
+// The keys of the objects open so far, to find a key given twice. An object's first
+// few keys lie side by side on one stack shared by every open object (an inner
+// object's keys above its outer one's, gone when it closes), where looking through
+// them costs no trip to the object's members spread over the file's values; past
+// them the object gets a table, which keeps the test linear.
+class OpenKeys {
 public:
-    // False when the object has `key` already.
-    bool insert(std::string_view key) {
-        if (count_ < kKeptSideBySide) {
-            for (std::size_t i = 0; i < count_; ++i)
-                if (sameText({firstData_[i], firstSize_[i]}, key)) return false;
-            firstData_[count_] = key.data();
-            firstSize_[count_++] = key.size();
-            return true;
-        }
-        if (count_ == kKeptSideBySide) {
-            for (std::size_t i = 0; i < kKeptSideBySide; ++i) more_.insert({firstData_[i], firstSize_[i]});
-            ++count_;
-        }
-        return more_.insert(key);
+    struct Object {
+        std::uint32_t begin = 0;  // its first key on the stack
+        std::uint32_t count = 0;  // its keys so far
+    };
+
+    Object open() const { return {top_, 0}; }
+    // False when `object`, the innermost open one at `depth` (from 0), has `key` already.
+    bool insert(Object& object, std::size_t depth, std::string_view key) {
+        if (object.count >= kKeptSideBySide) return insertInTable(object, depth, key);
+        for (std::uint32_t i = object.begin; i < top_; ++i)
+            if (sameText({data_[i], size_[i]}, key)) return false;
+        data_[top_] = key.data();
+        size_[top_++] = key.size();
+        ++object.count;
+        return true;
     }
+    void close(const Object& object) { top_ = object.begin; }
 
 private:
-    static constexpr std::size_t kKeptSideBySide = 8;
+    static constexpr std::uint32_t kKeptSideBySide = 8;
+    // Every open object may hold its first few, and no more objects are open than the nesting limit.
+    static constexpr std::size_t kStack = kKeptSideBySide * static_cast<std::size_t>(limits::kJsonNesting);
 
-    // Left unset until used: every object of a file makes one.
-    const char* firstData_[kKeptSideBySide];
-    std::size_t firstSize_[kKeptSideBySide];
-    std::size_t count_ = 0;  // one more than kKeptSideBySide once the table holds them all
-    KeySet more_;
+    [[gnu::noinline]] bool insertInTable(Object& object, std::size_t depth, std::string_view key) {
+        if (tables_.size() <= depth) tables_.resize(depth + 1);
+        KeySet& table = tables_[depth];
+        if (object.count++ == kKeptSideBySide) {
+            table = KeySet();
+            for (std::uint32_t i = object.begin; i < object.begin + kKeptSideBySide; ++i)
+                table.insert({data_[i], size_[i]});
+        }
+        return table.insert(key);
+    }
+
+    // Left unset until used: every file makes one.
+    const char* data_[kStack];
+    std::size_t size_[kStack];
+    std::uint32_t top_ = 0;
+    std::vector<KeySet> tables_;  // by depth: the table of the object open there, once it has one
 };
 
 }  // namespace
@@ -157,11 +175,13 @@ public:
         return true;
     }
     // A number too large for a double never gets here: the parser refuses it.
-    bool number_float(nlohmann::json::number_float_t number, const std::string&) {
+    bool number_float(nlohmann::json::number_float_t number, const std::string&) { return number_float(number); }
+    bool number_float(double number) {
         add(JsonType::Float).scalar_.floating = number;
         return true;
     }
-    bool string(std::string& text) {
+    bool string(std::string& text) { return string(std::string_view(text)); }
+    bool string(std::string_view text) {
         setText(add(JsonType::String), text);
         return true;
     }
@@ -170,10 +190,11 @@ public:
     bool start_array(std::size_t) { return open(JsonType::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string& key) {
+    bool key(std::string& key) { return this->key(std::string_view(key)); }
+    bool key(std::string_view key) {
         pendingKey_ = keep(key);
         Open& object = open_.back();
-        return object.keys.insert(pendingKey_) || twice(object.index);
+        return keys_.insert(object.keys, open_.size() - 1, pendingKey_) || twice(object.index);
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
@@ -190,12 +211,12 @@ public:
     }
 
 #if GARAGE_SIMDJSON
-    // Copies a document the fast parser read, in the file's order, with the same
-    // checks as the streaming parser's reports get; false where a check stops it.
-    bool copy(simdjson::dom::element root) {
-        file_.values.emplace_back();
-        return copy(0, root, 0);
-    }
+    // Copies a document the fast parser read, in the file's order, through the same
+    // reports as the streaming parser makes, so the same checks stop it; false where
+    // one does, or (with no problem noted) where the tape holds what it cannot read.
+    // The document is read straight off its tape in one pass: walking it through the
+    // element API cost more than the parse itself.
+    bool copy(const simdjson::dom::document& document);
 #endif
 
 private:
@@ -203,8 +224,9 @@ private:
 
     struct Open {
         std::uint32_t index;
+        bool object;
         std::uint32_t last = 0;  // its last value so far; 0 (the first value of all) for none
-        MemberKeys keys;         // of an object
+        OpenKeys::Object keys;   // of an object
     };
 
     std::uint32_t index(const Json& value) const {
@@ -237,11 +259,12 @@ private:
     std::uint32_t place(std::uint32_t parent, std::uint32_t last) {
         const auto at = static_cast<std::uint32_t>(file_.values.size());
         file_.values.emplace_back();
+        Json* const values = file_.values.data();
         if (last == 0)
-            file_.values[parent].toFirst_ = at - parent;
+            values[parent].toFirst_ = at - parent;
         else
-            file_.values[last].toNext_ = at - last;
-        ++file_.values[parent].size_;
+            values[last].toNext_ = at - last;
+        ++values[parent].size_;
         return at;
     }
 
@@ -256,7 +279,7 @@ private:
         container.last = place(container.index, container.last);
         Json& value = file_.values[container.last];
         value.type_ = type;
-        if (file_.values[container.index].type_ == JsonType::Object) {
+        if (container.object) {
             value.key_ = pendingKey_.data();
             value.keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
         }
@@ -275,7 +298,7 @@ private:
         // Checked before the reader below goes one level deeper, so no file can
         // exhaust the stack of a recursive reader.
         if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(at));
-        open_.push_back({at, 0, {}});
+        open_.push_back({at, type == JsonType::Object, 0, keys_.open()});
         return true;
     }
 
@@ -288,81 +311,96 @@ private:
     }
 
     bool close() {
+        if (open_.back().object) keys_.close(open_.back().keys);
         open_.pop_back();
         return true;
     }
 
-#if GARAGE_SIMDJSON
-    // Fills in value `at`, already placed, from `element`, inside `depth` containers;
-    // the recursion keeps what the streaming reports need a stack of open values for.
-    bool copy(std::uint32_t at, simdjson::dom::element element, std::size_t depth) {
-        using Type = simdjson::dom::element_type;
-        auto& scalar = file_.values[at].scalar_;
-        switch (element.type()) {
-            case Type::OBJECT: return copyMembers(at, simdjson::dom::object(element), depth);
-            case Type::ARRAY: return copyItems(at, simdjson::dom::array(element), depth);
-            case Type::STRING: setText(file_.values[at], std::string_view(element)); return true;
-            case Type::INT64:
-                file_.values[at].type_ = JsonType::Integer;
-                scalar.integer = int64_t(element);
-                return true;
-            case Type::UINT64:
-                file_.values[at].type_ = JsonType::Unsigned;
-                scalar.unsignedInteger = uint64_t(element);
-                return true;
-            case Type::DOUBLE:
-                file_.values[at].type_ = JsonType::Float;
-                scalar.floating = double(element);
-                return true;
-            case Type::BOOL:
-                file_.values[at].type_ = JsonType::Boolean;
-                scalar.flag = bool(element);
-                return true;
-            case Type::NULL_VALUE: return true;
-        }
-        return false;
-    }
-
-    bool tooDeep(std::uint32_t at, std::size_t depth) {
-        if (depth < static_cast<std::size_t>(limits::kJsonNesting)) return false;
-        return !stop(nestingProblem(at));
-    }
-
-    bool copyMembers(std::uint32_t at, simdjson::dom::object members, std::size_t depth) {
-        file_.values[at].type_ = JsonType::Object;
-        if (tooDeep(at, depth)) return false;
-        std::uint32_t last = 0;
-        MemberKeys keys;
-        for (const simdjson::dom::key_value_pair member : members) {
-            pendingKey_ = keep(member.key);
-            if (!keys.insert(pendingKey_)) return twice(at);
-            last = place(at, last);
-            file_.values[last].key_ = pendingKey_.data();
-            file_.values[last].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
-            if (!copy(last, member.value, depth + 1)) return false;
-        }
-        return true;
-    }
-
-    bool copyItems(std::uint32_t at, simdjson::dom::array items, std::size_t depth) {
-        file_.values[at].type_ = JsonType::Array;
-        if (tooDeep(at, depth)) return false;
-        std::uint32_t last = 0;
-        for (const simdjson::dom::element item : items) {
-            last = place(at, last);
-            if (!copy(last, item, depth + 1)) return false;
-        }
-        return true;
-    }
-#endif
-
     SourceFile& file_;
     std::size_t stringsUsed_ = 0;
     std::vector<Open> open_;  // innermost last
+    OpenKeys keys_;
     std::string_view pendingKey_;
     std::optional<Problem> problem_;
     std::optional<std::pair<std::size_t, std::string>> syntaxError_;  // byte offset, words
 };
+
+#if GARAGE_SIMDJSON
+bool JsonTreeBuilder::copy(const simdjson::dom::document& document) {
+    // The tape's layout (simdjson's documented one, stable across its versions): one
+    // 64-bit word per value in text order, its kind in the top byte; a key is a
+    // string word before its value; a number's value is the word after it; a
+    // string's payload is where its 32-bit length and bytes lie in the string buffer.
+    using simdjson::internal::JSON_VALUE_MASK;
+    const std::uint64_t* const tape = document.tape.get();
+    const std::uint8_t* const strings = document.string_buf.get();
+    const auto textAt = [strings](std::uint64_t word) {
+        const std::uint8_t* at = strings + (word & JSON_VALUE_MASK);
+        std::uint32_t length = 0;
+        std::memcpy(&length, at, sizeof length);
+        return std::string_view(reinterpret_cast<const char*>(at + sizeof length), length);
+    };
+    const std::size_t end = (tape[0] & JSON_VALUE_MASK) - 1;  // the root's closing word, past the last value
+    for (std::size_t i = 1; i < end; ++i) {
+        std::uint64_t word = tape[i];
+        char kind = static_cast<char>(word >> 56);
+        if (kind == '}' || kind == ']') {
+            close();
+            continue;
+        }
+        std::uint32_t at = 0;
+        if (open_.empty()) {
+            file_.values.emplace_back();
+        } else {
+            Open& container = open_.back();
+            if (container.object) {
+                pendingKey_ = keep(textAt(word));
+                if (!keys_.insert(container.keys, open_.size() - 1, pendingKey_)) return twice(container.index);
+                word = tape[++i];
+                kind = static_cast<char>(word >> 56);
+            }
+            at = container.last = place(container.index, container.last);
+            if (container.object) {
+                file_.values[at].key_ = pendingKey_.data();
+                file_.values[at].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
+            }
+        }
+        Json& value = file_.values[at];
+        switch (kind) {
+            case '{':
+            case '[': {
+                const bool object = kind == '{';
+                value.type_ = object ? JsonType::Object : JsonType::Array;
+                // Checked before going one level deeper, as the streaming reports are.
+                if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(at));
+                open_.push_back({at, object, 0, keys_.open()});
+                break;
+            }
+            case '"': setText(value, textAt(word)); break;
+            case 'l':
+                value.type_ = JsonType::Integer;
+                value.scalar_.integer = static_cast<std::int64_t>(tape[++i]);
+                break;
+            case 'u':
+                value.type_ = JsonType::Unsigned;
+                value.scalar_.unsignedInteger = tape[++i];
+                break;
+            case 'd':
+                value.type_ = JsonType::Float;
+                std::memcpy(&value.scalar_.floating, &tape[++i], sizeof value.scalar_.floating);
+                break;
+            case 't':
+            case 'f':
+                value.type_ = JsonType::Boolean;
+                value.scalar_.flag = kind == 't';
+                break;
+            case 'n': break;        // a value starts as null
+            default: return false;  // a kind this reader does not know, with no problem noted
+        }
+    }
+    return true;
+}
+#endif
 
 namespace {
 
@@ -563,12 +601,12 @@ SourceReader::~SourceReader() {
 
 bool SourceReader::parseFast(SourceFile& file) {
     static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
-    simdjson::dom::element document;
-    if (parser_->fast.parse(file.source.bytes.get(), file.source.size, false).get(document) != simdjson::SUCCESS)
+    if (parser_->fast.parse(file.source.bytes.get(), file.source.size, false).error() != simdjson::SUCCESS)
         return false;
     JsonTreeBuilder builder(file);
-    if (!builder.copy(document)) refuse(file, builder.problem().value());
-    return true;
+    if (builder.copy(parser_->fast.doc)) return true;
+    if (!builder.problem()) return false;
+    refuse(file, *builder.problem());
 }
 #else
 struct SourceReader::Parser {};

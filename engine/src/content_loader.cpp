@@ -27,7 +27,7 @@ void ContentLoader::load() {
     data_.buildList.reserve(entries.size());
     for (const BuildListEntry& entry : entries) data_.buildList.push_back({entry.name, {}});
     for (std::size_t i = 0; i < data_.buildList.size(); ++i)
-        sceneIndex_.emplace(data_.buildList[i].name, static_cast<int>(i));
+        sceneIndex_.insert(data_.buildList[i].name, static_cast<int>(i));
     data_.scenes.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ContentFile& file = find(build, *entries[i].file, "scene file");
@@ -51,6 +51,7 @@ SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& n
     TreeReader reader(*this, source, std::nullopt, 0);
     if (const Json* objects = member(source.root(), "objects")) {
         expectList(source, *objects, "\"objects\"");
+        reader.reserveFor(*objects);
         for (const Json& object : *objects) reader.readObject(object, -1);
     }
     SceneDef scene = reader.finish();
@@ -61,14 +62,17 @@ SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& n
 
 // The first of a name wins, as in the registry's and the class's own lookups.
 const engine::ClassInfo* ContentLoader::classNamed(std::string_view name) {
-    if (classesByName_.empty())
-        for (const auto& cls : classes_.all()) classesByName_.emplace(cls->name, cls.get());
-    const auto known = classesByName_.find(name);
-    return known != classesByName_.end() ? known->second : nullptr;
+    const auto& all = classes_.all();
+    if (classesByName_.empty()) {
+        classesByName_.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) classesByName_.insert(all[i]->name, static_cast<int>(i));
+    }
+    const int known = classesByName_.find(name);
+    return known >= 0 ? all[static_cast<std::size_t>(known)].get() : nullptr;
 }
 
 bool ContentLoader::isScene(std::string_view name) const {
-    return sceneIndex_.contains(name);
+    return sceneIndex_.find(name) >= 0;
 }
 
 std::string ContentLoader::sceneNames() const {

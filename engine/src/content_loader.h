@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/class_registry.h"
@@ -60,12 +59,12 @@ private:
     bool recording_ = false;
     std::vector<ReadFile> filesRead_;
     std::unordered_set<std::string> recorded_;
-    TextMap<ContentFile> found_;                            // by the path as written
-    TextMap<std::size_t> clipIndex_;                        // by location: one clip per file
-    std::unordered_map<std::string_view, int> sceneIndex_;  // views into data_.buildList
+    TextMap<ContentFile> found_;      // by the path as written
+    TextMap<std::size_t> clipIndex_;  // by location: one clip per file
+    TextIndex sceneIndex_;            // views into data_.buildList
     // Hashed once per load: the registry searches by name one by one, and a scene
     // names the same classes again and again.
-    std::unordered_map<std::string_view, const engine::ClassInfo*> classesByName_;
+    TextIndex classesByName_;  // to indices in the registry's list
 };
 
 }  // namespace engine

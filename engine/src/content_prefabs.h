@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/src/content_file.h"
@@ -15,6 +14,7 @@ namespace engine {
 class ContentLoader;
 
 struct PrefabEntry {
+    std::string_view key;  // a view into its file's source
     const Json* node = nullptr;
     Tree tree;      // its objects, nested instances copied in
     int depth = 0;  // 1, plus the depth of the deepest prefab it places
@@ -38,11 +38,12 @@ public:
 private:
     struct PrefabFile {
         SourceFile source;
-        std::unordered_map<std::string_view, PrefabEntry> entries;  // keys are views into the source
+        std::vector<PrefabEntry> entries;  // in the file's order
+        TextIndex byKey;                   // to indices in entries
     };
 
     PrefabFile& file(const ContentFile& found);
-    void read(PrefabFile& file, std::string_view key, PrefabEntry& entry, int depth);
+    void read(PrefabFile& file, PrefabEntry& entry, int depth);
 
     ContentLoader& loader_;
     TextMap<std::unique_ptr<PrefabFile>> files_;  // by location

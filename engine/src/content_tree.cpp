@@ -9,6 +9,7 @@
 #include "engine/limits.h"
 #include "engine/src/content_loader.h"
 #include "engine/src/content_prefabs.h"
+#include "engine/src/text_map.h"
 
 namespace engine {
 
@@ -21,12 +22,36 @@ void shiftIndices(FieldSetting& setting, int by) {
         for (BindingDef& binding : *bindings) binding.target.index += by;
 }
 
+// What a tree's own objects hold. Only counted: anything malformed is left for the
+// reading to refuse, at its place.
+struct TreeSize {
+    std::size_t objects = 0, components = 0, settings = 0;
+};
+
+void count(const Json& object, TreeSize& size) {
+    if (!object.is_object()) return;
+    ++size.objects;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it->is_array()) continue;
+        if (sameText(it.key(), "children")) {
+            for (const Json& child : *it) count(child, size);
+        } else if (sameText(it.key(), "components")) {
+            for (const Json& component : *it) {
+                ++size.components;
+                if (!component.is_object()) continue;
+                for (auto field = component.begin(); field != component.end(); ++field)
+                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- siblings
 
 std::size_t SiblingIndex::hash(int parent, std::string_view name) {
-    const std::size_t text = std::hash<std::string_view>{}(name);
+    const std::size_t text = textHash(name);
     return text ^ (static_cast<std::size_t>(parent) + 0x9E3779B9u + (text << 6) + (text >> 2));
 }
 
@@ -68,6 +93,13 @@ bool SiblingIndex::add(const Tree& tree, int index) {
     return true;
 }
 
+void SiblingIndex::reserve(std::size_t count) {
+    if (count <= kScanned || !slots_.empty()) return;
+    std::size_t size = 4 * kScanned;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, -1);
+}
+
 void SiblingIndex::rebuild(const Tree& tree, int count) {
     slots_.assign(std::max<std::size_t>(4 * kScanned, 2 * slots_.size()), -1);
     for (int index = 0; index < count; ++index) {
@@ -95,7 +127,7 @@ NameIndex::Named NameIndex::find(std::string_view name) const {
 // The slot that counts `name`, or the free one where it would.
 std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = textHash(name) & mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
         if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
     }
@@ -135,33 +167,49 @@ void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
 
 // ---------------------------------------------------------------- objects
 
+void TreeReader::reserveFor(const Json& objects) {
+    TreeSize size;
+    if (objects.is_array())
+        for (const Json& object : objects) count(object, size);
+    else
+        count(objects, size);
+    tree_.objects.reserve(size.objects);
+    tree_.components.reserve(size.components);
+    tree_.settings.reserve(size.settings);
+    siblings_.reserve(size.objects);
+}
+
 void TreeReader::readObject(const Json& node, int parent) {
     expectObject(file_, node, "a scene object");
-    if (member(node, "prefab") != nullptr) return readInstance(node, parent);
-    checkKeys(file_, node, "an object", {"name", "active", "components", "children"});
-    const Json& name = required(file_, node, "name", "an object");
+    const ObjectMembers members = membersOf(node, kObjectKeyNames);
+    if (members[kPrefab] != nullptr) return readInstance(node, members, parent);
+    if (members.unknown || members[kEntry] != nullptr)
+        checkKeys(file_, node, "an object", {"name", "active", "components", "children"});
+    const Json& name = members[kName] != nullptr ? *members[kName] : required(file_, node, "name", "an object");
     makeRoom(1, name);
     std::string checkedName = objectName(name);
-    const Json* active = member(node, "active");
+    const Json* active = members[kActive];
     tree_.addObject(std::move(checkedName), parent, active == nullptr || flagOf(file_, *active, "active"));
     const int index = checkAdded(name);
     // Read before the children, so that the object's components are one run.
-    if (const Json* components = member(node, "components")) {
+    if (const Json* components = members[kComponents]) {
         expectList(file_, *components, "\"components\"");
         for (const Json& component : *components) readComponent(component);
     }
-    if (const Json* children = member(node, "children")) {
+    if (const Json* children = members[kChildren]) {
         expectList(file_, *children, "\"children\"");
         for (const Json& child : *children) readObject(child, index);
     }
 }
 
 // A copy of a prefab's tree, its root renamed or switched as the instance says.
-void TreeReader::readInstance(const Json& node, int parent) {
-    checkKeys(file_, node, "a prefab instance", {"prefab", "entry", "name", "active"});
-    const Json& fileNode = *member(node, "prefab");
+void TreeReader::readInstance(const Json& node, const ObjectMembers& members, int parent) {
+    if (members.unknown || members[kComponents] != nullptr || members[kChildren] != nullptr)
+        checkKeys(file_, node, "a prefab instance", {"prefab", "entry", "name", "active"});
+    const Json& fileNode = *members[kPrefab];
     textOf(file_, fileNode, "prefab");
-    const Json& entryNode = required(file_, node, "entry", "a prefab instance");
+    const Json& entryNode =
+        members[kEntry] != nullptr ? *members[kEntry] : required(file_, node, "entry", "a prefab instance");
     textOf(file_, entryNode, "entry");
     const PrefabEntry& entry = loader_.prefabs().place(file_, fileNode, entryNode, depth_);
     placedDepth_ = std::max(placedDepth_, entry.depth);
@@ -180,9 +228,9 @@ void TreeReader::readInstance(const Json& node, int parent) {
     };
     ObjectDef& root = copy(0);
     root.parent = parent;
-    const Json* name = member(node, "name");
+    const Json* name = members[kName];
     if (name != nullptr) root.name = objectName(*name);
-    if (const Json* active = member(node, "active")) root.active = flagOf(file_, *active, "active");
+    if (const Json* active = members[kActive]) root.active = flagOf(file_, *active, "active");
     checkAdded(name != nullptr ? *name : node);
     for (std::size_t i = 1; i < placed.objects.size(); ++i) {
         copy(i).parent += base;
@@ -226,13 +274,15 @@ int TreeReader::checkAdded(const Json& where) {
 
 void TreeReader::readComponent(const Json& node) {
     expectObject(file_, node, "a component");
-    checkKeys(file_, node, "a component", {"class", "fields"});
-    const Json& classNode = required(file_, node, "class", "a component");
+    static constexpr std::array<std::string_view, 2> kKeys = {"class", "fields"};
+    const Members<2> members = membersOf(node, kKeys);
+    if (members.unknown) checkKeys(file_, node, "a component", {"class", "fields"});
+    const Json& classNode = members[0] != nullptr ? *members[0] : required(file_, node, "class", "a component");
     const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
-    tree_.addComponent(cls);
+    ComponentDef& component = tree_.addComponent(cls);
     const std::size_t componentIndex = tree_.components.size() - 1;
-    const Json* fields = member(node, "fields");
+    const Json* fields = members[1];
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
     for (auto it = fields->begin(); it != fields->end(); ++it) {
@@ -243,9 +293,12 @@ void TreeReader::readComponent(const Json& node) {
                  std::string(it.key()) + " of " + cls->name + " is run-time state, which the scene cannot set");
         PendingReference site{&*it, componentIndex, tree_.settings.size(), {}};
         site_ = &site;
-        FieldValue value = readFieldValue(file_, *cls, *field, *it, *this);
+        // Read into its place: a value made apart and moved in costs two visits of the variant.
+        FieldSetting& setting = tree_.settings.emplace_back();
+        ++component.settings.count;
+        setting.field = field;
+        readFieldValue(file_, *cls, *field, *it, *this, setting.value);
         site_ = nullptr;
-        tree_.addSetting(field, std::move(value));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/scene_def.h"
 #include "engine/src/content_fields.h"
 #include "engine/src/content_file.h"
+#include "engine/src/content_members.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ public:
     // Adds tree's object `index`, the one after those added so far; false when a
     // sibling has its name.
     bool add(const Tree& tree, int index);
+    // Room for about `count` objects, so that the table is not made again as it fills.
+    void reserve(std::size_t count);
 
 private:
     static constexpr int kScanned = 8;  // trees of up to this many objects need no table
@@ -70,6 +74,9 @@ public:
     // below its root object. `depth` counts the prefabs open around the tree.
     TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
 
+    // Makes room for what `objects`, one object or a list of them, holds itself (not
+    // counting the prefabs it places), so that the tree's arrays are made once.
+    void reserveFor(const Json& objects);
     void readObject(const Json& node, int parent);
     Tree finish();
     // How deep prefabs are placed inside each other in this tree: 0 for none.
@@ -89,7 +96,13 @@ private:
         std::optional<std::size_t> binding;  // in a list of bindings; none for a field
     };
 
-    void readInstance(const Json& node, int parent);
+    // The keys of a scene object and of a prefab instance, looked up together.
+    enum ObjectKey : std::size_t { kName, kActive, kComponents, kChildren, kPrefab, kEntry, kObjectKeys };
+    static constexpr std::array<std::string_view, kObjectKeys> kObjectKeyNames = {"name",     "active", "components",
+                                                                                  "children", "prefab", "entry"};
+    using ObjectMembers = Members<kObjectKeys>;
+
+    void readInstance(const Json& node, const ObjectMembers& members, int parent);
     // A component of the object added last.
     void readComponent(const Json& node);
     std::string objectName(const Json& value);

@@ -1,21 +1,104 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
+
+// A hash for the short texts of content (names, keys, paths), a few instructions
+// where the standard one calls out to a byte loop: eight bytes at a time, the tail
+// read as two overlapping words. Content is the game's own, not an attacker's, so
+// speed matters more than resistance to chosen collisions.
+inline std::size_t textHash(std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    std::uint64_t hash = left * kMultiplier;
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    };
+    for (; left > 8; left -= 8, at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        mix(word);
+    }
+    if (left >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + left - 4, 4);
+        mix((static_cast<std::uint64_t>(first) << 32) | last);
+    } else if (left > 0) {
+        const auto byte = [at](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])); };
+        mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
 
 // Hashes any text alike, so that a map keyed by std::string is searched with a
 // string_view without making a string for each search.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const { return textHash(text); }
 };
 
 template <class Value>
 using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+// Texts that outlive the index, each to a number, in one table open-addressed by
+// textHash: one block of memory instead of a node per text, searched without a division.
+class TextIndex {
+public:
+    // Room for `count` texts without the table being made again.
+    void reserve(std::size_t count) {
+        if (2 * count > slots_.size()) rehash(2 * count);
+    }
+    // The number of `text`, or none: -1.
+    int find(std::string_view text) const {
+        if (slots_.empty()) return -1;
+        return slots_[slotOf(text)].value;
+    }
+    // Gives `text` the number `value` (0 or more) unless it has one; either way, the
+    // number it has.
+    int insert(std::string_view text, int value) {
+        if (2 * (used_ + 1) > slots_.size()) rehash(2 * (used_ + 1));
+        Slot& slot = slots_[slotOf(text)];
+        if (slot.value >= 0) return slot.value;
+        slot = {text, value};
+        ++used_;
+        return value;
+    }
+    bool empty() const { return used_ == 0; }
+
+private:
+    struct Slot {
+        std::string_view text;
+        int value = -1;  // -1 for a free slot
+    };
+
+    // The slot that holds `text`, or the free one where it would go.
+    std::size_t slotOf(std::string_view text) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].value < 0 || slots_[slot].text == text) return slot;
+    }
+    void rehash(std::size_t atLeast) {
+        std::size_t size = 16;
+        while (size < atLeast) size *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        for (const Slot& slot : old)
+            if (slot.value >= 0) slots_[slotOf(slot.text)] = slot;
+    }
+
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::size_t used_ = 0;
+};
 
 }  // namespace engine

@@ -254,6 +254,8 @@ const BadCase kBadCases[] = {
     {"nul_after_value", {{"scenes/main.json", std::string(R"({"objects": []}$)") + std::string(1, '\0') + "junk"}}, "a NUL byte (0x00), which JSON text never holds"},
     {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "number overflow parsing '1e999'"},
     {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(engine::limits::kJsonNesting - 1, '[') + "$" + std::string(45, '[') + std::string(engine::limits::kJsonNesting + 44, ']') + "}"}}, "values are nested more than 64 levels deep (the nesting limit)"},
+    // One level too deep only: the fast parser reads it, and the copy of its tree refuses it.
+    {"nested_one_level_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(engine::limits::kJsonNesting - 1, '[') + "$[" + std::string(engine::limits::kJsonNesting, ']') + "}"}}, "values are nested more than 64 levels deep (the nesting limit)"},
     {"lines_and_characters_counted", {{"scenes/main.json", "{\"objects\": [\n  {\"name\": \"Çağrı\", \"active\": $\"yes\"}]}"}}, "\"active\" should be true or false, found a string"},
     // The build list.
     {"build_list_empty", {{"build.json", R"({"scenes": $[]})"}}, "the build list names no scene"},
