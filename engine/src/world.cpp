@@ -112,6 +112,16 @@ void World::createObjects(const SceneDef& def) {
     }
 }
 
+// In line in createComponents: a scene made again makes each of its components here.
+inline platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
+    const std::size_t index = object.components().size();
+    platform::Component& created = *SceneObjectAccess::addRecord(object, cls).component;
+    ComponentAccess::bind(created, object.ref(), services_, handles_.acquire(created));
+    pendingStarts_.push_back({&object, index});
+    if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
+    return created;
+}
+
 void World::createComponents(const SceneDef& def) {
     const std::size_t total = def.components.size();
     pendingStarts_.reserve(total);
@@ -156,15 +166,6 @@ void World::runCreationHooks() {
             errors_.guard({record.cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
         }
     }
-}
-
-platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
-    const std::size_t index = object.components().size();
-    platform::Component& created = *SceneObjectAccess::addRecord(object, cls).component;
-    ComponentAccess::bind(created, object.ref(), services_, handles_.acquire(created));
-    pendingStarts_.push_back({&object, index});
-    if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
-    return created;
 }
 
 void World::runStartHooks() {
