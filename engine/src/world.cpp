@@ -161,9 +161,16 @@ void World::runCreationHooks() {
         // they were added, and the records may move, so they are reached afresh by index.
         const std::size_t count = object->components().size();
         for (std::size_t i = 0; i < count; ++i) {
+            // As guard() does, with where it failed made only when it did; the record is
+            // read first, as the hook may move it.
             const ComponentRecord& record = object->components()[i];
+            const engine::ClassInfo* cls = record.cls;
             platform::Component& component = *record.component;
-            errors_.guard({record.cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
+            try {
+                ComponentAccess::awake(component);
+            } catch (...) {
+                errors_.hookFailed({cls, &component, object, "awake"}, std::current_exception());
+            }
         }
     }
 }
