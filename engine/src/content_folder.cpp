@@ -86,7 +86,7 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = "the " + std::string(what) + " " + quoted() + " cannot be read: " + error.message();
         return std::nullopt;
     }
-    return ContentFile{normal.generic_string(), location, size};
+    return ContentFile{normal.generic_string(), location.native(), size};
 }
 
 // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
@@ -106,7 +106,10 @@ bool ContentFolder::isPlain(std::string_view written) {
 std::optional<ContentFile> ContentFolder::foundAt(std::string_view folder, std::string_view name) const {
     const std::optional<fs::path>& resolvedFolder = resolved(folder);
     if (!resolvedFolder) return std::nullopt;
-    fs::path location = *resolvedFolder / name;
+    // As operator/ joins them, without parsing the result into parts.
+    std::string location = resolvedFolder->native();
+    if (!location.ends_with('/')) location += '/';
+    location += name;
     struct stat status {};
     if (::lstat(location.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return ContentFile{{}, std::move(location), static_cast<std::uintmax_t>(status.st_size)};

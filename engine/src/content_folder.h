@@ -13,7 +13,7 @@ namespace engine {
 // A file of the content folder, found from a path written in content.
 struct ContentFile {
     std::string relative;            // normalised, with '/', as messages show it
-    std::filesystem::path location;  // links resolved: for reading, and for telling files apart
+    std::string location;            // links resolved: for reading, and for telling files apart
     std::uintmax_t size = 0;         // in bytes, when it was found
 };
 
