@@ -304,7 +304,7 @@ void TreeReader::readComponent(const Json& node) {
         FieldSetting& setting = tree_.settings.emplace_back();
         ++component.settings.count;
         setting.field = field;
-        readFieldValue(file_, *cls, *field, *it, *this, setting.value);
+        readField(file_, *cls, *field, *it, *this, setting.value);
         site_ = nullptr;
     }
 }
