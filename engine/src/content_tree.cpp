@@ -165,11 +165,9 @@ std::string TreeReader::sceneNames() const {
 platform::AudioClip TreeReader::clip(const SourceFile& from, const Json& path) {
     return loader_.clip(from, path);
 }
+// Only while readComponent reads a setting: the last of the tree's, in its last component.
 void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
-    PendingReference pending = *site_;
-    pending.where = &where;
-    pending.binding = binding;
-    pending_.push_back(pending);
+    pending_.push_back({&where, tree_.components.size() - 1, tree_.settings.size() - 1, binding});
 }
 
 // ---------------------------------------------------------------- objects
@@ -288,7 +286,6 @@ void TreeReader::readComponent(const Json& node) {
     const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
     ComponentDef& component = tree_.addComponent(cls);
-    const std::size_t componentIndex = tree_.components.size() - 1;
     const Json* fields = members[1];
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
@@ -298,14 +295,11 @@ void TreeReader::readComponent(const Json& node) {
         if (!field->sceneSet)
             fail(file_, *it,
                  std::string(it.key()) + " of " + cls->name + " is run-time state, which the scene cannot set");
-        PendingReference site{&*it, componentIndex, tree_.settings.size(), {}};
-        site_ = &site;
         // Read into its place: a value made apart and moved in costs two visits of the variant.
         FieldSetting& setting = tree_.settings.emplace_back();
         ++component.settings.count;
         setting.field = field;
         readField(file_, *cls, *field, *it, *this, setting.value);
-        site_ = nullptr;
     }
 }
 
