@@ -17,7 +17,7 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
     bool activeSelf() const { return (state_ & kActive) != 0; }
     // Live: this object and all its ancestors are active.
     bool activeInHierarchy() const { return live_; }
@@ -39,8 +39,10 @@ public:
     Ref<T> addComponent();
 
 protected:
+    // The name is kept by reference, not copied: its maker keeps the text alive for as
+    // long as the object (the engine's scene definitions outlive every object made from them).
     GameObject(const std::string& name, bool active, bool watched)
-        : name_(name), state_(static_cast<std::uint8_t>((active ? kActive : 0) | (watched ? kWatched : 0))) {}
+        : name_(&name), state_(static_cast<std::uint8_t>((active ? kActive : 0) | (watched ? kWatched : 0))) {}
     ~GameObject() = default;
 
     // The engine's part of setActive: records the setting, and for a change stores
@@ -60,7 +62,7 @@ private:
     static constexpr std::uint8_t kActive = 1;
     static constexpr std::uint8_t kWatched = 2;
 
-    std::string name_;
+    const std::string* name_;
     RefBase self_;
     std::uint8_t state_;  // kActive | kWatched: one byte to compare in setActive
     bool live_ = false;

@@ -1,12 +1,14 @@
 #include "engine/src/scene_instance.h"
 
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
 
 namespace {
 
-SceneObject* childNamed(const std::vector<SceneObject*>& among, std::string_view name) {
+SceneObject* childNamed(std::span<SceneObject* const> among, std::string_view name) {
     for (SceneObject* object : among)
         if (object->name() == name) return object;
     return nullptr;
@@ -14,11 +16,34 @@ SceneObject* childNamed(const std::vector<SceneObject*>& among, std::string_view
 
 }  // namespace
 
-void SceneObjectAccess::attach(SceneObject& object, SceneObject* parent, Scene& scene) {
-    object.parent_ = parent;
-    object.scene_ = &scene;
-    if (parent != nullptr) parent->children_.push_back(&object);
-    object.storeLive(object.activeSelf() && (parent == nullptr || parent->live()));
+void SceneObjectAccess::tooManyChildren(const SceneObject& parent) {
+    throw std::logic_error("object " + parent.path() + ": more children than made room for");
+}
+
+ComponentRecord& SceneObjectAccess::addGrown(SceneObject& object, const ClassInfo& cls) {
+    std::shared_ptr<platform::Component> component = cls.create();
+    std::vector<ComponentRecord>& grown = object.grown_;
+    if (grown.empty()) {
+        grown.reserve(object.componentCount_ + 1);
+        const std::span<ComponentRecord> records = components(object);
+        grown.assign(std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        std::destroy(records.begin(), records.end());
+    }
+    ComponentRecord& record = grown.emplace_back(ComponentRecord{&cls, std::move(component)});
+    object.components_ = grown.data();
+    object.componentCount_ = static_cast<std::uint32_t>(grown.size());
+    object.componentRoom_ = object.componentCount_;
+    return record;
+}
+
+void SceneObjectAccess::dropComponents(SceneObject& object) {
+    if (object.grown_.empty()) {
+        const std::span<ComponentRecord> records = components(object);
+        std::destroy(records.begin(), records.end());
+    } else {
+        object.grown_.clear();
+    }
+    object.componentCount_ = 0;
 }
 
 void SceneObjectAccess::refreshLive(SceneObject& object, LiveChange& change) {
@@ -27,37 +52,36 @@ void SceneObjectAccess::refreshLive(SceneObject& object, LiveChange& change) {
     object.storeLive(live);
     change.changed = true;
     change.becameLive = change.becameLive || live;
-    for (SceneObject* child : object.children_) refreshLive(*child, change);
+    for (SceneObject* child : object.children()) refreshLive(*child, change);
 }
 
-SceneInstance::SceneInstance(std::string name, int buildIndex, std::size_t objectCount) {
-    restart(std::move(name), buildIndex, objectCount);
+SceneInstance::SceneInstance(std::string name, int buildIndex, std::size_t objectCount, std::size_t componentCount) {
+    restart(std::move(name), buildIndex, objectCount, componentCount);
 }
 
 void SceneInstance::clear() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) storage_[i].reset();
+    for (SceneObject* object : objects_) SceneObjectAccess::dropComponents(*object);
+    for (SceneObject* object : objects_) std::destroy_at(object);
     objects_.clear();
     roots_.clear();
+    childrenUsed_ = 0;
+    recordsUsed_ = 0;
 }
 
-void SceneInstance::restart(std::string name, int buildIndex, std::size_t objectCount) {
+void SceneInstance::restart(std::string name, int buildIndex, std::size_t objectCount, std::size_t componentCount) {
     clear();
     name_ = std::move(name);
     buildIndex_ = buildIndex;
-    if (objectCount > capacity_) {
-        storage_ = std::make_unique<std::optional<SceneObject>[]>(objectCount);
-        capacity_ = objectCount;
+    if (objectCount > objectRoom_.capacity()) {
+        objectRoom_ = Room<SceneObject>(objectCount);
+        children_ = Room<SceneObject*>(objectCount);
     }
+    if (componentCount > records_.capacity()) records_ = Room<ComponentRecord>(componentCount);
     objects_.reserve(objectCount);
 }
 
-SceneObject& SceneInstance::add(World& world, const std::string& name, bool active, SceneObject* parent) {
-    if (objects_.size() == capacity_) throw std::logic_error("scene " + name_ + ": more objects than made room for");
-    SceneObject& object = storage_[objects_.size()].emplace(world, name, active);
-    SceneObjectAccess::attach(object, parent, *this);
-    objects_.push_back(&object);
-    if (parent == nullptr) roots_.push_back(&object);
-    return object;
+void SceneInstance::tooMany() const {
+    throw std::logic_error("scene " + name_ + ": more objects, children or components than made room for");
 }
 
 SceneObject* SceneInstance::find(std::string_view pathOrName) const {
@@ -67,13 +91,13 @@ SceneObject* SceneInstance::find(std::string_view pathOrName) const {
 }
 
 SceneObject* SceneInstance::findPath(std::string_view path) const {
-    const std::vector<SceneObject*>* level = &roots_;
+    std::span<SceneObject* const> level = roots_;
     for (;;) {
         const std::size_t cut = path.find('/');
-        SceneObject* found = childNamed(*level, path.substr(0, cut));
+        SceneObject* found = childNamed(level, path.substr(0, cut));
         if (found == nullptr || cut == std::string_view::npos) return found;
         path.remove_prefix(cut + 1);
-        level = &found->children();
+        level = found->children();
     }
 }
 

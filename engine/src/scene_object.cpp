@@ -4,10 +4,6 @@
 
 namespace engine {
 
-// The name is copied once, straight into place: a scene made again makes every object anew.
-SceneObject::SceneObject(World& world, const std::string& name, bool active)
-    : platform::GameObject(name, active, world.watchingActive()), world_(&world) {}
-
 void SceneObject::setWatched(bool watched) {
     storeWatched(watched);
 }
@@ -18,13 +14,13 @@ std::string SceneObject::path() const {
 }
 
 const ComponentRecord* SceneObject::findByClass(std::string_view className) const {
-    for (const ComponentRecord& record : components_)
+    for (const ComponentRecord& record : components())
         if (record.cls->name == className) return &record;
     return nullptr;
 }
 
 const ComponentRecord* SceneObject::findByType(std::type_index type) const {
-    for (const ComponentRecord& record : components_)
+    for (const ComponentRecord& record : components())
         if (record.cls->foundAs(type)) return &record;
     return nullptr;
 }

@@ -41,10 +41,10 @@ void World::end() {
 void World::load(const SceneDef& def, int buildIndex) {
     unload();
     if (spareScene_ != nullptr) {
-        spareScene_->restart(def.name, buildIndex, def.objects.size());
+        spareScene_->restart(def.name, buildIndex, def.objects.size(), def.components.size());
         scene_ = std::move(spareScene_);
     } else {
-        scene_ = std::make_unique<SceneInstance>(def.name, buildIndex, def.objects.size());
+        scene_ = std::make_unique<SceneInstance>(def.name, buildIndex, def.objects.size(), def.components.size());
     }
     errors_.setScene(scene_.get());
     createObjects(def);
@@ -65,12 +65,6 @@ void World::unload() {
     // outlive this; their handles already read missing. The rest end here, object by
     // object in scene order, with the scene already gone from the world.
     std::unique_ptr<SceneInstance> old = std::move(scene_);
-    spareChildLists_.restart(old->objects().size());
-    spareRecordLists_.restart(old->objects().size());
-    for (SceneObject* object : old->objects()) {
-        spareRecordLists_.keep(SceneObjectAccess::components(*object));
-        spareChildLists_.keep(SceneObjectAccess::children(*object));
-    }
     old->clear();
     spareScene_ = std::move(old);
 }
@@ -112,8 +106,8 @@ void World::createObjects(const SceneDef& def) {
             errors_.report("scene " + def.name + ": object " + objectDef.name +
                            ": its parent does not come before it; it becomes a root object");
         }
-        SceneObject& object = scene_->add(*this, objectDef.name, objectDef.active, parent);
-        SceneObjectAccess::children(object) = spareChildLists_.take(childCounts_[i]);
+        SceneObject& object = scene_->add(*this, objectDef.name, objectDef.active, watchingActive_, parent,
+                                          childCounts_[i], objectDef.components.count);
         SceneObjectAccess::bindHandle(object, handles_.acquire(object));
     }
 }
@@ -127,9 +121,7 @@ void World::createComponents(const SceneDef& def) {
 
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         SceneObject& object = *scene_->objects()[i];
-        const std::span<const ComponentDef> components = def.componentsOf(def.objects[i]);
-        SceneObjectAccess::components(object) = spareRecordLists_.take(components.size());
-        for (const ComponentDef& componentDef : components) {
+        for (const ComponentDef& componentDef : def.componentsOf(def.objects[i])) {
             if (creatable(componentDef))
                 created_.push_back(&createComponent(object, *componentDef.cls));
             else
@@ -155,24 +147,22 @@ void World::applySceneValues(const SceneDef& def) {
 
 void World::runCreationHooks() {
     for (SceneObject* object : scene_->objects()) {
-        std::vector<ComponentRecord>& records = SceneObjectAccess::components(*object);
         // A hook may add components to this object: those ran their creation hook as
-        // they were added, and the vector may move, so records are reached by index.
-        const std::size_t count = records.size();
+        // they were added, and the records may move, so they are reached afresh by index.
+        const std::size_t count = object->components().size();
         for (std::size_t i = 0; i < count; ++i) {
-            platform::Component& component = *records[i].component;
-            errors_.guard({records[i].cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
+            const ComponentRecord& record = object->components()[i];
+            platform::Component& component = *record.component;
+            errors_.guard({record.cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
         }
     }
 }
 
 platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
-    std::shared_ptr<platform::Component> component = cls.create();
-    ComponentAccess::bind(*component, object.ref(), services_, handles_.acquire(*component));
-    std::vector<ComponentRecord>& records = SceneObjectAccess::components(object);
-    pendingStarts_.push_back({&object, records.size()});
-    records.push_back({&cls, std::move(component)});
-    platform::Component& created = *records.back().component;
+    const std::size_t index = object.components().size();
+    platform::Component& created = *SceneObjectAccess::addRecord(object, cls).component;
+    ComponentAccess::bind(created, object.ref(), services_, handles_.acquire(created));
+    pendingStarts_.push_back({&object, index});
     if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
     return created;
 }

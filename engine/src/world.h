@@ -61,33 +61,6 @@ private:
         const engine::ClassInfo* cls;
     };
 
-    // The lists a destroyed scene's objects leave behind, emptied, handed out again
-    // in scene order: a reload of the same scene finds each one at its size already.
-    template <class T>
-    class SpareLists {
-    public:
-        // Ready to keep the lists of `count` objects, made room for at once.
-        void restart(std::size_t count) {
-            lists_.clear();
-            lists_.reserve(count);
-            next_ = 0;
-        }
-        // Empties `list` (destroying its elements in order) and keeps its storage.
-        void keep(std::vector<T>& list) {
-            list.clear();
-            lists_.push_back(std::move(list));
-        }
-        std::vector<T> take(std::size_t size) {
-            std::vector<T> list = next_ < lists_.size() ? std::move(lists_[next_++]) : std::vector<T>();
-            list.reserve(size);
-            return list;
-        }
-
-    private:
-        std::vector<std::vector<T>> lists_;
-        std::size_t next_ = 0;
-    };
-
     // Every handle of the scene released, its players and pending lists let go: what
     // ending it takes before its objects end.
     void releaseScene();
@@ -124,8 +97,6 @@ private:
     // Each scene's values, compiled the second time the scene is made (null after the first).
     std::unordered_map<const SceneDef*, std::unique_ptr<const SceneValues>> compiledValues_;
     const ClassInfo* audioPlayerClass_ = nullptr;
-    SpareLists<SceneObject*> spareChildLists_;
-    SpareLists<ComponentRecord> spareRecordLists_;
     // The last scene, emptied: the next one is made in its storage.
     std::unique_ptr<SceneInstance> spareScene_;
     // Known once, so that a rebuild compares pointers rather than type names.

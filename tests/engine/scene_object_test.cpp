@@ -1,5 +1,6 @@
 #include "engine/scene_object.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,45 @@ TEST_F(ComponentLookupTest, GetComponentFindsAndAddComponentCreatesAPlayerWithIt
     EXPECT_FALSE(added->isPlaying());
     EXPECT_EQ(object("Box").components().size(), 2u);
     EXPECT_EQ(probe.getComponent<Probe>().tryGet(), &probe);
+}
+
+TEST_F(ComponentLookupTest, ComponentsAddedByCreationHooksStayWithTheirObjectsThroughReloads) {
+    // Box has room for a second component, which names a class that cannot be made: its
+    // first added component takes that room, its second moves its list out of the
+    // scene's block, as Full's one does; After comes behind both in the block.
+    engine::ClassInfo abstract;
+    abstract.name = "Abstract";
+    classes.add(std::move(abstract));
+    testsupport::SceneBuilder m = maker("m");
+    const int box = m.object("Box");
+    m.with(box, "Probe", {{"label", std::string("box")}}).with(box, "Abstract");
+    m.with(m.object("Full"), "Probe", {{"label", std::string("full")}});
+    m.with(m.object("After"), "Probe", {{"label", std::string("after")}});
+    Probe::action = [](Probe& probe, std::string_view hook) {
+        if (hook != "awake") return;
+        const int adds = probe.label == "box" ? 2 : probe.label == "full" ? 1 : 0;
+        for (int i = 0; i < adds; ++i) probe.addComponent<platform::AudioSource>();
+    };
+    run({m.def()});
+
+    const auto classesOn = [this](const char* name) {
+        std::vector<std::string> found;
+        for (const engine::ComponentRecord& record : object(name).components()) {
+            EXPECT_EQ(&record.component->gameObject(), &object(name)) << name;
+            found.push_back(record.cls->name);
+        }
+        return found;
+    };
+    for (int load = 1; load <= 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        EXPECT_THAT(classesOn("Box"), ElementsAre("Probe", "AudioSource", "AudioSource"));
+        EXPECT_THAT(classesOn("Full"), ElementsAre("Probe", "AudioSource"));
+        EXPECT_THAT(classesOn("After"), ElementsAre("Probe"));
+        EXPECT_EQ(errors.lines.size(), static_cast<std::size_t>(load)) << "the component naming no class, each load";
+        engine->services().scenes().loadScene(0);
+        frames(1);
+    }
+    EXPECT_EQ(std::count(Probe::events.begin(), Probe::events.end(), "box:awake"), 4);
 }
 
 class Unregistered : public platform::Component {};

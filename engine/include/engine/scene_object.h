@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -16,18 +18,21 @@ class World;
 // scene, so pointers to them stay valid until the scene is destroyed.
 class SceneObject final : public platform::GameObject {
 public:
-    // Made only by the engine's world, which `World` stands for.
-    SceneObject(World& world, const std::string& name, bool active);
+    // Made only by the engine's world, which `World` stands for, with the name its scene's
+    // definition keeps: that outlives every object made from it. `watched`: the world
+    // watches every setting of active flags (the trace).
+    SceneObject(World& world, const std::string& name, bool active, bool watched)
+        : platform::GameObject(name, active, watched), world_(&world) {}
 
     SceneObject* parent() const { return parent_; }
-    const std::vector<SceneObject*>& children() const { return children_; }
+    std::span<SceneObject* const> children() const { return {children_, childCount_}; }
     // "Root/Child/Leaf", from the scene root.
     std::string path() const;
     // This object and all its ancestors are active; kept up to date as flags change.
     bool live() const { return activeInHierarchy(); }
     Scene& scene() const { return *scene_; }
 
-    const std::vector<ComponentRecord>& components() const { return components_; }
+    std::span<const ComponentRecord> components() const { return {components_, componentCount_}; }
     const ComponentRecord* findByClass(std::string_view className) const;
     const ComponentRecord* findByType(std::type_index type) const;
 
@@ -43,8 +48,16 @@ private:
 
     World* world_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<ComponentRecord> components_;
+    // Both lists live in blocks of the scene, made once for all its objects, each object
+    // given room for as many as its definition names. A component added past that room
+    // moves the records into `grown_`, the object's own list, for the rest of the scene.
+    SceneObject** children_ = nullptr;
+    std::uint32_t childCount_ = 0;
+    std::uint32_t childRoom_ = 0;
+    ComponentRecord* components_ = nullptr;
+    std::uint32_t componentCount_ = 0;
+    std::uint32_t componentRoom_ = 0;
+    std::vector<ComponentRecord> grown_;
     Scene* scene_ = nullptr;
 };
 
