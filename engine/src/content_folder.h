@@ -12,9 +12,9 @@ namespace engine {
 
 // A file of the content folder, found from a path written in content.
 struct ContentFile {
-    std::string relative;            // normalised, with '/', as messages show it
-    std::string location;            // links resolved: for reading, and for telling files apart
-    std::uintmax_t size = 0;         // in bytes, when it was found
+    std::string relative;     // normalised, with '/', as messages show it
+    std::string location;     // links resolved: for reading, and for telling files apart
+    std::uintmax_t size = 0;  // in bytes, when it was found
 };
 
 // The content folder and the one way from a path written in content to a file in
