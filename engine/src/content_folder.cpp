@@ -32,6 +32,17 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = "the path " + quoted() + " holds a NUL character (\\u0000), which no file name can hold";
         return std::nullopt;
     }
+    // The common case without the path library's parsing: a plain path is its own
+    // normal form.
+    if (isPlain(written)) {
+        const std::size_t slash = written.rfind('/');
+        const std::string_view folderPart =
+            slash == std::string_view::npos ? std::string_view() : written.substr(0, slash);
+        if (std::optional<ContentFile> file = foundAt(folderPart, written.substr(slash + 1))) {
+            file->relative = written;
+            return file;
+        }
+    }
     const fs::path path(written);
     if (path.has_root_name() || path.has_root_directory()) {
         problem = quoted() + " is an absolute path; paths in content are relative to the content folder";
@@ -42,15 +53,12 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = quoted() + " leads out of the content folder";
         return std::nullopt;
     }
-    std::error_code error;
-    // The common case in one look: a regular file, not a link, in a folder already resolved.
-    if (const std::optional<fs::path>& folder = resolved(normal.parent_path()); folder && contains(*folder)) {
-        fs::path location = *folder / normal.filename();
-        struct stat status {};
-        if (::lstat(location.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            return ContentFile{normal.generic_string(), std::move(location),
-                               static_cast<std::uintmax_t>(status.st_size)};
+    if (std::optional<ContentFile> file =
+            foundAt(normal.parent_path().generic_string(), normal.filename().generic_string())) {
+        file->relative = normal.generic_string();
+        return file;
     }
+    std::error_code error;
     // An existing file resolves in one step; only a missing one needs the slower form,
     // which resolves as much of the path as exists.
     fs::path location = fs::canonical(root_ / normal, error);
@@ -78,13 +86,41 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = "the " + std::string(what) + " " + quoted() + " cannot be read: " + error.message();
         return std::nullopt;
     }
-    return ContentFile{normal.generic_string(), location, size};
+    return ContentFile{normal.generic_string(), location.native(), size};
 }
 
-const std::optional<fs::path>& ContentFolder::resolved(const fs::path& folder) const {
-    const std::string key = folder.generic_string();
-    if (const auto known = folders_.find(key); known != folders_.end()) return known->second;
-    return folders_.emplace(key, resolve(folder)).first->second;
+// Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
+bool ContentFolder::isPlain(std::string_view written) {
+    if (written.empty() || written.find('\0') != std::string_view::npos) return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(written.find('/', start), written.size());
+        const std::string_view part = written.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == written.size()) return true;
+        start = end + 1;
+    }
+}
+
+// The common case in one look: a regular file, not a link, in a folder already
+// resolved; the file's relative path is left for the caller to fill in.
+std::optional<ContentFile> ContentFolder::foundAt(std::string_view folder, std::string_view name) const {
+    const std::optional<fs::path>& resolvedFolder = resolved(folder);
+    if (!resolvedFolder) return std::nullopt;
+    // As operator/ joins them, without parsing the result into parts.
+    std::string location = resolvedFolder->native();
+    if (!location.ends_with('/')) location += '/';
+    location += name;
+    struct stat status {};
+    if (::lstat(location.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return ContentFile{{}, std::move(location), static_cast<std::uintmax_t>(status.st_size)};
+}
+
+// Cached with the answer whether it lies inside the content folder: none when not.
+const std::optional<fs::path>& ContentFolder::resolved(std::string_view folder) const {
+    if (const auto known = folders_.find(folder); known != folders_.end()) return known->second;
+    std::optional<fs::path> canonical = resolve(fs::path(folder));
+    if (canonical && !contains(*canonical)) canonical.reset();
+    return folders_.emplace(std::string(folder), std::move(canonical)).first->second;
 }
 
 std::optional<fs::path> ContentFolder::resolve(const fs::path& folder) const {

@@ -5,15 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "engine/src/text_map.h"
 
 namespace engine {
 
 // A file of the content folder, found from a path written in content.
 struct ContentFile {
-    std::string relative;            // normalised, with '/', as messages show it
-    std::filesystem::path location;  // links resolved: for reading, and for telling files apart
-    std::uintmax_t size = 0;         // in bytes, when it was found
+    std::string relative;     // normalised, with '/', as messages show it
+    std::string location;     // links resolved: for reading, and for telling files apart
+    std::uintmax_t size = 0;  // in bytes, when it was found
 };
 
 // The content folder and the one way from a path written in content to a file in
@@ -30,14 +31,19 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
+    static bool isPlain(std::string_view written);
+    // The regular file `name` in `folder` (both as written, "/" between parts), when
+    // the folder resolves inside the content and the file is no link.
+    std::optional<ContentFile> foundAt(std::string_view folder, std::string_view name) const;
     bool contains(const std::filesystem::path& location) const;
-    // The canonical form of a folder of the content, resolved once: content names the
-    // same few folders again and again. None when it cannot be resolved.
-    const std::optional<std::filesystem::path>& resolved(const std::filesystem::path& folder) const;
+    // The canonical form of a folder of the content (written with '/'), resolved once:
+    // content names the same few folders again and again. None when it cannot be
+    // resolved or lies outside the content folder.
+    const std::optional<std::filesystem::path>& resolved(std::string_view folder) const;
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& folder) const;
 
     std::filesystem::path root_;  // canonical
-    mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> folders_;
+    mutable TextMap<std::optional<std::filesystem::path>> folders_;
 };
 
 }  // namespace engine

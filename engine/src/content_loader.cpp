@@ -96,7 +96,7 @@ const ContentFile& ContentLoader::find(const SourceFile& from, const Json& fileN
 
 platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& fileNode) {
     const ContentFile& file = find(from, fileNode, "clip");
-    const std::string& location = file.location.native();
+    const std::string& location = file.location;
     if (const auto known = clipIndex_.find(location); known != clipIndex_.end())
         return data_.clips[known->second].get();
     ClipRecipe recipe = readClipRecipe(read(file));

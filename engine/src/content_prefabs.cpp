@@ -42,7 +42,7 @@ void PrefabLibrary::readEveryEntry() {
 }
 
 PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
-    const std::string& location = found.location.native();
+    const std::string& location = found.location;
     if (const auto known = files_.find(location); known != files_.end()) return *known->second;
     auto made = std::make_unique<PrefabFile>(PrefabFile{loader_.read(found), {}, {}});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;

@@ -33,17 +33,24 @@ void count(const Json& object, TreeSize& size) {
     ++size.objects;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it->is_array()) continue;
-        if (sameText(it.key(), "children")) {
+        if (equalText(it.key(), "children")) {
             for (const Json& child : *it) count(child, size);
-        } else if (sameText(it.key(), "components")) {
+        } else if (equalText(it.key(), "components")) {
             for (const Json& component : *it) {
                 ++size.components;
                 if (!component.is_object()) continue;
                 for (auto field = component.begin(); field != component.end(); ++field)
-                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
+                    if (field->is_object() && equalText(field.key(), "fields")) size.settings += field->size();
             }
         }
     }
+}
+
+// As ClassInfo::field (the first of a name wins), comparing the short way.
+const engine::FieldInfo* fieldOf(const engine::ClassInfo& cls, std::string_view name) {
+    for (const engine::FieldInfo& field : cls.fields)
+        if (equalText(field.name, name)) return &field;
+    return nullptr;
 }
 
 }  // namespace
@@ -58,7 +65,7 @@ std::size_t SiblingIndex::hash(int parent, std::string_view name) {
 namespace {
 
 bool named(const ObjectDef& object, int parent, std::string_view name) {
-    return object.parent == parent && sameText(object.name, name);
+    return object.parent == parent && equalText(object.name, name);
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = textHash(name) & mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
-        if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
+        if (named.count == 0 || equalText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
     }
 }
 
@@ -158,11 +165,9 @@ std::string TreeReader::sceneNames() const {
 platform::AudioClip TreeReader::clip(const SourceFile& from, const Json& path) {
     return loader_.clip(from, path);
 }
+// Only while readComponent reads a setting: the last of the tree's, in its last component.
 void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
-    PendingReference pending = *site_;
-    pending.where = &where;
-    pending.binding = binding;
-    pending_.push_back(pending);
+    pending_.push_back({&where, tree_.components.size() - 1, tree_.settings.size() - 1, binding});
 }
 
 // ---------------------------------------------------------------- objects
@@ -281,24 +286,20 @@ void TreeReader::readComponent(const Json& node) {
     const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
     ComponentDef& component = tree_.addComponent(cls);
-    const std::size_t componentIndex = tree_.components.size() - 1;
     const Json* fields = members[1];
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
     for (auto it = fields->begin(); it != fields->end(); ++it) {
-        const engine::FieldInfo* field = cls->field(it.key());
+        const engine::FieldInfo* field = fieldOf(*cls, it.key());
         if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
         if (!field->sceneSet)
             fail(file_, *it,
                  std::string(it.key()) + " of " + cls->name + " is run-time state, which the scene cannot set");
-        PendingReference site{&*it, componentIndex, tree_.settings.size(), {}};
-        site_ = &site;
         // Read into its place: a value made apart and moved in costs two visits of the variant.
         FieldSetting& setting = tree_.settings.emplace_back();
         ++component.settings.count;
         setting.field = field;
-        readFieldValue(file_, *cls, *field, *it, *this, setting.value);
-        site_ = nullptr;
+        readField(file_, *cls, *field, *it, *this, setting.value);
     }
 }
 

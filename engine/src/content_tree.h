@@ -128,7 +128,6 @@ private:
     SiblingIndex siblings_;            // names differ among siblings
     std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole
     std::vector<PendingReference> pending_;
-    PendingReference* site_ = nullptr;  // the setting being read, for refer()
 };
 
 }  // namespace engine

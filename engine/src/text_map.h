@@ -42,6 +42,33 @@ inline std::size_t textHash(std::string_view text) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+// Whether two texts are equal, for the short texts of content: words compared in a
+// few loads, where comparing through the library calls out for each pair.
+inline bool equalText(std::string_view a, std::string_view b) {
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    const auto word = [](const char* at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, 8);
+        return value;
+    };
+    const auto half = [](const char* at) {
+        std::uint32_t value;
+        std::memcpy(&value, at, 4);
+        return value;
+    };
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            if (word(x + i) != word(y + i)) return false;
+        return word(x + size - 8) == word(y + size - 8);
+    }
+    if (size >= 4) return half(x) == half(y) && half(x + size - 4) == half(y + size - 4);
+    // Up to three bytes: the first, middle and last are all of them.
+    return size == 0 || (x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1]);
+}
+
 // Hashes any text alike, so that a map keyed by std::string is searched with a
 // string_view without making a string for each search.
 struct TextHash {
@@ -87,7 +114,7 @@ private:
     std::size_t slotOf(std::string_view text) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
-            if (slots_[slot].value < 0 || slots_[slot].text == text) return slot;
+            if (slots_[slot].value < 0 || equalText(slots_[slot].text, text)) return slot;
     }
     void rehash(std::size_t atLeast) {
         std::size_t size = 16;
