@@ -146,24 +146,27 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
         return std::nullopt;
     };
 
+    // Made once, not once per setting: checking one that is right sets nothing up for this.
+    const auto report = [&](std::size_t object, const ComponentDef& component, const FieldSetting& setting,
+                            const std::string& what) {
+        problems.push_back("scene " + def.name + ": object " + pathOf(def, object) + ": " + component.cls->name + "." +
+                           (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
+    };
+
     for (std::size_t i = 0; i < def.objects.size(); ++i) {
         std::uint32_t component = firstComponent[i];
         for (const ComponentDef& componentDef : def.componentsOf(def.objects[i])) {
             if (!creatable(componentDef)) continue;
             for (const FieldSetting& setting : def.settingsOf(componentDef)) {
-                const auto report = [&](const std::string& what) {
-                    problems.push_back("scene " + def.name + ": object " + pathOf(def, i) + ": " +
-                                       componentDef.cls->name + "." +
-                                       (setting.field != nullptr ? setting.field->name : "?") + ": " + what);
-                };
                 if (setting.field == nullptr) {
-                    report("the setting names no field");
+                    report(i, componentDef, setting, "the setting names no field");
                     continue;
                 }
                 const Target at{component, static_cast<std::int32_t>(setting.field->offset)};
                 const FieldValue& value = setting.value;
                 const auto plain = [&]<class T>(const T* given) {
-                    if (given == nullptr) return report("the value does not fit the field's type");
+                    if (given == nullptr)
+                        return report(i, componentDef, setting, "the value does not fit the field's type");
                     writes.plain(at, *given);
                 };
                 switch (setting.field->kind) {
@@ -183,38 +186,39 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
                         if (const auto* text = std::get_if<std::string>(&value))
                             writes.text(at, *text);
                         else
-                            report("the value does not fit the field's type");
+                            report(i, componentDef, setting, "the value does not fit the field's type");
                         break;
                     case FieldKind::ClipList:
                         if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&value))
                             writes.clipList(at, *clips);
                         else
-                            report("the value does not fit the field's type");
+                            report(i, componentDef, setting, "the value does not fit the field's type");
                         break;
                     case FieldKind::Object:
                     case FieldKind::ComponentRef: {
                         const ObjectIndex* index = std::get_if<ObjectIndex>(&value);
                         if (index == nullptr) {
-                            report("the value is not an object");
+                            report(i, componentDef, setting, "the value is not an object");
                         } else if (index->index == -1) {
                             writes.object(at, -1);
                         } else if (!inScene(index->index, def)) {
                             writes.object(at, -1);
-                            report(notInScene(index->index));
+                            report(i, componentDef, setting, notInScene(index->index));
                         } else if (setting.field->kind == FieldKind::Object) {
                             writes.object(at, index->index);
                         } else if (auto found = componentFoundAs(index->index, setting.field->refType)) {
                             writes.component(at, *found);
                         } else {
-                            report("object " + pathOf(def, static_cast<std::size_t>(index->index)) +
-                                   " carries no component of the referenced type");
+                            report(i, componentDef, setting,
+                                   "object " + pathOf(def, static_cast<std::size_t>(index->index)) +
+                                       " carries no component of the referenced type");
                         }
                         break;
                     }
                     case FieldKind::Bindings: {
                         const auto* bindings = std::get_if<std::vector<BindingDef>>(&value);
                         if (bindings == nullptr) {
-                            report("the value is not a list of handler bindings");
+                            report(i, componentDef, setting, "the value is not a list of handler bindings");
                             break;
                         }
                         const BindingDef* bad = nullptr;
@@ -224,7 +228,7 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
                                 break;
                             }
                         if (bad != nullptr)
-                            report(notInScene(bad->target.index));
+                            report(i, componentDef, setting, notInScene(bad->target.index));
                         else
                             writes.bindings(at, *bindings);
                         break;
