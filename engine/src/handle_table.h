@@ -44,9 +44,7 @@ public:
         // The last generation is never handed out: reusing the slot past it would wrap
         // round to the generations of its oldest handles and make them read live again.
         if (slot->generation == HandleAccess::kRetired) return;
-        // A scene's end frees all its slots at once: room for every slot made, not growth by steps.
-        if (free_.size() == free_.capacity()) free_.reserve(made_);
-        free_.push_back(slot);
+        free_[freeCount_++] = slot;
     }
 
     // Slots ever made: it stays flat while destroyed handles are reused.
@@ -57,22 +55,26 @@ private:
 
     Slot& take(void* target, HandleAccess::Kind kind) {
         Slot* slot = nullptr;
-        if (!free_.empty()) {
-            slot = free_.back();
-            free_.pop_back();
+        if (freeCount_ > 0) {
+            slot = free_[--freeCount_];
         } else {
-            slot = &fresh();
+            if (usedInLastChunk_ == kChunkSize) addChunk();
+            slot = &chunks_.back()[usedInLastChunk_++];
+            ++made_;
         }
         slot->target = target;
         HandleAccess::setKind(*slot, kind);
         return *slot;
     }
-    // A slot never handed out before.
-    Slot& fresh();
+    // Room for slots never handed out before, and in the free list for them.
+    void addChunk();
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::size_t usedInLastChunk_ = kChunkSize;
-    std::vector<Slot*> free_;
+    // Released slots, reused last first. It has room for every slot of every chunk, and a
+    // slot is in it at most once, so that releasing never checks for room.
+    std::unique_ptr<Slot*[]> free_;
+    std::size_t freeCount_ = 0;
     std::size_t made_ = 0;
 };
 

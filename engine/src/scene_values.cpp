@@ -47,15 +47,23 @@ bool inScene(int index, const SceneDef& def) {
     return index >= 0 && static_cast<std::size_t>(index) < def.objects.size();
 }
 
-// Copies of the common sizes are a few moves, not a call.
+// A plain value or a run of neighbouring ones (a sprite's x, y, w, h and colour are 32
+// bytes) is a few moves, not a call: two copies of a power of two that overlap in the
+// middle cover any size between it and its double. Source and target never overlap.
 void copyBytes(void* to, const unsigned char* from, std::uint32_t size) {
-    switch (size) {
-        case 1: std::memcpy(to, from, 1); return;
-        case 4: std::memcpy(to, from, 4); return;
-        case 8: std::memcpy(to, from, 8); return;
-        case 16: std::memcpy(to, from, 16); return;
-        default: std::memcpy(to, from, size);
+    auto* out = static_cast<unsigned char*>(to);
+    const auto ends = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+        std::memcpy(out, from, N);
+        std::memcpy(out + size - N, from + size - N, N);
+    };
+    if (size >= 16 && size <= 32) return ends(std::integral_constant<std::size_t, 16>());
+    if (size >= 8 && size < 16) return ends(std::integral_constant<std::size_t, 8>());
+    if (size >= 4 && size < 8) return ends(std::integral_constant<std::size_t, 4>());
+    if (size == 1) {
+        *out = *from;
+        return;
     }
+    std::memcpy(out, from, size);
 }
 
 // At most how many writes of each list a scene's settings make, and the bytes of its

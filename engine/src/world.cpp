@@ -112,6 +112,16 @@ void World::createObjects(const SceneDef& def) {
     }
 }
 
+// In line in createComponents: a scene made again makes each of its components here.
+inline platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
+    const std::size_t index = object.components().size();
+    platform::Component& created = *SceneObjectAccess::addRecord(object, cls).component;
+    ComponentAccess::bind(created, object.ref(), services_, handles_.acquire(created));
+    pendingStarts_.push_back({&object, index});
+    if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
+    return created;
+}
+
 void World::createComponents(const SceneDef& def) {
     const std::size_t total = def.components.size();
     pendingStarts_.reserve(total);
@@ -151,20 +161,18 @@ void World::runCreationHooks() {
         // they were added, and the records may move, so they are reached afresh by index.
         const std::size_t count = object->components().size();
         for (std::size_t i = 0; i < count; ++i) {
+            // As guard() does, with where it failed made only when it did; the record is
+            // read first, as the hook may move it.
             const ComponentRecord& record = object->components()[i];
+            const engine::ClassInfo* cls = record.cls;
             platform::Component& component = *record.component;
-            errors_.guard({record.cls, &component, object, "awake"}, [&] { ComponentAccess::awake(component); });
+            try {
+                ComponentAccess::awake(component);
+            } catch (...) {
+                errors_.hookFailed({cls, &component, object, "awake"}, std::current_exception());
+            }
         }
     }
-}
-
-platform::Component& World::createComponent(SceneObject& object, const engine::ClassInfo& cls) {
-    const std::size_t index = object.components().size();
-    platform::Component& created = *SceneObjectAccess::addRecord(object, cls).component;
-    ComponentAccess::bind(created, object.ref(), services_, handles_.acquire(created));
-    pendingStarts_.push_back({&object, index});
-    if (&cls == audioPlayerClass_) audio_.adopt(static_cast<AudioPlayer&>(created));
-    return created;
 }
 
 void World::runStartHooks() {
