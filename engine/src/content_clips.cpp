@@ -1,6 +1,7 @@
 #include "engine/src/content_clips.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,28 @@ std::optional<Wave> waveNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// The value of "DIGITS" or "DIGITS.DIGITS" of up to 15 digits, as readDouble reads it:
+// the digits as a whole number and the power of ten are both exact in a double, so
+// their quotient is the correctly rounded value. None for any other form.
+std::optional<double> plainDecimal(std::string_view text) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    std::size_t count = 0, point = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && point == std::string_view::npos && i > 0) {
+            point = i;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return std::nullopt;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (count == 0 || point + 1 == text.size()) return std::nullopt;
+    const std::size_t decimals = point == std::string_view::npos ? 0 : text.size() - point - 1;
+    return static_cast<double>(digits) / kPowersOfTen[decimals];
+}
+
 // "NAME[:BEATS]"; none, with the reason in `problem`, for anything else.
 std::optional<Note> readNote(std::string_view text, std::string& problem) {
     const std::size_t colon = text.find(':');
@@ -34,7 +57,8 @@ std::optional<Note> readNote(std::string_view text, std::string& problem) {
     }
     if (colon == std::string_view::npos) return note;
     const std::string_view beatsText = text.substr(colon + 1);
-    const std::optional<double> beats = readDouble(beatsText);
+    std::optional<double> beats = plainDecimal(beatsText);
+    if (!beats) beats = readDouble(beatsText);
     if (!beats || !std::isfinite(*beats) || *beats <= 0) {
         problem = "the note " + inQuotes(text) + " should give a positive number of beats after ':'";
         return std::nullopt;

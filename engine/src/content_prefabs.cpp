@@ -42,8 +42,10 @@ void PrefabLibrary::readEveryEntry() {
 }
 
 PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
+    // Instances mostly come in runs placing from one file, found in the same place.
+    if (&found == lastFound_) return *lastFile_;
     const std::string& location = found.location;
-    if (const auto known = files_.find(location); known != files_.end()) return *known->second;
+    if (const auto known = files_.find(location); known != files_.end()) return remember(found, *known->second);
     auto made = std::make_unique<PrefabFile>(PrefabFile{loader_.read(found), {}, {}});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
     const SourceFile& source = prefabs.source;
@@ -60,6 +62,12 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
         entry.node = &*it;
     }
     order_.push_back(&prefabs);
+    return remember(found, prefabs);
+}
+
+PrefabLibrary::PrefabFile& PrefabLibrary::remember(const ContentFile& found, PrefabFile& prefabs) {
+    lastFound_ = &found;
+    lastFile_ = &prefabs;
     return prefabs;
 }
 

@@ -42,12 +42,16 @@ private:
         TextIndex byKey;                   // to indices in entries
     };
 
+    // `found` is the loader's, which keeps it where it is for the whole load.
     PrefabFile& file(const ContentFile& found);
+    PrefabFile& remember(const ContentFile& found, PrefabFile& prefabs);
     void read(PrefabFile& file, PrefabEntry& entry, int depth);
 
     ContentLoader& loader_;
     TextMap<std::unique_ptr<PrefabFile>> files_;  // by location
     std::vector<PrefabFile*> order_;              // as first used
+    const ContentFile* lastFound_ = nullptr;      // the file last asked for, and its prefabs
+    PrefabFile* lastFile_ = nullptr;
 };
 
 }  // namespace engine

@@ -22,16 +22,15 @@ void shiftIndices(FieldSetting& setting, int by) {
         for (BindingDef& binding : *bindings) binding.target.index += by;
 }
 
+using TreeSize = TreeReader::TreeSize;
+
 // What a tree's own objects hold. Only counted: anything malformed is left for the
 // reading to refuse, at its place.
-struct TreeSize {
-    std::size_t objects = 0, components = 0, settings = 0;
-};
-
 void count(const Json& object, TreeSize& size) {
     if (!object.is_object()) return;
     ++size.objects;
     for (auto it = object.begin(); it != object.end(); ++it) {
+        if (equalText(it.key(), "prefab")) ++size.instances;
         if (!it->is_array()) continue;
         if (equalText(it.key(), "children")) {
             for (const Json& child : *it) count(child, size);
@@ -173,7 +172,7 @@ void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
 // ---------------------------------------------------------------- objects
 
 void TreeReader::reserveFor(const Json& objects) {
-    TreeSize size;
+    TreeSize& size = counted_;
     if (objects.is_array())
         for (const Json& object : objects) count(object, size);
     else
@@ -182,6 +181,29 @@ void TreeReader::reserveFor(const Json& objects) {
     tree_.components.reserve(size.components);
     tree_.settings.reserve(size.settings);
     siblings_.reserve(size.objects);
+}
+
+// Room for a copy of `placed` and, when an array is full, for as many more copies as
+// instances follow: a tree's instances are mostly of a few entries alike. Never more
+// than a few times what the array holds, as growing by doubling would reach anyway.
+void TreeReader::reserveCopies(const Tree& placed) {
+    const std::size_t following =
+        counted_.instances > copied_.instances ? counted_.instances - copied_.instances - 1 : 0;
+    // What the file itself still holds: counted less what was read so far, the copies aside.
+    const auto reserve = [following](auto& array, std::size_t each, std::size_t counted, std::size_t copied) {
+        const std::size_t needed = array.size() + each;
+        if (needed <= array.capacity()) return;
+        const std::size_t own = array.size() - copied;
+        const std::size_t hoped = needed + each * following + (counted > own ? counted - own : 0);
+        if (hoped <= 4 * needed) array.reserve(hoped);
+    };
+    reserve(tree_.objects, placed.objects.size(), counted_.objects, copied_.objects);
+    reserve(tree_.components, placed.components.size(), counted_.components, copied_.components);
+    reserve(tree_.settings, placed.settings.size(), counted_.settings, copied_.settings);
+    ++copied_.instances;
+    copied_.objects += placed.objects.size();
+    copied_.components += placed.components.size();
+    copied_.settings += placed.settings.size();
 }
 
 void TreeReader::readObject(const Json& node, int parent) {
@@ -222,6 +244,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     // Counted before anything is copied: a few lines of prefabs placing prefabs
     // twice over would otherwise double the tree at every step.
     makeRoom(placed.objects.size(), node);
+    reserveCopies(placed);
     const int base = static_cast<int>(tree_.objects.size());
     const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
     const auto settingBase = static_cast<std::uint32_t>(tree_.settings.size());

@@ -70,6 +70,11 @@ private:
 // may point to objects further down the file.
 class TreeReader final : public FieldContext {
 public:
+    // How many of each a tree holds, or has taken in.
+    struct TreeSize {
+        std::size_t objects = 0, components = 0, settings = 0, instances = 0;
+    };
+
     // A scene's tree, or with `prefabEntry` that prefab entry's, whose paths start
     // below its root object. `depth` counts the prefabs open around the tree.
     TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
@@ -110,6 +115,7 @@ private:
     // sibling has its name.
     int checkAdded(const Json& where);
     void makeRoom(std::size_t count, const Json& where);
+    void reserveCopies(const Tree& placed);
 
     void resolve(const PendingReference& pending);
     int find(std::string_view reference, const Json& where);
@@ -124,6 +130,8 @@ private:
     int pathBase_;
     int depth_;
     int placedDepth_ = 0;
+    TreeSize counted_;  // by reserveFor: what the file itself holds
+    TreeSize copied_;   // from the prefab entries placed so far
     Tree tree_;
     SiblingIndex siblings_;            // names differ among siblings
     std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole
