@@ -564,18 +564,6 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// A path as the loader writes it down: relative, in normal form, with '/'.
-bool isPlainPath(std::string_view path) {
-    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
-    for (std::size_t from = 0;;) {
-        const std::size_t cut = std::min(path.find('/', from), path.size());
-        const std::string_view part = path.substr(from, cut - from);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (cut == path.size()) return true;
-        from = cut + 1;
-    }
-}
-
 // The content folder's files, opened the quick way when their path is plain: relative to
 // the folder, every folder on the way found to be a folder and no link, the file opened
 // without following a link. That is the loader's rule for such a path, in a few calls
@@ -598,7 +586,8 @@ public:
     // way. The folders found plain are kept as views of `relative`: it must outlive this.
     Descriptor open(std::string_view relative) {
         char path[1024];
-        if (!folder_.open() || relative.size() >= sizeof path || !isPlainPath(relative)) return Descriptor(-1);
+        if (!folder_.open() || relative.size() >= sizeof path || !ContentFolder::isPlain(relative))
+            return Descriptor(-1);
         relative.copy(path, relative.size());
         path[relative.size()] = '\0';
         for (std::size_t cut = relative.find('/'); cut != std::string_view::npos; cut = relative.find('/', cut + 1)) {

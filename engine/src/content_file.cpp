@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "engine/content.h"
 #include "engine/float_text.h"
 #include "engine/limits.h"
+#include "engine/src/text_map.h"
 
 namespace engine {
 
@@ -61,38 +61,6 @@ struct Problem {
 
 // ---------------------------------------------------------------- the tree
 
-// Keys in a table of views into the file's strings: one allocation as it doubles,
-// not one per key.
-class KeySet {
-public:
-    // False, adding nothing, when the set holds `key` already.
-    bool insert(std::string_view key) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        std::string_view& slot = slots_[slotOf(key)];
-        if (slot.data() != nullptr) return false;
-        slot = key;
-        ++used_;
-        return true;
-    }
-
-private:
-    // The slot that holds `key`, or the free one where it would go.
-    std::size_t slotOf(std::string_view key) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask)
-            if (slots_[slot].data() == nullptr || sameText(slots_[slot], key)) return slot;
-    }
-    void grow() {
-        std::vector<std::string_view> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), {});  // a kept key is never null
-        for (const std::string_view key : old)
-            if (key.data() != nullptr) slots_[slotOf(key)] = key;
-    }
-
-    std::vector<std::string_view> slots_;  // a power of two long, never more than half full
-    std::size_t used_ = 0;
-};
-
 // The keys of the objects open so far, to find a key given twice. An object's first
 // few keys lie side by side on one stack shared by every open object (an inner
 // object's keys above its outer one's, gone when it closes), where looking through
@@ -125,20 +93,22 @@ private:
 
     [[gnu::noinline]] bool insertInTable(Object& object, std::size_t depth, std::string_view key) {
         if (tables_.size() <= depth) tables_.resize(depth + 1);
-        KeySet& table = tables_[depth];
-        if (object.count++ == kKeptSideBySide) {
-            table = KeySet();
+        TextIndex& table = tables_[depth];
+        if (object.count == kKeptSideBySide) {
+            table = TextIndex();
             for (std::uint32_t i = object.begin; i < object.begin + kKeptSideBySide; ++i)
-                table.insert({data_[i], size_[i]});
+                table.insert({data_[i], size_[i]}, static_cast<int>(i - object.begin));
         }
-        return table.insert(key);
+        // Each key numbered in its order: a key already there keeps its own, lower number.
+        const auto number = static_cast<int>(object.count++);
+        return table.insert(key, number) == number;
     }
 
     // Left unset until used: every file makes one.
     const char* data_[kStack];
     std::size_t size_[kStack];
     std::uint32_t top_ = 0;
-    std::vector<KeySet> tables_;  // by depth: the table of the object open there, once it has one
+    std::vector<TextIndex> tables_;  // by depth: the table of the object open there, once it has one
 };
 
 }  // namespace

@@ -89,7 +89,6 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
     return ContentFile{normal.generic_string(), location.native(), size};
 }
 
-// Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
 bool ContentFolder::isPlain(std::string_view written) {
     if (written.empty() || written.find('\0') != std::string_view::npos) return false;
     for (std::size_t start = 0;;) {

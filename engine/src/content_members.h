@@ -25,7 +25,7 @@ Members<N> membersOf(const Json& object, const std::array<std::string_view, N>& 
     Members<N> members;
     for (auto it = object.begin(); it != object.end(); ++it) {
         std::size_t key = 0;
-        while (key < N && !equalText(it.key(), keys[key])) ++key;
+        while (key < N && !sameText(it.key(), keys[key])) ++key;
         if (key < N)
             members.found[key] = &*it;
         else

@@ -30,26 +30,19 @@ void count(const Json& object, TreeSize& size) {
     if (!object.is_object()) return;
     ++size.objects;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (equalText(it.key(), "prefab")) ++size.instances;
+        if (sameText(it.key(), "prefab")) ++size.instances;
         if (!it->is_array()) continue;
-        if (equalText(it.key(), "children")) {
+        if (sameText(it.key(), "children")) {
             for (const Json& child : *it) count(child, size);
-        } else if (equalText(it.key(), "components")) {
+        } else if (sameText(it.key(), "components")) {
             for (const Json& component : *it) {
                 ++size.components;
                 if (!component.is_object()) continue;
                 for (auto field = component.begin(); field != component.end(); ++field)
-                    if (field->is_object() && equalText(field.key(), "fields")) size.settings += field->size();
+                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
             }
         }
     }
-}
-
-// As ClassInfo::field (the first of a name wins), comparing the short way.
-const engine::FieldInfo* fieldOf(const engine::ClassInfo& cls, std::string_view name) {
-    for (const engine::FieldInfo& field : cls.fields)
-        if (equalText(field.name, name)) return &field;
-    return nullptr;
 }
 
 }  // namespace
@@ -64,7 +57,7 @@ std::size_t SiblingIndex::hash(int parent, std::string_view name) {
 namespace {
 
 bool named(const ObjectDef& object, int parent, std::string_view name) {
-    return object.parent == parent && equalText(object.name, name);
+    return object.parent == parent && sameText(object.name, name);
 }
 
 }  // namespace
@@ -135,7 +128,7 @@ std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = textHash(name) & mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
-        if (named.count == 0 || equalText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
+        if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
     }
 }
 
@@ -313,7 +306,7 @@ void TreeReader::readComponent(const Json& node) {
     if (fields == nullptr) return;
     expectObject(file_, *fields, "\"fields\"");
     for (auto it = fields->begin(); it != fields->end(); ++it) {
-        const engine::FieldInfo* field = fieldOf(*cls, it.key());
+        const engine::FieldInfo* field = cls->field(it.key());
         if (field == nullptr) fail(file_, *it, cls->name + " has no field " + inQuotes(it.key()));
         if (!field->sceneSet)
             fail(file_, *it,

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/same_text.h"
+
 namespace engine {
 
 // A hash for the short texts of content (names, keys, paths), a few instructions
@@ -40,33 +42,6 @@ inline std::size_t textHash(std::string_view text) {
         mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
-
-// Whether two texts are equal, for the short texts of content: words compared in a
-// few loads, where comparing through the library calls out for each pair.
-inline bool equalText(std::string_view a, std::string_view b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    const auto word = [](const char* at) {
-        std::uint64_t value;
-        std::memcpy(&value, at, 8);
-        return value;
-    };
-    const auto half = [](const char* at) {
-        std::uint32_t value;
-        std::memcpy(&value, at, 4);
-        return value;
-    };
-    if (size >= 8) {
-        for (std::size_t i = 0; i + 8 < size; i += 8)
-            if (word(x + i) != word(y + i)) return false;
-        return word(x + size - 8) == word(y + size - 8);
-    }
-    if (size >= 4) return half(x) == half(y) && half(x + size - 4) == half(y + size - 4);
-    // Up to three bytes: the first, middle and last are all of them.
-    return size == 0 || (x[0] == y[0] && x[size / 2] == y[size / 2] && x[size - 1] == y[size - 1]);
 }
 
 // Hashes any text alike, so that a map keyed by std::string is searched with a
@@ -114,7 +89,7 @@ private:
     std::size_t slotOf(std::string_view text) const {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
-            if (slots_[slot].value < 0 || equalText(slots_[slot].text, text)) return slot;
+            if (slots_[slot].value < 0 || sameText(slots_[slot].text, text)) return slot;
     }
     void rehash(std::size_t atLeast) {
         std::size_t size = 16;
