@@ -1,4 +1,4 @@
-#include "engine/src/content_cache.h"
+#include "content/content_cache.h"
 
 #include <cstdint>
 #include <cstdlib>
