@@ -217,11 +217,7 @@ int main(int argc, char** argv) {
         }
         std::unique_ptr<engine::Content> content;
         try {
-            // `check` reads every file itself; the others may start from the checked form
-            // kept by an earlier run, which is believed only for unchanged files.
-            content = checkCommand.parsed()
-                          ? engine::Content::load(*location.folder, classes)
-                          : engine::Content::load(*location.folder, classes, engine::Content::userCacheFolder());
+            content = engine::Content::load(*location.folder, classes);
         } catch (const engine::ContentError& error) {
             std::cerr << error.what() << '\n';
             return statusBadInput;

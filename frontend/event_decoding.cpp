@@ -13,9 +13,10 @@ DecodedEvent command(Command what, std::string how, std::string shortcut = {}) {
     return decoded;
 }
 
-DecodedEvent pointer(PointerPhase phase, float x, float y) {
+DecodedEvent pointer(PointerId id, PointerPhase phase, float x, float y) {
     DecodedEvent decoded;
     decoded.kind = DecodedEvent::Kind::Pointer;
+    decoded.pointer = id;
     decoded.phase = phase;
     decoded.x = x;
     decoded.y = y;
@@ -108,16 +109,19 @@ DecodedEvent decodeEvent(const SDL_Event& event, int windowWidth, int windowHeig
         case SDL_MOUSEMOTION:
             // A finger comes as its own events too; the mouse events SDL makes of it would count it twice.
             if (event.motion.which == SDL_TOUCH_MOUSEID) return {};
-            return pointer(PointerPhase::Move, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            return pointer(PointerId::mouse(), PointerPhase::Move, static_cast<float>(event.motion.x),
+                           static_cast<float>(event.motion.y));
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return {};
-            return pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
+            return pointer(PointerId::mouse(),
+                           event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
                            static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            return pointer(event.type == SDL_FINGERDOWN ? PointerPhase::Press
+            return pointer(PointerId::finger(event.tfinger.fingerId),
+                           event.type == SDL_FINGERDOWN ? PointerPhase::Press
                            : event.type == SDL_FINGERUP ? PointerPhase::Release
                                                         : PointerPhase::Move,
                            event.tfinger.x * static_cast<float>(windowWidth),

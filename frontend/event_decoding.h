@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "frontend/pointer.h"
+
 namespace frontend {
 
 // What a key or a controller button asks for, whichever one it was.
@@ -33,7 +35,8 @@ struct DecodedEvent {
     enum class Kind { Ignored, Quit, Pointer, Command, Window };
     Kind kind = Kind::Ignored;
 
-    // Pointer: the mouse or a finger, in window pixels.
+    // Pointer: the mouse or a finger (by its own number while it touches), in window pixels.
+    PointerId pointer;
     PointerPhase phase = PointerPhase::Move;
     float x = 0, y = 0;
 

@@ -29,7 +29,7 @@ PlaySession::PlaySession(engine::Engine& engine, Screen& screen, SessionRecorder
 bool PlaySession::step(double realStep) {
     handleQueued();
     if (!running_) return false;
-    cursors_.showHand(pointer_.overWidget() && !screen_.ad().covering());
+    cursors_.showHand(pointers_.mouseOverWidget() && !screen_.ad().covering());
     if (outOfSight()) {
         draw();
         return true;
@@ -64,9 +64,9 @@ void PlaySession::handleQueued() {
 void PlaySession::draw() {
     const bool wasCovered = screen_.ad().covering();
     const Visual* focused = focus_.focused(visuals_);
-    screen_.draw(engine_, pointer_, {focused != nullptr ? focused->object : nullptr, overlays_.shown()});
+    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlays_.shown()});
     // A button held as the ad appeared must not click once the ad has gone.
-    if (screen_.ad().covering() && !wasCovered) pointer_.cancel();
+    if (screen_.ad().covering() && !wasCovered) pointers_.cancel();
     screen_.show();
 }
 
@@ -94,7 +94,7 @@ void PlaySession::handle(const SDL_Event& event) {
         case DecodedEvent::Kind::Quit: running_ = false; break;
         case DecodedEvent::Kind::Pointer: {
             const SDL_FPoint at = screen_.toScreen(static_cast<int>(decoded.x), static_cast<int>(decoded.y));
-            pointerAt(decoded.phase, at.x, at.y);
+            pointerAt(decoded.pointer, decoded.phase, at.x, at.y);
             break;
         }
         case DecodedEvent::Kind::Command: command(decoded); break;
@@ -105,7 +105,7 @@ void PlaySession::handle(const SDL_Event& event) {
 
 void PlaySession::window(WindowChange change) {
     switch (change) {
-        case WindowChange::PointerLeft: pointer_.leave(); break;
+        case WindowChange::PointerLeft: pointers_.leave(); break;
         case WindowChange::Redraw: screen_.invalidate(); break;
         case WindowChange::FocusLost: setOutOfSight(false, minimised_); break;
         case WindowChange::FocusGained: setOutOfSight(true, false); break;
@@ -126,7 +126,7 @@ void PlaySession::setOutOfSight(bool focused, bool minimised) {
 
 // One place for a press, a release or a move, whatever made it: the topmost of
 // the overlays, the ad and the game takes it.
-void PlaySession::pointerAt(PointerPhase phase, float x, float y) {
+void PlaySession::pointerAt(PointerId id, PointerPhase phase, float x, float y) {
     switch (overlays_.pointer(phase, x, y)) {
         case ModalOverlays::Outcome::Quit: running_ = false; return;
         case ModalOverlays::Outcome::Taken: return;
@@ -138,9 +138,9 @@ void PlaySession::pointerAt(PointerPhase phase, float x, float y) {
         return;
     }
     switch (phase) {
-        case PointerPhase::Move: pointer_.move(x, y, visuals_, *this); break;
-        case PointerPhase::Press: pointer_.press(x, y, visuals_, *this); break;
-        case PointerPhase::Release: pointer_.release(x, y, visuals_, *this); break;
+        case PointerPhase::Move: pointers_.move(id, x, y, visuals_, *this); break;
+        case PointerPhase::Press: pointers_.press(id, x, y, visuals_, *this); break;
+        case PointerPhase::Release: pointers_.release(id, x, y, visuals_, *this); break;
     }
 }
 

@@ -21,7 +21,8 @@ namespace frontend {
 
 // One player at the window. SDL's events, decoded (event_decoding.h), go to the
 // topmost of the quit question and help panel (modal_overlays.h), the ad, and the
-// game: mouse and touch through the pointer, keys and a game controller through the
+// game: mouse and touch through the pointers (every finger a pointer of its own, so
+// that two thumbs press two buttons at once), keys and a game controller through the
 // focus ring and the content's shortcuts (shortcuts.h), each press by the engine's
 // one click path. The session behaves as a phone app does: out of sight (focus lost,
 // minimised) no frame runs and the sound pauses, so game time, music and the ad's
@@ -58,7 +59,7 @@ private:
     void handleQueued();
     void handle(const SDL_Event& event);
     void window(WindowChange change);
-    void pointerAt(PointerPhase phase, float x, float y);
+    void pointerAt(PointerId id, PointerPhase phase, float x, float y);
     void command(const DecodedEvent& event);
     void adCommand(Command command, std::string_view how);
     void gameCommand(const DecodedEvent& event);
@@ -72,7 +73,7 @@ private:
     engine::Engine& engine_;
     Screen& screen_;
     SessionRecorder* recorder_;
-    Pointer pointer_;
+    Pointers pointers_;
     FocusRing focus_;
     ModalOverlays overlays_;
     Controllers controllers_;

@@ -1,9 +1,7 @@
 #include "engine/content.h"
 
-#include <cstdlib>
 #include <utility>
 
-#include "engine/src/content_cache.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_loader.h"
 
@@ -13,42 +11,10 @@ Content::Content() : data_(std::make_unique<Data>()) {}
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes,
-                                       const std::filesystem::path& cacheFolder, const limits::ContentLimits& limits) {
+                                       const limits::ContentLimits& limits) {
     std::unique_ptr<Content> content(new Content());
-    if (cacheFolder.empty()) {
-        ContentLoader(folder, classes, limits, *content->data_).load();
-        return content;
-    }
-    const ContentCache cache(cacheFolder, folder, classes, limits);
-    content->data_->folder = folder;
-    if (cache.read(*content->data_)) {
-        content->data_->fromCache = true;
-        return content;
-    }
-    ContentLoader loader(folder, classes, limits, *content->data_);
-    loader.recordFiles();
-    loader.load();
-    cache.write(*content->data_, loader.filesRead());
+    ContentLoader(folder, classes, limits, *content->data_).load();
     return content;
-}
-
-std::filesystem::path Content::userCacheFolder() {
-#ifdef __EMSCRIPTEN__
-    // The web build keeps nothing: its environment is not the user's (HOME names a
-    // folder of its own), and under node the files it writes are the machine's.
-    return {};
-#else
-    // Only an absolute XDG_CACHE_HOME counts; a relative one is to be ignored.
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "garage";
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return std::filesystem::path(home) / ".cache" / "garage";
-    return {};
-#endif
-}
-
-bool Content::cameFromCache() const {
-    return data_->fromCache;
 }
 
 std::unique_ptr<Content> Content::fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,

@@ -18,7 +18,6 @@ struct Content::Data {
     std::vector<SceneDef> scenes;  // index = build index
     std::vector<std::unique_ptr<platform::Clip>> clips;
     std::vector<ClipRecipe> clipRecipes;  // beside clips; empty for content made in code
-    bool fromCache = false;
 };
 
 }  // namespace engine

@@ -28,12 +28,10 @@ public:
     // The regular file at `written`, or none with the reason in `problem`; `what`
     // names the file in that reason ("scene file", "clip").
     std::optional<ContentFile> find(std::string_view written, std::string_view what, std::string& problem) const;
-    const std::filesystem::path& root() const { return root_; }
-    // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes,
-    // and the loader writes down.
-    static bool isPlain(std::string_view written);
 
 private:
+    // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
+    static bool isPlain(std::string_view written);
     // The regular file `name` in `folder` (both as written, "/" between parts), when
     // the folder resolves inside the content and the file is no link.
     std::optional<ContentFile> foundAt(std::string_view folder, std::string_view name) const;

@@ -38,11 +38,7 @@ void ContentLoader::load() {
 }
 
 SourceFile ContentLoader::read(const ContentFile& file) {
-    ContentText text = readContentText(file);
-    // A file read twice (one scene file for two build entries) is checked once.
-    if (recording_ && recorded_.insert(file.relative).second)
-        filesRead_.push_back({file.relative, contentHash(text.view())});
-    return reader_.parse(file.relative, std::move(text));
+    return reader_.parse(file.relative, readContentText(file));
 }
 
 SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& name) {

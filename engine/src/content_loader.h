@@ -4,11 +4,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
-#include "engine/src/content_cache.h"
 #include "engine/src/content_data.h"
 #include "engine/src/content_file.h"
 #include "engine/src/content_folder.h"
@@ -38,10 +36,6 @@ public:
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
     PrefabLibrary& prefabs() { return prefabs_; }
     SourceFile read(const ContentFile& file);
-    // Every file read, in order, with the hash of its bytes; kept only when asked for
-    // before load(), for a cache of the checked content.
-    void recordFiles() { recording_ = true; }
-    const std::vector<ReadFile>& filesRead() const { return filesRead_; }
     // Every object made while reading counts against one limit for the whole folder,
     // so that many prefab entries each near the scene limit cannot add up unbounded.
     void countObjects(std::size_t count, const SourceFile& from, const Json& where);
@@ -56,9 +50,6 @@ private:
     Content::Data& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
-    bool recording_ = false;
-    std::vector<ReadFile> filesRead_;
-    std::unordered_set<std::string> recorded_;
     TextMap<ContentFile> found_;      // by the path as written
     TextMap<std::size_t> clipIndex_;  // by location: one clip per file
     TextIndex sceneIndex_;            // views into data_.buildList

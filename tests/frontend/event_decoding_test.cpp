@@ -92,12 +92,15 @@ TEST(DecodedPointer, TheMouseInWindowPixelsAndAFingerInPartsOfTheWindow) {
     EXPECT_EQ(decoded.phase, PointerPhase::Press);
     EXPECT_EQ(decoded.x, 30);
     EXPECT_EQ(decoded.y, 40);
+    EXPECT_EQ(decoded.pointer, frontend::PointerId::mouse());
 
     SDL_Event finger{};
     finger.type = SDL_FINGERUP;
     finger.tfinger.x = 0.5f;
     finger.tfinger.y = 0.25f;
+    finger.tfinger.fingerId = 7;
     decoded = frontend::decodeEvent(finger, 640, 360);
+    EXPECT_EQ(decoded.pointer, frontend::PointerId::finger(7));
     EXPECT_EQ(decoded.phase, PointerPhase::Release);
     EXPECT_EQ(decoded.x, 320);
     EXPECT_EQ(decoded.y, 90);
