@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "engine/content.h"
-#include "engine/src/content_file.h"
+#include "engine/content_error.h"
+#include "engine/src/quoted_text.h"
 
 namespace engine {
 
