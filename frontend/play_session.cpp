@@ -105,9 +105,9 @@ void PlaySession::draw() {
     const Overlay* overlay = quitQuestion_.isOpen() ? static_cast<const Overlay*>(&quitQuestion_)
                              : helpShown_           ? &help_
                                                     : nullptr;
-    screen_.draw(engine_, pointer_, {focused != nullptr ? focused->object : nullptr, overlay});
+    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlay});
     // A button held as the ad appeared must not click once the ad has gone.
-    if (screen_.ad().covering() && !wasCovered) pointer_.cancel();
+    if (screen_.ad().covering() && !wasCovered) pointers_.cancel();
     screen_.show();
 }
 
@@ -129,29 +129,14 @@ void PlaySession::handle(const SDL_Event& event) {
             // A finger comes as its own events too; the mouse events SDL makes of it would count it twice.
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 const SDL_FPoint at = screen_.toScreen(event.motion.x, event.motion.y);
-                pointerAt(at.x, at.y, event.type);
+                pointerAt(PointerId::mouse(), at.x, at.y, Touch::Move);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                const SDL_FPoint at = screen_.toScreen(event.button.x, event.button.y);
-                pointerAt(at.x, at.y, event.type);
-            }
-            break;
+        case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(&screen_.window(), &width, &height);
-            const SDL_FPoint at = screen_.toScreen(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
-                                                   static_cast<int>(event.tfinger.y * static_cast<float>(height)));
-            const Uint32 type = event.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
-                                : event.type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
-                                                             : SDL_MOUSEMOTION;
-            pointerAt(at.x, at.y, type);
-            break;
-        }
+        case SDL_FINGERMOTION: finger(event.tfinger); break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
                 controllers_.push_back(controller);
@@ -172,7 +157,7 @@ void PlaySession::handle(const SDL_Event& event) {
 
 void PlaySession::window(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_LEAVE: pointer_.leave(); break;
+        case SDL_WINDOWEVENT_LEAVE: pointers_.leave(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN: screen_.invalidate(); break;
@@ -193,10 +178,28 @@ void PlaySession::setOutOfSight(bool focused, bool minimised) {
     engine_.setInBackground(outOfSight());
 }
 
+void PlaySession::mouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT || event.which == SDL_TOUCH_MOUSEID) return;
+    const SDL_FPoint at = screen_.toScreen(event.x, event.y);
+    pointerAt(PointerId::mouse(), at.x, at.y, event.type == SDL_MOUSEBUTTONDOWN ? Touch::Press : Touch::Release);
+}
+
+// A finger's place comes as a fraction of the window; its number is its own while it touches.
+void PlaySession::finger(const SDL_TouchFingerEvent& event) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(&screen_.window(), &width, &height);
+    const SDL_FPoint at = screen_.toScreen(static_cast<int>(event.x * static_cast<float>(width)),
+                                           static_cast<int>(event.y * static_cast<float>(height)));
+    const Touch touch = event.type == SDL_FINGERDOWN ? Touch::Press
+                        : event.type == SDL_FINGERUP ? Touch::Release
+                                                     : Touch::Move;
+    pointerAt(PointerId::finger(event.fingerId), at.x, at.y, touch);
+}
+
 // One place for a press, a release or a move, whatever made it: the topmost of
 // the quit question, the help panel, the ad and the game takes it.
-void PlaySession::pointerAt(float x, float y, Uint32 type) {
-    const bool down = type == SDL_MOUSEBUTTONDOWN;
+void PlaySession::pointerAt(PointerId id, float x, float y, Touch touch) {
+    const bool down = touch == Touch::Press;
     if (quitQuestion_.isOpen()) {
         if (!down) return;
         const QuitQuestion::Answer answer = quitQuestion_.at(x, y);
@@ -209,16 +212,15 @@ void PlaySession::pointerAt(float x, float y, Uint32 type) {
         return;
     }
     if (screen_.ad().covering()) {
-        if (type == SDL_MOUSEMOTION) screen_.ad().hover(x, y);
+        if (touch == Touch::Move) screen_.ad().hover(x, y);
         if (down) adPress(screen_.ad().press(x, y), "");
         return;
     }
-    if (type == SDL_MOUSEMOTION)
-        pointer_.move(x, y, visuals_, *this);
-    else if (down)
-        pointer_.press(x, y, visuals_, *this);
-    else
-        pointer_.release(x, y, visuals_, *this);
+    switch (touch) {
+        case Touch::Move: pointers_.move(id, x, y, visuals_, *this); break;
+        case Touch::Press: pointers_.press(id, x, y, visuals_, *this); break;
+        case Touch::Release: pointers_.release(id, x, y, visuals_, *this); break;
+    }
 }
 
 void PlaySession::key(const SDL_KeyboardEvent& event) {
@@ -370,7 +372,7 @@ void PlaySession::toggleFullscreen() {
 }
 
 void PlaySession::showCursor() {
-    const bool hand = pointer_.overWidget() && !screen_.ad().covering();
+    const bool hand = pointers_.mouseOverWidget() && !screen_.ad().covering();
     if (hand == handShown_) return;
     handShown_ = hand;
     if (SDL_Cursor* cursor = hand ? hand_ : arrow_) SDL_SetCursor(cursor);

@@ -19,6 +19,7 @@ namespace frontend {
 // One player at the window. SDL's events become the engine's input (or the ad's,
 // while one covers the game): mouse and touch through the pointer, keys and a game
 // controller through the focus ring, each press by the engine's one click path.
+// Every finger is a pointer of its own, so that two thumbs press two buttons at once.
 // The session behaves as a phone app does: out of sight (focus lost, minimised) no
 // frame runs and the sound pauses, so game time, music and the ad's countdown all
 // wait together; the back button steps back and only asks to quit in the garage.
@@ -54,7 +55,10 @@ private:
     void handleQueued();
     void handle(const SDL_Event& event);
     void window(const SDL_WindowEvent& event);
-    void pointerAt(float x, float y, Uint32 type);
+    enum class Touch { Press, Release, Move };
+    void mouseButton(const SDL_MouseButtonEvent& event);
+    void finger(const SDL_TouchFingerEvent& event);
+    void pointerAt(PointerId id, float x, float y, Touch touch);
     void key(const SDL_KeyboardEvent& event);
     void controllerButton(Uint8 button);
     // The actions keys and controller buttons share; `how` names the key for a recording.
@@ -77,7 +81,7 @@ private:
     engine::Engine& engine_;
     Screen& screen_;
     SessionRecorder* recorder_;
-    Pointer pointer_;
+    Pointers pointers_;
     FocusRing focus_;
     HelpPanel help_;
     QuitQuestion quitQuestion_;

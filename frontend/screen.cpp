@@ -85,13 +85,13 @@ Screen::~Screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::uint64_t Screen::fingerprint(const Pointer& pointer, const Decorations& decorations) const {
+std::uint64_t Screen::fingerprint(const Pointers& pointers, const Decorations& decorations) const {
     FrameFingerprint print;
     for (const Visual& visual : visuals_) {
         print.add(visual);
         if (visual.button)
             print.add(
-                static_cast<std::uint64_t>(pointer.holding(*visual.object) * 2 + pointer.hovering(*visual.object)));
+                static_cast<std::uint64_t>(pointers.holding(*visual.object) * 2 + pointers.hovering(*visual.object)));
     }
     print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
     print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
@@ -101,14 +101,14 @@ std::uint64_t Screen::fingerprint(const Pointer& pointer, const Decorations& dec
     return print.value();
 }
 
-void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations) {
+void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations) {
     ad_.follow(engine);
     if (const engine::Scene* scene = engine.activeScene())
         collectVisuals(*scene, visuals_);
     else
         visuals_.clear();
     // What the last frame drew is still in the target: a frame that would draw it again is skipped.
-    const std::uint64_t print = fingerprint(pointer, decorations);
+    const std::uint64_t print = fingerprint(pointers, decorations);
     changed_ = stale_ || print != lastFingerprint_;
     if (!changed_) return;
     lastFingerprint_ = print;
@@ -119,7 +119,7 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorati
     const SDL_Color clear = toSdl(kBackground);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    for (const Visual& visual : visuals_) drawVisual(visual, pointer);
+    for (const Visual& visual : visuals_) drawVisual(visual, pointers);
     // Over everything of the game, so that no label hides it.
     for (const Visual& visual : visuals_)
         if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
@@ -132,9 +132,9 @@ void Screen::draw(engine::Engine& engine, const Pointer& pointer, const Decorati
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-void Screen::drawVisual(const Visual& visual, const Pointer& pointer) {
-    const bool held = visual.button && pointer.holding(*visual.object);
-    const bool hovered = visual.button && pointer.hovering(*visual.object);
+void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
+    const bool held = visual.button && pointers.holding(*visual.object);
+    const bool hovered = visual.button && pointers.hovering(*visual.object);
     // A held button sinks a little; held or hovered, it changes its shade: the player sees
     // what a press will hit.
     const float sink = held ? 3.0f : 0.0f;

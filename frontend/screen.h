@@ -49,7 +49,7 @@ public:
     // Draws the active scene's live objects in scene order, with feedback for the
     // pointer's buttons, the focus ring, the interstitial on top while one covers the
     // game, and the session's overlay over everything.
-    void draw(engine::Engine& engine, const Pointer& pointer, const Decorations& decorations = {});
+    void draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations = {});
     // Shows what draw() made in the window; a frame that draw() found unchanged is
     // not shown again.
     void show();
@@ -78,8 +78,8 @@ public:
 
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
-    void drawVisual(const Visual& visual, const Pointer& pointer);
-    std::uint64_t fingerprint(const Pointer& pointer, const Decorations& decorations) const;
+    void drawVisual(const Visual& visual, const Pointers& pointers);
+    std::uint64_t fingerprint(const Pointers& pointers, const Decorations& decorations) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

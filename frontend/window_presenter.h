@@ -47,7 +47,7 @@ private:
     bool audioStarted_ = false;
     double audioStartTime_ = 0;  // the engine's real time when the sound started
     bool quit_ = false;          // the user asked to quit
-    Pointer idle_;
+    Pointers idle_;
     bool drawn_ = false;
     std::uint64_t startTicks_ = 0;  // the wall clock at the first frame
     double startRealTime_ = 0;      // the engine's real time then

@@ -52,6 +52,11 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
         bool slide = false;
         float value = 0;
     };
+    struct PedalInput {
+        int player;
+        Pedal pedal;
+        bool down;
+    };
 
     bool start(std::optional<std::string_view> sceneName);
     void runFrame(double realStep);
@@ -108,6 +113,8 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     std::optional<int> pendingLoad_;
     std::vector<Input> input_;
     std::vector<Input> delivering_;
+    std::vector<PedalInput> pedals_;
+    RaceView race_;
     std::uint64_t frame_ = 0;
     bool covering_ = false;
     bool background_ = false;
@@ -184,6 +191,8 @@ void Engine::Impl::unloadScene() {
 }
 
 void Engine::Impl::deliverInput() {
+    // No scene drives a vehicle yet: pedals are taken and have no effect.
+    pedals_.clear();
     if (input_.empty()) return;
     // Delivery works on its own buffer: input queued meanwhile waits for the next frame.
     input_.swap(delivering_);
@@ -326,6 +335,13 @@ void Engine::queueClick(SceneObject& object) {
 }
 void Engine::queueSlide(SceneObject& object, float value) {
     impl_->input_.push_back({object.ref(), true, value});
+}
+void Engine::queuePedal(int player, Pedal pedal, bool down) {
+    if (player < 0 || player >= kPlayers) return;
+    impl_->pedals_.push_back({player, pedal, down});
+}
+const RaceView& Engine::race() const {
+    return impl_->race_;
 }
 
 void Engine::setInBackground(bool background) {
