@@ -26,6 +26,10 @@ struct BuildEntry {
     std::string file;  // relative to the content folder
 };
 
+// The build list's scene names as a message lists them, "menu, level1 and level2": the
+// first limits::kNamesShown of a longer list, then "and N more".
+std::string sceneNamesText(const std::vector<BuildEntry>& buildList);
+
 // Everything under a content folder: the build list, every scene it names (parsed
 // and checked up front, so a bad file stops the program before anything runs),
 // the prefabs those scenes instantiate and the clips they use. Scene names are
