@@ -19,7 +19,7 @@ std::string sceneNamesText(const std::vector<BuildEntry>& buildList) {
     return names;
 }
 
-Content::Content() : data_(std::make_unique<Data>()) {}
+Content::Content() : data_(std::make_unique<ContentData>()) {}
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes,
