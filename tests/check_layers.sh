@@ -7,8 +7,8 @@
 #                        below, and the standard library
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
 #   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
-#                        fast_float and {fmt} (number text), the POSIX calls that
-#                        read content files
+#                        fast_float and {fmt} (number text), Box2D (the physics), the
+#                        POSIX calls that read content files
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
 #                        emscripten.h (in a web page), nlohmann, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
@@ -76,6 +76,7 @@ check() {
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
         engine/src:fcntl.h|engine/src:unistd.h|engine/src:sys/stat.h) continue ;;  # content files: one open, one read
         engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
+        engine/src:box2d/*) continue ;;  # the physics, behind engine/src/physics
         frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program

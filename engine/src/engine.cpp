@@ -15,6 +15,7 @@
 #include "engine/src/tracer.h"
 #include "engine/src/world.h"
 #include "engine/widgets.h"
+#include "engine/src/physics/race_director.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -108,13 +109,13 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     SimulatedAdNetwork adNetwork_{*this};
     RoutineScheduler routines_{clock_, errors_};
     World world_;
+    RaceDirector race_{tracer_, errors_};
 
     std::vector<LogSink*> logSinks_;
     std::optional<int> pendingLoad_;
     std::vector<Input> input_;
     std::vector<Input> delivering_;
     std::vector<PedalInput> pedals_;
-    RaceView race_;
     std::uint64_t frame_ = 0;
     bool covering_ = false;
     bool background_ = false;
@@ -174,7 +175,9 @@ void Engine::Impl::runFrame(double realStep) {
 
     // 6. Time moves last, so that every step of this frame saw the same clock. Audio
     //    and ads count real time; audio pauses with the game while an ad covers it.
-    clock_.advance(realStep, gameRuns());
+    //    The physics world takes as many fixed steps as the game time that passed
+    //    completes: slow motion slows the race, and a paused game stands still.
+    race_.advance(clock_.advance(realStep, gameRuns()));
     audio_.advance(realStep);
     adNetwork_.advance(realStep);
 }
@@ -182,16 +185,23 @@ void Engine::Impl::runFrame(double realStep) {
 void Engine::Impl::loadNow(int buildIndex) {
     unloadScene();
     world_.load(content_->scene(buildIndex), buildIndex);
+    // After the creation hooks, which switch the race's vehicles on and off.
+    race_.sceneMade(*world_.scene());
 }
 
 void Engine::Impl::unloadScene() {
-    // Routines end with their owners, before the owners themselves.
+    // Routines end with their owners, before the owners themselves; the race's bodies
+    // before the vehicles they stand for.
     routines_.dropAll();
+    race_.sceneEnding();
     world_.unload();
 }
 
 void Engine::Impl::deliverInput() {
-    // No scene drives a vehicle yet: pedals are taken and have no effect.
+    // A pedal let go always arrives, so that no car drives on by itself after an ad;
+    // a pedal pressed under an ad is dropped like any other touch.
+    for (const PedalInput& pedal : pedals_)
+        if (!pedal.down || !covering_) race_.pedal(pedal.player, pedal.pedal, pedal.down);
     pedals_.clear();
     if (input_.empty()) return;
     // Delivery works on its own buffer: input queued meanwhile waits for the next frame.
@@ -341,7 +351,7 @@ void Engine::queuePedal(int player, Pedal pedal, bool down) {
     impl_->pedals_.push_back({player, pedal, down});
 }
 const RaceView& Engine::race() const {
-    return impl_->race_;
+    return impl_->race_.view();
 }
 
 void Engine::setInBackground(bool background) {
