@@ -17,11 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
-#include "bench/heap_count.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/engine_classes.h"
+#include "heap_count.h"
 #include "platform/component.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/src/physics/physics_classes.h"
+#include "physics/physics_classes.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,13 +1,11 @@
-#include "engine/src/physics/race_director.h"
+#include "physics/race_director.h"
 
 #include <cmath>
 #include <string>
 
 #include "engine/float_text.h"
 #include "engine/scene_object.h"
-#include "engine/src/hook_errors.h"
-#include "engine/src/tracer.h"
-#include "engine/src/physics/physics_classes.h"
+#include "physics/physics_classes.h"
 
 namespace engine {
 
@@ -56,7 +54,7 @@ std::string playerName(int player) {
 
 }  // namespace
 
-RaceDirector::RaceDirector(const Tracer& tracer, ErrorReporter& errors) : tracer_(tracer), errors_(errors) {}
+RaceDirector::RaceDirector(RaceReport& report) : report_(report) {}
 
 RaceDirector::~RaceDirector() = default;
 
@@ -84,8 +82,8 @@ void RaceDirector::sceneMade(const Scene& scene) {
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
     if (!(race_->finish() > race_->start()))
-        errors_.report("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
-                       ", not beyond its start at " + shortestText(race_->start()) + ": no car can win it");
+        report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
+                            ", not beyond its start at " + shortestText(race_->start()) + ": no car can win it");
     view_.phase = RacePhase::Countdown;
     view_.startX = race_->start();
     view_.finishX = race_->finish();
@@ -112,7 +110,7 @@ void RaceDirector::pedal(int player, Pedal pedal, bool down) {
     (pedal == Pedal::Gas ? controls.gas : controls.brake) = down;
     if (player == 1 && down && computerDrives_ && world_ != nullptr) {
         computerDrives_ = false;
-        if (tracer_.on()) trace("driver 2 player");
+        if (report_.tracing()) trace("driver 2 player");
     }
 }
 
@@ -187,13 +185,13 @@ void RaceDirector::countDown() {
     if (left <= 0) {
         view_.phase = RacePhase::Running;
         view_.countdown = 0;
-        if (tracer_.on()) trace("start");
+        if (report_.tracing()) trace("start");
         return;
     }
     const int shown = static_cast<int>((left + stepsOf(1) - 1) / stepsOf(1));
     if (shown != view_.countdown) {
         view_.countdown = shown;
-        if (tracer_.on()) trace("countdown " + std::to_string(shown));
+        if (report_.tracing()) trace("countdown " + std::to_string(shown));
     }
 }
 
@@ -245,7 +243,7 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
     for (int i = 0; i < 2; ++i)
         moved.wheels[i].current = moved.wheels[i].previous = VehicleWorld::pose(*entrant.car.wheels[i]);
     moved.speed = 0;
-    if (tracer_.on()) trace("reset " + playerName(shown.player));
+    if (report_.tracing()) trace("reset " + playerName(shown.player));
 }
 
 void RaceDirector::checkFinish(Entrant& entrant, float previousX) {
@@ -259,7 +257,7 @@ void RaceDirector::checkFinish(Entrant& entrant, float previousX) {
     shown.finished = true;
     shown.time = (static_cast<double>(stepsRun - 1) + share) * kStep;
     ++finishers_;
-    if (tracer_.on()) trace("finish " + playerName(shown.player) + " " + shortestText(shown.time));
+    if (report_.tracing()) trace("finish " + playerName(shown.player) + " " + shortestText(shown.time));
 }
 
 void RaceDirector::crownWinner() {
@@ -273,7 +271,7 @@ void RaceDirector::crownWinner() {
             first = &car;
     }
     view_.winner = first->player;
-    if (tracer_.on()) trace("winner " + playerName(view_.winner));
+    if (report_.tracing()) trace("winner " + playerName(view_.winner));
 }
 
 void RaceDirector::updateView() {
@@ -293,7 +291,7 @@ void RaceDirector::updateView() {
 }
 
 void RaceDirector::trace(const std::string& event) const {
-    tracer_.event(event);
+    report_.raceEvent(event);
 }
 
 }  // namespace engine

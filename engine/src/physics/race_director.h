@@ -3,19 +3,31 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/race.h"
-#include "engine/src/physics/vehicle_world.h"
+#include "physics/vehicle_world.h"
 
 namespace engine {
 
-class ErrorReporter;
 class Ground;
 class Race;
-class Tracer;
 class Vehicle;
+
+// Where the race tells what happens: trace events, and problems with its content.
+class RaceReport {
+public:
+    // Callers test it before they compose an event's text.
+    virtual bool tracing() const = 0;
+    virtual void raceEvent(std::string_view text) = 0;
+    virtual void raceProblem(std::string_view text) = 0;
+
+protected:
+    ~RaceReport() = default;
+};
 
 // The race of the running scene: it builds the physics world from the scene's
 // Ground and Vehicle components, keeps a body for each vehicle exactly while its
@@ -25,7 +37,7 @@ class Vehicle;
 // A scene without both a Race and a Ground has no world.
 class RaceDirector final {
 public:
-    RaceDirector(const Tracer& tracer, ErrorReporter& errors);
+    explicit RaceDirector(RaceReport& report);
     ~RaceDirector();
     RaceDirector(const RaceDirector&) = delete;
     RaceDirector& operator=(const RaceDirector&) = delete;
@@ -68,8 +80,7 @@ private:
     void updateView();
     void trace(const std::string& event) const;
 
-    const Tracer& tracer_;
-    ErrorReporter& errors_;
+    RaceReport& report_;
     const Race* race_ = nullptr;
     std::vector<WorldPoint> ground_;
     std::unique_ptr<VehicleWorld> world_;

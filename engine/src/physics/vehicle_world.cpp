@@ -1,9 +1,9 @@
-#include "engine/src/physics/vehicle_world.h"
+#include "physics/vehicle_world.h"
 
 #include <algorithm>
 
-#include "engine/src/physics/box2d.h"
-#include "engine/src/physics/physics_classes.h"
+#include "physics/box2d.h"
+#include "physics/physics_classes.h"
 
 namespace engine {
 
