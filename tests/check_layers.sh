@@ -10,7 +10,8 @@
 #                        fast_float and {fmt} (number text), Box2D (the physics), the
 #                        POSIX calls that read content files
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
-#                        emscripten.h (in a web page), nlohmann, std
+#                        emscripten.h (in a web page), nlohmann, the POSIX calls that
+#                        open a picture's file without waiting, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
 #   bench/               like app/, its own files, Google Benchmark, the POSIX calls
@@ -81,6 +82,7 @@ check() {
         engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
         engine/src:box2d/*) continue ;;  # the physics, behind engine/src/physics
         frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
+        frontend:fcntl.h|frontend:unistd.h|frontend:sys/stat.h) continue ;;  # pictures only to regular files
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage
