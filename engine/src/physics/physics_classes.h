@@ -76,7 +76,7 @@ class Race final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Race>& builder);
 
-    float start() const { return start_; }
+    float startX() const { return start_; }
     float finish() const { return finish_; }
     float countdown() const { return countdown_; }
     float resetAfter() const { return resetAfter_; }

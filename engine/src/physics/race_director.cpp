@@ -81,11 +81,11 @@ void RaceDirector::sceneMade(const Scene& scene) {
     cars_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
-    if (!(race_->finish() > race_->start()))
+    if (!(race_->finish() > race_->startX()))
         report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
-                            ", not beyond its start at " + shortestText(race_->start()) + ": no car can win it");
+                            ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
     view_.phase = RacePhase::Countdown;
-    view_.startX = race_->start();
+    view_.startX = race_->startX();
     view_.finishX = race_->finish();
     view_.ground = ground_;
     syncBodies();
@@ -133,7 +133,7 @@ void RaceDirector::syncBodies() {
         const bool live = entrant.object->live();
         if (live == entrant.inWorld) continue;
         if (live) {
-            entrant.car = world_->addCar(*entrant.vehicle, race_->start());
+            entrant.car = world_->addCar(*entrant.vehicle, race_->startX());
             entrant.shown = {};
             entrant.shown.player = entrant.vehicle->row() - 1;
             entrant.shown.object = entrant.object;
@@ -236,7 +236,7 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
     const float lastX = ground_.back().x - kEndMargin;
     float x = shown.chassis.current.x;
     if (x > lastX) x = lastX;
-    if (x < race_->start()) x = race_->start();
+    if (x < race_->startX()) x = race_->startX();
     world_->putBack(entrant.car, *entrant.vehicle, x);
     RaceCar& moved = entrant.shown;
     moved.chassis.current = moved.chassis.previous = VehicleWorld::pose(*entrant.car.chassis);
