@@ -1,8 +1,8 @@
-# Where an install puts the program, its window program and its content (GNUInstallDirs:
-# bin/garage, libexec/garage/garage-window, share/garage; the package preset has
-# games/garage and lib/garage/garage-window, as Debian keeps games), and the paths by
-# which the programs find the others: from their own folders, as a moved install
-# still has them, else at the configured place.
+# Where an install puts the program, its window program and its content
+# (GNUInstallDirs: bin/garage, libexec/garage/garage-window, share/garage; the
+# package preset has games/garage, as Debian keeps games), and the paths by which the
+# programs find the others: from their own folders, as a moved install still has
+# them, else at the configured place.
 include(GNUInstallDirs)
 set(GARAGE_INSTALL_WINDOW_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/garage)
 set(GARAGE_INSTALLED_CONTENT ${CMAKE_INSTALL_FULL_DATADIR}/garage)

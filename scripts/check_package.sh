@@ -14,9 +14,11 @@ deb=$(realpath "${debs[0]}")
 echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Depends
 
+purge() { DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=600 garage; }
 DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 "$deb"
 files=$(mktemp) empty=$(mktemp -d)
-trap 'rm -rf "$files" "$empty"' EXIT
+# A failed check leaves nothing installed either.
+trap 'rm -rf "$files" "$empty"; dpkg-query -W garage >/dev/null 2>&1 && purge >/dev/null' EXIT
 echo "== installed files (dpkg -L garage)"
 dpkg -L garage | tee "$files"
 echo "== garage check, and the visit, from $empty"
@@ -51,27 +53,26 @@ command=$(field Exec | cut -d' ' -f1)
 [ "$(command -v "$command")" = /usr/games/garage ] || { echo "the entry runs $command, not /usr/games/garage"; exit 1; }
 ls /usr/share/icons/hicolor/*/apps/"$(field Icon)".png
 # The window's X11 class (WM_CLASS: instance, class) is what docks match to the
-# entry's StartupWMClass.
-window_class() {
-  garage play >"$empty/play.log" 2>&1 &
-  local pid=$! class="" tries=0
-  while [ -z "$class" ] && [ $tries -lt 100 ] && kill -0 $pid 2>/dev/null; do
-    sleep 0.1
-    tries=$((tries + 1))
-    class=$(xprop -name Garage WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
-  done
-  kill $pid 2>/dev/null
-  wait $pid || true
-  [ -n "$class" ] || { cat "$empty/play.log"; echo "garage play showed no window named Garage"; }
-  echo "$class"
-}
-export -f window_class
-class=$(cd "$empty" && SDL_AUDIODRIVER=dummy empty=$empty xvfb-run -a bash -c window_class | tail -n 1)
+# entry's StartupWMClass: read with xprop while garage plays under a virtual display.
+cat >"$empty/window_class.sh" <<'SCRIPT'
+garage play >play.log 2>&1 &
+pid=$! class="" tries=0
+while [ -z "$class" ] && [ $tries -lt 100 ] && kill -0 $pid 2>/dev/null; do
+  sleep 0.1
+  tries=$((tries + 1))
+  class=$(xprop -name Garage WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p')
+done
+kill $pid 2>/dev/null
+wait $pid
+[ -n "$class" ] || { cat play.log; echo "garage play showed no window named Garage"; }
+echo "$class"
+SCRIPT
+class=$(cd "$empty" && SDL_AUDIODRIVER=dummy xvfb-run -a bash window_class.sh | tail -n 1)
 echo "WM_CLASS $class, StartupWMClass $(field StartupWMClass)"
 [ "$class" = "\"$(field StartupWMClass)\", \"$(field StartupWMClass)\"" ] ||
   { echo "the window's class does not match the desktop entry's StartupWMClass"; exit 1; }
 
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=600 garage
+purge
 echo "== after the purge"
 if dpkg-query -W -f='${Status}' garage 2>/dev/null | grep -q "ok installed"; then
   echo "garage is still installed"

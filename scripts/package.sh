@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package as a packager does: the package preset (no -Werror,
-# /usr/games, /usr/lib/garage), the compiler and linker flags dpkg-buildflags gives
+# /usr/games, /usr/libexec/garage), the compiler and linker flags dpkg-buildflags gives
 # with all of Debian's hardening (fortify, stack protector, relro, bindnow), and the
 # time of the last commit as SOURCE_DATE_EPOCH, so that the package is the same
 # whenever and wherever it is built. The package lands in build/package/deb.
