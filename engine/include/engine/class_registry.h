@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +19,11 @@ namespace engine {
 using platform::FieldKind;
 
 struct FieldInfo : platform::FieldDescription {
+    // A rule stricter than the field's kind (a number's range, a text's form), checked
+    // as content is read: what is wrong with `value`, which points to a value of the
+    // field's own type, or empty when it holds. Null: the kind is the whole rule.
+    std::string (*rule)(const void* value) = nullptr;
+
     void* address(platform::Component& component) const {
         return reinterpret_cast<unsigned char*>(&component) + offset;
     }
@@ -54,6 +57,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;  // declared order
     std::vector<HandlerInfo> handlers;
     std::vector<GlobalInfo> globals;
+    // The bodies each component of this class puts into its scene's physics world,
+    // counted against the limit on bodies per scene as content is read.
+    std::uint32_t bodies = 0;
 
     bool creatable() const { return make != nullptr; }
     std::shared_ptr<platform::Component> create() const { return make(*pool); }
@@ -122,18 +128,7 @@ ClassInfo describeClass(std::string name) {
 // Every class that scene files may name.
 class ClassRegistry {
 public:
-    ClassRegistry() = default;
-    ClassRegistry(ClassRegistry&& other) noexcept : classes_(std::move(other.classes_)), fingerprint_(other.take()) {}
-    ClassRegistry& operator=(ClassRegistry&& other) noexcept {
-        classes_ = std::move(other.classes_);
-        fingerprint_ = other.take();
-        return *this;
-    }
-
-    void add(ClassInfo info) {
-        classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
-        fingerprint_ = 0;
-    }
+    void add(ClassInfo info) { classes_.push_back(std::make_unique<ClassInfo>(std::move(info))); }
     const ClassInfo* find(std::string_view name) const {
         for (const auto& c : classes_)
             if (c->name == name) return c.get();
@@ -141,16 +136,8 @@ public:
     }
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
 
-    // A hash of every class's name, types, fields and handlers: what a form checked against
-    // these classes depends on. Worked out on first use and kept until the next add, since
-    // describing every class again was a twentieth of a start from the scene cache.
-    std::uint64_t fingerprint() const;
-
 private:
-    std::uint64_t take() { return fingerprint_.exchange(0); }
-
     std::vector<std::unique_ptr<ClassInfo>> classes_;
-    mutable std::atomic<std::uint64_t> fingerprint_{0};  // 0: not worked out
 };
 
 }  // namespace engine

@@ -2,29 +2,19 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/class_registry.h"
 #include "engine/clip_recipe.h"
+#include "engine/content_error.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 
 namespace engine {
 
-// A content file that cannot be used. what() reads "FILE:LINE:COLUMN: problem"
-// (line and column where known), FILE relative to the content folder.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct BuildEntry {
-    std::string name;
-    std::string file;  // relative to the content folder
-};
+struct ContentData;  // the engine's own
 
 // Everything under a content folder: the build list, every scene it names (parsed
 // and checked up front, so a bad file stops the program before anything runs),
@@ -33,24 +23,16 @@ struct BuildEntry {
 // out of the content folder is refused.
 class Content {
 public:
-    // Throws ContentError for the first problem found, within `limits`. With a
-    // `cacheFolder`, the checked content is kept there between runs: read from there when
-    // every file it was made from is unchanged (and the registry, limits and format are
-    // the same), else read from the files and kept anew. Bad content is never kept.
+    // Reads and checks every file, every time; throws ContentError for the first
+    // problem found, within `limits`.
     static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                                         const std::filesystem::path& cacheFolder = {},
                                          const limits::ContentLimits& limits = {});
-    // "$XDG_CACHE_HOME/garage", or "~/.cache/garage"; empty when the environment names
-    // neither, and in the web build, which keeps nothing.
-    static std::filesystem::path userCacheFolder();
     // Content made in code (tests, benchmarks): scene i of `scenes` is build index i.
     // The clips are those that the scenes' settings point to.
     static std::unique_ptr<Content> fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
                                                std::vector<std::unique_ptr<platform::Clip>> clips = {});
 
     const std::filesystem::path& folder() const;
-    // Whether this content came from the cache rather than its files.
-    bool cameFromCache() const;
     const std::vector<BuildEntry>& buildList() const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
     const SceneDef& scene(int buildIndex) const;
@@ -60,15 +42,13 @@ public:
     // none for a clip of content made in code.
     const ClipRecipe* clipRecipe(const platform::Clip& clip) const;
 
-    struct Data;  // engine/content_data.h
-
     ~Content();
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
 private:
     Content();
-    std::unique_ptr<Data> data_;
+    std::unique_ptr<ContentData> data_;
 };
 
 }  // namespace engine

@@ -19,6 +19,16 @@ namespace engine {
 // each entry naming its run of the next array: a scene is a few blocks of memory,
 // not one per object and component.
 
+// A scene of the build list: its name, and the file it is read from.
+struct BuildEntry {
+    std::string name;
+    std::string file;  // relative to the content folder
+};
+
+// The build list's scene names as a message lists them, "menu, level1 and level2": the
+// first limits::kNamesShown of a longer list, then "and N more".
+std::string sceneNamesText(const std::vector<BuildEntry>& buildList);
+
 // An object of the same scene, by its index in SceneDef::objects.
 struct ObjectIndex {
     int index = -1;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/clip_recipe.h"
+#include "engine/scene_def.h"
+#include "platform/audio_clip.h"
+
+namespace engine {
+
+// What Content holds: filled by the content loader, or by Content::fromScenes.
+struct ContentData {
+    std::filesystem::path folder;
+    std::vector<BuildEntry> buildList;
+    std::vector<SceneDef> scenes;  // index = build index
+    std::vector<std::unique_ptr<platform::Clip>> clips;
+    std::vector<ClipRecipe> clipRecipes;  // beside clips; empty for content made in code
+};
+
+}  // namespace engine
