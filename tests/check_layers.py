@@ -79,6 +79,8 @@ LIBRARIES = {
               ("sys/stat.h", "a pipe to refuse")],
     "tests/frontend": [("SDL*", "the window"), ("png.h", "screenshots read back"), ("nlohmann/*", "recordings")],
 }
+# Headers a build writes, as the kind of file they would be in the tree.
+GENERATED = {"app/version.h": "app/src"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]*)[">]')
 
 
@@ -200,6 +202,10 @@ def main():
                 bracket, written = found.group(1) == "<", found.group(2)
                 shown = f"{path}:{number}: #include {found.group(1)}{written}{'>' if bracket else chr(34)}"
                 target = reached(root, real, bracket, written)
+                if target is None and not bracket and written in GENERATED:
+                    if not may_reach(area, GENERATED[written], written, real):
+                        refusals.append(f"{shown}: {area}/ may not include this header the build writes")
+                    continue
                 if target == "":
                     refusals.append(f"{shown}: reaches a file outside the tree")
                 elif target is None:
