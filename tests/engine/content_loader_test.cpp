@@ -288,6 +288,9 @@ const BadCase kBadCases[] = {
     {"scene_name_not_in_build_list", {{"scenes/main.json", withGauge(R"("level": $"mian")")}}, "level of Gauge names the scene \"mian\", which is not in the build list (it holds main)"},
     {"scene_name_is_number", {{"scenes/main.json", withGauge(R"("level": $1)")}}, "level of Gauge expects the name of a scene in the build list, found a number"},
     {"clip_list_entry_is_number", {{"scenes/main.json", withGauge(R"("playlist": ["clips/beep.json", $3])")}}, "an entry of playlist of Gauge expects a clip"},
+    {"key_name_unknown", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": ["1", $"F5"]}}]}]})"}}, "an entry of keys of Button expects a key name (\"0\" to \"9\", \"back\", \"left\", \"right\", \"up\" and \"down\"), found \"F5\""},
+    {"key_name_not_text", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"focusKeys": [$2]}}]}]})"}}, "an entry of focusKeys of Button expects a key name"},
+    {"keys_not_a_list", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": $"back"}}]}]})"}}, "keys of Button expects a list of key names"},
     // References.
     {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
     {"no_object_at_that_path", {{"scenes/main.json", withGauge(R"("target": $"A/B")")}}, "no object \"A/B\" in the scene: \"A\" has no child \"B\""},
