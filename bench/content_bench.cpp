@@ -17,11 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
-#include "bench/heap_count.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/engine_classes.h"
+#include "heap_count.h"
 #include "platform/component.h"
 
 namespace {
@@ -232,18 +232,12 @@ public:
         std::ofstream(folder_ / "scenes" / "bench_empty.json") << R"({"objects": []})";
         name_ = shipped->buildList().at(static_cast<std::size_t>(buildIndex)).name;
     }
-    ~ShippedSceneAlone() {
-        fs::remove_all(folder_);
-        fs::remove_all(cache());
-    }
+    ~ShippedSceneAlone() { fs::remove_all(folder_); }
     ShippedSceneAlone(const ShippedSceneAlone&) = delete;
     ShippedSceneAlone& operator=(const ShippedSceneAlone&) = delete;
 
     const fs::path& folder() const { return folder_; }
     const std::string& name() const { return name_; }
-    // Where its checked form is kept, once keep() has loaded it there.
-    fs::path cache() const { return folder_.string() + "_cache"; }
-    void keep(const engine::ClassRegistry& classes) const { engine::Content::load(folder_, classes, cache()); }
 
 private:
     fs::path folder_;
@@ -276,40 +270,6 @@ void BM_ShippedSceneContentFromFiles(benchmark::State& state) {
     state.SetLabel(files.name());
 }
 BENCHMARK(BM_ShippedSceneContentFromFiles)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-
-// From the checked form kept by an earlier load: every file is still read and hashed
-// to tell that nothing changed, then the scenes are read from the kept form.
-void BM_ShippedSceneFromCache(benchmark::State& state) {
-    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
-    const engine::ClassRegistry classes = app::allClasses();
-    files.keep(classes);
-    const bench::HeapCount heap;
-    for (auto _ : state) {
-        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
-        engine::Engine game(*content, classes, {});
-        game.start(files.name());
-        benchmark::DoNotOptimize(game.activeScene());
-        if (!content->cameFromCache()) state.SkipWithError("not from the cache");
-    }
-    heap.report(state);
-    state.SetLabel(files.name());
-}
-BENCHMARK(BM_ShippedSceneFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-
-// The same, read only.
-void BM_ShippedSceneContentFromCache(benchmark::State& state) {
-    const ShippedSceneAlone files(static_cast<int>(state.range(0)));
-    const engine::ClassRegistry classes = app::allClasses();
-    files.keep(classes);
-    const bench::HeapCount heap;
-    for (auto _ : state) {
-        const std::unique_ptr<engine::Content> content = engine::Content::load(files.folder(), classes, files.cache());
-        if (!content->cameFromCache()) state.SkipWithError("not from the cache");
-    }
-    heap.report(state);
-    state.SetLabel(files.name());
-}
-BENCHMARK(BM_ShippedSceneContentFromCache)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The raw lower bound: the same files' bytes, read and nothing more.
 void BM_ReadContentFilesRaw(benchmark::State& state) {

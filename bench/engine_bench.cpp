@@ -15,13 +15,13 @@
 #include <unistd.h>
 
 #include "app/game_classes.h"
-#include "bench/heap_count.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/engine_classes.h"
 #include "engine/scene_def.h"
 #include "engine/scene_object.h"
+#include "heap_count.h"
 #include "platform/component.h"
 
 namespace {

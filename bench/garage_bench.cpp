@@ -11,11 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_classes.h"
-#include "bench/heap_count.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/scene_def.h"
 #include "engine/scene_object.h"
+#include "heap_count.h"
 
 namespace {
 

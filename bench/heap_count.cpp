@@ -2,7 +2,7 @@
 // ones, so that a benchmark can report how many heap allocations its loop made; and
 // keeps the heap's pages in the program between iterations.
 
-#include "bench/heap_count.h"
+#include "heap_count.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,8 +1,7 @@
 // `garage run` as a user starts it: a whole process, from exec to exit. Start to
 // first frame, the menu frames per second over a 2-million-frame session, and the
 // process's own peak resident memory (the kernel's account of it, through
-// process_probe.cpp). The processes keep their checked content in a cache folder
-// of this program's, not the user's.
+// process_probe.cpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -37,26 +36,6 @@ private:
     std::filesystem::path path_;
 };
 
-// The cache folder that the garage processes of this program see, in place of the
-// user's: it holds the checked content that a start after the first one reads.
-class CacheFolder {
-public:
-    CacheFolder()
-        : path_(std::filesystem::temp_directory_path() / ("garage-bench-cache-" + std::to_string(::getpid()))) {
-        ::setenv("XDG_CACHE_HOME", path_.c_str(), 1);
-    }
-    ~CacheFolder() { empty(); }
-    void empty() const { std::filesystem::remove_all(path_); }
-
-private:
-    std::filesystem::path path_;
-};
-
-const CacheFolder& cacheFolder() {
-    static const CacheFolder folder;
-    return folder;
-}
-
 // Runs `PROGRAM ARGS...` under the process probe, which times it and reads its peak
 // memory; throws unless it exits with 0.
 ProcessRun runProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -77,7 +56,6 @@ ProcessRun runGarage(const std::vector<std::string>& args) {
 }
 
 void runScriptProcess(benchmark::State& state, const ScriptFile& script, double frames) {
-    cacheFolder();
     double peak = 0;
     for (auto _ : state) {
         const ProcessRun run = runGarage({"run", script.path().string()});
@@ -90,31 +68,13 @@ void runScriptProcess(benchmark::State& state, const ScriptFile& script, double 
             benchmark::Counter(frames * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Start to first frame as a user meets it after the first start: check that the
-// content is unchanged and read its checked form, load the menu, run one frame,
-// exit.
+// Start to first frame as a player meets it, every time: read and check every
+// content file, load the menu, run one frame, exit.
 void BM_GarageRunStartToFirstFrame(benchmark::State& state) {
     const ScriptFile script("first-frame", "start\nframes 1\n");
-    cacheFolder().empty();
-    runGarage({"run", script.path().string()});  // keeps the checked content
     runScriptProcess(state, script, 1);
 }
 BENCHMARK(BM_GarageRunStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The very first start, or the first after the content changed: every file read and
-// checked, and the checked form kept for the next start.
-void BM_GarageRunFirstStartToFirstFrame(benchmark::State& state) {
-    const ScriptFile script("first-start", "start\nframes 1\n");
-    double peak = 0;
-    for (auto _ : state) {
-        cacheFolder().empty();
-        const ProcessRun run = runGarage({"run", script.path().string()});
-        state.SetIterationTime(run.seconds);
-        peak = std::max(peak, run.peakResidentKilobytes);
-    }
-    state.counters["max_rss_kB"] = peak;
-}
-BENCHMARK(BM_GarageRunFirstStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A 2-million-frame session of the menu: frames per second and peak memory.
 void BM_GarageRun2MMenuFrames(benchmark::State& state) {
@@ -132,7 +92,6 @@ BENCHMARK(BM_ProcessFloorTrue)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // `garage --help`: what loading the program and its libraries costs by itself.
 void BM_GarageHelp(benchmark::State& state) {
-    cacheFolder();
     for (auto _ : state) state.SetIterationTime(runGarage({"--help"}).seconds);
 }
 BENCHMARK(BM_GarageHelp)->UseManualTime()->Unit(benchmark::kMillisecond);

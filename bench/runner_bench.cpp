@@ -11,9 +11,9 @@
 #include "app/game_classes.h"
 #include "app/runner.h"
 #include "app/script.h"
-#include "bench/heap_count.h"
 #include "engine/content.h"
 #include "engine/engine.h"
+#include "heap_count.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

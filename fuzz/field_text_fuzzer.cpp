@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/field_text.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 #include "platform/audio_clip.h"
 #include "platform/color.h"
 

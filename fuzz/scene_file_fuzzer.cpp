@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

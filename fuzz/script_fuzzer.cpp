@@ -11,7 +11,7 @@
 
 #include "app/runner.h"
 #include "app/script.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #   game folders         platform/, their own folder, the game folders they name
 #                        below, and the standard library
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
-#   engine/src/          also the engine's internals (engine/src/), nlohmann, simdjson,
+#   engine/src/          also the engine's internals (engine/src/CONCERN/), nlohmann, simdjson,
 #                        fast_float and {fmt} (number text), the POSIX calls that
 #                        read content files
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
@@ -57,7 +57,10 @@ publicEngine() {  # "engine/NAME.h" that is one of the engine's public headers
 }
 gameHeader() {  # a header of one of the game folders listed in $2
   local folder=${1%%/*}
-  [[ $1 == */* && " $2 " == *" $folder "* ]]
+  [[ $1 == */* && " $2 " == *" $folder "* && -f game/$1 ]]
+}
+engineInternal() {  # "CONCERN/NAME.h", one of the headers of engine/src/
+  [[ $1 =~ ^[a-z_]+/[a-z_]+\.h$ && -f engine/src/$1 ]]
 }
 
 # check FILE AREA: every include of FILE against the rules of AREA.
@@ -97,19 +100,20 @@ check() {
         [[ $name == platform/* ]] && continue
         publicEngine "$name" && continue ;;
       engine/src)
-        [[ $name == platform/* || $name == engine/src/* ]] && continue
+        [[ $name == platform/* ]] && continue
+        engineInternal "$name" && continue
         publicEngine "$name" && continue ;;
       frontend)
         [[ $name == platform/* || $name == frontend/* ]] && continue
         publicEngine "$name" && continue ;;
       app|bench|tests*)
         [[ $name == platform/* || $name == app/* || $name == frontend/frontend.h ]] && continue
-        [[ $area == bench && $name == bench/* ]] && continue
+        [[ $area == bench && $name != */* ]] && continue
         publicEngine "$name" && continue
         gameHeader "$name" "$gameFolders" && continue
         if [[ $area == tests* ]]; then
-          [[ $name != */* || $name == support/* || $name == game/* || $name == app/* ]] && continue
-          [[ $area == tests/engine && $name == engine/src/* ]] && continue
+          [[ $name != */* || $name == support/* || $name == app/* ]] && continue
+          [[ $area == tests/engine ]] && engineInternal "$name" && continue
           [[ $area == tests/frontend && $name == frontend/* ]] && continue
         fi ;;
     esac
@@ -118,7 +122,8 @@ check() {
 }
 
 areaOf() {
-  local file=$1 top=${1%%/*}
+  local file=$1 game=${1#game/}
+  game=${game%%/*}
   case "$file" in
     engine/include/*) echo engine/include ;;
     engine/src/*) echo engine/src ;;
@@ -126,8 +131,9 @@ areaOf() {
     tests/engine/*) echo tests/engine ;;
     tests/frontend/*) echo tests/frontend ;;
     tests/*) echo tests ;;
-    *)
-      if [[ " $gameFolders " == *" $top "* ]]; then echo "game:$top"; else echo "$top"; fi ;;
+    game/*)
+      if [[ " $gameFolders " == *" $game "* ]]; then echo "game:$game"; else echo game; fi ;;
+    *) echo "${file%%/*}" ;;
   esac
 }
 
@@ -135,9 +141,10 @@ while IFS= read -r file; do
   area=$(areaOf "$file")
   case "$area" in
     engine) echo "$file: engine/ holds only include/engine/ (public headers) and src/ (the rest)"; status=1 ;;
+    game) echo "$file: game/ holds only the game folders ($gameFolders)"; status=1 ;;
     platform|game:*|engine/*|frontend|app|bench|tests*) check "$file" "$area" ;;
   esac
-done < <(find platform selection menu race navigation ads music engine frontend app bench tests \
+done < <(find platform game engine frontend app bench tests \
            -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 
 [ $status -eq 0 ] || echo "the layers are crossed: see the rules at the top of tests/check_layers.sh"

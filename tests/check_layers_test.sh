@@ -8,25 +8,25 @@ source_root=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-folders='platform selection menu race navigation ads music engine frontend app bench tests'
+folders='platform game engine frontend app bench tests'
 
 # name | file | line planted at its top
 cases='
-a library in a platform header|platform/color.h|#include <nlohmann/json.hpp>
-a library in game code|race/speed.h|#include <zlib.h>
-the engine in game code|menu/menu_manager.h|#include "engine/engine.h"
-a game folder it does not name|selection/game_stats.h|#include "music/start_ses.h"
-the front end in game code|ads/interstitial_ad.h|#include "frontend/frontend.h"
-engine internals in the front end|frontend/screen.h|#include "engine/src/world.h"
-engine internals in the app|app/runner.h|#include "engine/src/handle_table.h"
-engine internals in a game test|tests/game/speed_test.cpp|#include "engine/src/world.h"
-SDL in the engine|engine/src/clock.cpp|#include <SDL.h>
-SDL in the app|app/main.cpp|#include <SDL.h>
-the app in the engine|engine/src/world.h|#include "app/runner.h"
+a library in a platform header|platform/include/platform/color.h|#include <nlohmann/json.hpp>
+a library in game code|game/race/speed.h|#include <zlib.h>
+the engine in game code|game/menu/menu_manager.h|#include "engine/engine.h"
+a game folder it does not name|game/selection/game_stats.h|#include "music/start_ses.h"
+the front end in game code|game/ads/interstitial_ad.h|#include "frontend/frontend.h"
+engine internals in the front end|frontend/include/frontend/screen.h|#include "world/world.h"
+engine internals in the app|app/include/app/runner.h|#include "world/handle_table.h"
+engine internals in a game test|tests/game/speed_test.cpp|#include "world/world.h"
+SDL in the engine|engine/src/world/clock.cpp|#include <SDL.h>
+SDL in the app|app/src/main.cpp|#include <SDL.h>
+the app in the engine|engine/src/world/world.h|#include "app/runner.h"
 the front end in the engine|engine/include/engine/engine.h|#include "frontend/frontend.h"
-an engine internal in a public header|engine/include/engine/content.h|#include "engine/src/tracer.h"
+an engine internal in a public header|engine/include/engine/content.h|#include "world/tracer.h"
 a library in a public engine header|engine/include/engine/scene_def.h|#include <nlohmann/json.hpp>
-a front end part in the app|app/main.cpp|#include "frontend/screen.h"
+a front end part in the app|app/src/main.cpp|#include "frontend/screen.h"
 '
 
 mkdir -p "$work/tree"

@@ -1,4 +1,4 @@
-#include "engine/src/audio_player.h"
+#include "audio/audio_player.h"
 
 #include <cmath>
 #include <limits>

@@ -80,7 +80,7 @@ engine::ClassRegistry testClasses() {
 std::string loadError(const fs::path& folder, const engine::limits::ContentLimits& limits = {}) {
     const engine::ClassRegistry classes = testClasses();
     try {
-        Content::load(folder, classes, {}, limits);
+        Content::load(folder, classes, limits);
     } catch (const ContentError& error) {
         return error.what();
     }
@@ -531,7 +531,7 @@ TEST(ContentLimits, ASceneAtTheObjectLimitLoads) {
     scene.erase(scene.find(kMark), 1);
     std::ofstream(folder / "scenes" / "main.json", std::ios::trunc) << scene;
     const engine::ClassRegistry classes = testClasses();
-    const auto content = Content::load(folder, classes, {}, kSmallLimits);
+    const auto content = Content::load(folder, classes, kSmallLimits);
     EXPECT_EQ(content->scene(0).objects.size(), kSmallLimits.objectsPerScene);
 }
 

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ad_network.h"
-#include "engine/src/handle_access.h"
 #include "engine/widgets.h"
 #include "engine_fixture.h"
+#include "world/handle_access.h"
 
 namespace enginetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/src/handle_table.h"
+#include "world/handle_table.h"
 
 #include <limits>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/src/routine_scheduler.h"
+#include "world/routine_scheduler.h"
 
 #include <string>
 #include <vector>

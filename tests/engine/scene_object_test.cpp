@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/src/audio_player.h"
+#include "audio/audio_player.h"
 #include "engine/visuals.h"
 #include "engine/widgets.h"
 #include "engine_fixture.h"

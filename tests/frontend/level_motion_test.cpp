@@ -39,7 +39,7 @@ protected:
 
     // The left edge of the finish line's first black square on the row, as drawn.
     std::optional<int> finishLine() {
-        frontend::Pointer pointer;
+        frontend::Pointers pointer;
         screen->draw(*engine, pointer);
         const frontend::RgbaImage image = screen->capture();
         for (int x = 0; x < image.width; ++x) {

@@ -108,6 +108,27 @@ TEST_F(PlaySessionTest, AFingerOnTheScreenPressesLikeTheMouse) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Row1Up"});
 }
 
+// The race needs pedals held at once: thumb A on one button, thumb B on the
+// other, A lifts, then B: both presses count.
+TEST_F(PlaySessionTest, TwoFingersPressTwoButtonsAtOnce) {
+    ASSERT_NE(session, nullptr);
+    const auto touch = [](Uint32 type, SDL_FingerID finger, float x) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x / 1280;
+        event.tfinger.y = 150.0f / 720;
+        SDL_PushEvent(&event);
+    };
+    touch(SDL_FINGERDOWN, 7, 150);
+    touch(SDL_FINGERDOWN, 8, 450);
+    touch(SDL_FINGERMOTION, 8, 460);
+    touch(SDL_FINGERUP, 7, 150);
+    touch(SDL_FINGERUP, 8, 460);
+    ASSERT_TRUE(step());
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Row1Down", "Row1Up"}));
+}
+
 TEST_F(PlaySessionTest, AWiderWindowLetterboxesTheScreenAndClicksFollowIt) {
     ASSERT_NE(session, nullptr);
     SDL_SetWindowSize(&screen->window(), 2560, 720);

@@ -71,19 +71,19 @@ protected:
 
     void press(float x, float y) {
         frontend::EngineInput input(game.engine());
-        pointer.press(x, y, visuals(), input);
+        pointer.press(frontend::PointerId::mouse(), x, y, visuals(), input);
     }
     void move(float x, float y) {
         frontend::EngineInput input(game.engine());
-        pointer.move(x, y, visuals(), input);
+        pointer.move(frontend::PointerId::mouse(), x, y, visuals(), input);
     }
     void release(float x, float y) {
         frontend::EngineInput input(game.engine());
-        pointer.release(x, y, visuals(), input);
+        pointer.release(frontend::PointerId::mouse(), x, y, visuals(), input);
     }
 
     testsupport::TestGame game;
-    frontend::Pointer pointer;
+    frontend::Pointers pointer;
     int clicks = 0;
 };
 

@@ -125,7 +125,7 @@ protected:
 
     testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
-    frontend::Pointer pointer;
+    frontend::Pointers pointer;
     frontend::RgbaImage image;
 };
 
@@ -150,10 +150,10 @@ TEST_F(ScreenTest, AButtonLightsUpUnderThePointerAndSinksWhileHeld) {
     std::vector<frontend::Visual> visuals;
     frontend::collectVisuals(*game.engine().activeScene(), visuals);
     frontend::EngineInput input(game.engine());
-    pointer.move(150, 150, visuals, input);
+    pointer.move(frontend::PointerId::mouse(), 150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {255, 51, 51}, "hovered");
-    pointer.press(150, 150, visuals, input);
+    pointer.press(frontend::PointerId::mouse(), 150, 150, visuals, input);
     draw();
     expectNear(at(150, 150), {204, 0, 0}, "held");
     expectNear(at(150, 101), {0, 0, 255}, "the held button's top edge moved down");
@@ -172,10 +172,10 @@ TEST_F(ScreenTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
     };
     EXPECT_TRUE(drew()) << "the first frame";
     EXPECT_FALSE(drew());
-    pointer.move(150, 150, visuals, input);
+    pointer.move(frontend::PointerId::mouse(), 150, 150, visuals, input);
     EXPECT_TRUE(drew()) << "a hovered button lights up";
     EXPECT_FALSE(drew());
-    pointer.press(150, 150, visuals, input);
+    pointer.press(frontend::PointerId::mouse(), 150, 150, visuals, input);
     EXPECT_TRUE(drew()) << "a held button sinks";
     screen->invalidate();
     EXPECT_TRUE(drew()) << "the window lost its picture";
@@ -342,7 +342,7 @@ TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     std::string problem;
     auto screen = frontend::Screen::open({"label test", false}, problem);
     ASSERT_NE(screen, nullptr) << problem;
-    frontend::Pointer pointer;
+    frontend::Pointers pointer;
     std::vector<int> widths;
     for (const char* language : {"en", "tr"}) {
         std::vector<std::string> problems;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,18 +120,7 @@ ClassInfo describeClass(std::string name) {
 // Every class that scene files may name.
 class ClassRegistry {
 public:
-    ClassRegistry() = default;
-    ClassRegistry(ClassRegistry&& other) noexcept : classes_(std::move(other.classes_)), fingerprint_(other.take()) {}
-    ClassRegistry& operator=(ClassRegistry&& other) noexcept {
-        classes_ = std::move(other.classes_);
-        fingerprint_ = other.take();
-        return *this;
-    }
-
-    void add(ClassInfo info) {
-        classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
-        fingerprint_ = 0;
-    }
+    void add(ClassInfo info) { classes_.push_back(std::make_unique<ClassInfo>(std::move(info))); }
     const ClassInfo* find(std::string_view name) const {
         for (const auto& c : classes_)
             if (c->name == name) return c.get();
@@ -141,16 +128,8 @@ public:
     }
     const std::vector<std::unique_ptr<ClassInfo>>& all() const { return classes_; }
 
-    // A hash of every class's name, types, fields and handlers: what a form checked against
-    // these classes depends on. Worked out on first use and kept until the next add, since
-    // describing every class again was a twentieth of a start from the scene cache.
-    std::uint64_t fingerprint() const;
-
 private:
-    std::uint64_t take() { return fingerprint_.exchange(0); }
-
     std::vector<std::unique_ptr<ClassInfo>> classes_;
-    mutable std::atomic<std::uint64_t> fingerprint_{0};  // 0: not worked out
 };
 
 }  // namespace engine

@@ -33,24 +33,16 @@ struct BuildEntry {
 // out of the content folder is refused.
 class Content {
 public:
-    // Throws ContentError for the first problem found, within `limits`. With a
-    // `cacheFolder`, the checked content is kept there between runs: read from there when
-    // every file it was made from is unchanged (and the registry, limits and format are
-    // the same), else read from the files and kept anew. Bad content is never kept.
+    // Reads and checks every file, every time; throws ContentError for the first
+    // problem found, within `limits`.
     static std::unique_ptr<Content> load(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                                         const std::filesystem::path& cacheFolder = {},
                                          const limits::ContentLimits& limits = {});
-    // "$XDG_CACHE_HOME/garage", or "~/.cache/garage"; empty when the environment names
-    // neither, and in the web build, which keeps nothing.
-    static std::filesystem::path userCacheFolder();
     // Content made in code (tests, benchmarks): scene i of `scenes` is build index i.
     // The clips are those that the scenes' settings point to.
     static std::unique_ptr<Content> fromScenes(std::filesystem::path folder, std::vector<SceneDef> scenes,
                                                std::vector<std::unique_ptr<platform::Clip>> clips = {});
 
     const std::filesystem::path& folder() const;
-    // Whether this content came from the cache rather than its files.
-    bool cameFromCache() const;
     const std::vector<BuildEntry>& buildList() const;
     int buildIndexOf(std::string_view sceneName) const;  // -1 when not in the build list
     const SceneDef& scene(int buildIndex) const;

@@ -9,6 +9,7 @@
 
 #include "engine/class_registry.h"
 #include "engine/content.h"
+#include "engine/race.h"
 #include "platform/services.h"
 
 namespace engine {
@@ -109,6 +110,13 @@ public:
     // Input that meets an ad covering the screen at delivery is dropped.
     void queueClick(SceneObject& object);
     void queueSlide(SceneObject& object, float value);
+    // A player's pedal pressed (down) or let go, delivered at the next frame with the
+    // rest of the input; `player` 0 is row 1, 1 is row 2, others are ignored. The first
+    // pedal of player 1 takes row 2's car from the computer for the rest of the race.
+    void queuePedal(int player, Pedal pedal, bool down);
+
+    // The running scene's race (phase None when it has none), as of the last frame.
+    const RaceView& race() const;
 
     // The app is out of sight (its window lost the focus or was minimised): its sound
     // pauses. The caller runs no frames meanwhile, so game time, routines and the

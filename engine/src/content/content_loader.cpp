@@ -1,0 +1,113 @@
+#include "content/content_loader.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "content/content_build_list.h"
+#include "content/content_clips.h"
+#include "content/content_tree.h"
+#include "engine/limits.h"
+
+namespace engine {
+
+ContentLoader::ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
+                             const limits::ContentLimits& limits, Content::Data& data)
+    : folder_(folder), classes_(classes), limits_(limits), data_(data) {
+    data_.folder = folder;
+}
+
+void ContentLoader::load() {
+    std::string problem;
+    const std::optional<ContentFile> buildFile = folder_.find("build.json", "build list", problem);
+    if (!buildFile) throw ContentError("build.json: " + problem);
+    const SourceFile build = read(*buildFile);
+    const std::vector<BuildListEntry> entries = readBuildList(build);
+    // Every name is known before any scene is read: scene-name fields are checked against them.
+    data_.buildList.reserve(entries.size());
+    for (const BuildListEntry& entry : entries) data_.buildList.push_back({entry.name, {}});
+    for (std::size_t i = 0; i < data_.buildList.size(); ++i)
+        sceneIndex_.insert(data_.buildList[i].name, static_cast<int>(i));
+    data_.scenes.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ContentFile& file = find(build, *entries[i].file, "scene file");
+        data_.buildList[i].file = file.relative;
+        data_.scenes.push_back(readScene(read(file), data_.buildList[i].name));
+    }
+    prefabs_.readEveryEntry();
+}
+
+SourceFile ContentLoader::read(const ContentFile& file) {
+    return reader_.parse(file.relative, readContentText(file));
+}
+
+SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& name) {
+    expectObject(source, source.root(), "a scene file");
+    checkKeys(source, source.root(), "a scene file", {"objects"});
+    TreeReader reader(*this, source, std::nullopt, 0);
+    if (const Json* objects = member(source.root(), "objects")) {
+        expectList(source, *objects, "\"objects\"");
+        reader.reserveFor(*objects);
+        for (const Json& object : *objects) reader.readObject(object, -1);
+    }
+    SceneDef scene = reader.finish();
+    scene.name = name;
+    scene.file = source.name;
+    return scene;
+}
+
+// The first of a name wins, as in the registry's and the class's own lookups.
+const engine::ClassInfo* ContentLoader::classNamed(std::string_view name) {
+    const auto& all = classes_.all();
+    if (classesByName_.empty()) {
+        classesByName_.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) classesByName_.insert(all[i]->name, static_cast<int>(i));
+    }
+    const int known = classesByName_.find(name);
+    return known >= 0 ? all[static_cast<std::size_t>(known)].get() : nullptr;
+}
+
+bool ContentLoader::isScene(std::string_view name) const {
+    return sceneIndex_.find(name) >= 0;
+}
+
+std::string ContentLoader::sceneNames() const {
+    std::string names;
+    for (std::size_t i = 0; i < data_.buildList.size(); ++i) {
+        if (i > 0) names += i + 1 == data_.buildList.size() ? " and " : ", ";
+        names += data_.buildList[i].name;
+    }
+    return "it holds " + names;
+}
+
+const ContentFile& ContentLoader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {
+    // Many instances name the same prefab file; each resolution asks the file system.
+    const std::string_view written = fileNode.text();
+    if (const auto known = found_.find(written); known != found_.end()) return known->second;
+    std::string problem;
+    std::optional<ContentFile> file = folder_.find(written, what, problem);
+    if (!file) fail(from, fileNode, problem);
+    return found_.emplace(written, std::move(*file)).first->second;
+}
+
+platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& fileNode) {
+    const ContentFile& file = find(from, fileNode, "clip");
+    const std::string& location = file.location;
+    if (const auto known = clipIndex_.find(location); known != clipIndex_.end())
+        return data_.clips[known->second].get();
+    ClipRecipe recipe = readClipRecipe(read(file));
+    data_.clips.push_back(std::make_unique<platform::Clip>(platform::Clip{clipName(file.relative), recipe.seconds()}));
+    data_.clipRecipes.push_back(std::move(recipe));
+    clipIndex_.emplace(location, data_.clips.size() - 1);
+    return data_.clips.back().get();
+}
+
+void ContentLoader::countObjects(std::size_t count, const SourceFile& from, const Json& where) {
+    objectsMade_ += count;
+    if (objectsMade_ > limits_.objectsInContent)
+        fail(from, where,
+             "the content would hold more than " + std::to_string(limits_.objectsInContent) +
+                 " objects in its scenes and prefab entries together (the limit on objects in content)");
+}
+
+}  // namespace engine

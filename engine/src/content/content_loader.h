@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "content/content_data.h"
+#include "content/content_file.h"
+#include "content/content_folder.h"
+#include "content/content_prefabs.h"
+#include "content/text_map.h"
+#include "engine/class_registry.h"
+#include "engine/content.h"
+
+namespace engine {
+
+// Reads a whole content folder into `data`: the build list, every scene it names,
+// the prefabs and clips they use, all checked against the class registry
+// (docs/content-format.md is the contract). Throws ContentError for the first problem.
+class ContentLoader {
+public:
+    ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
+                  const limits::ContentLimits& limits, Content::Data& data);
+
+    void load();
+
+    // What the readers of scenes and prefabs share.
+    const engine::ClassRegistry& classes() const { return classes_; }
+    const limits::ContentLimits& limits() const { return limits_; }
+    const engine::ClassInfo* classNamed(std::string_view name);
+    bool isScene(std::string_view name) const;
+    std::string sceneNames() const;
+    // The file that `fileNode`, a path written in `from`, names; refused at that path.
+    const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what);
+    platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
+    PrefabLibrary& prefabs() { return prefabs_; }
+    SourceFile read(const ContentFile& file);
+    // Every object made while reading counts against one limit for the whole folder,
+    // so that many prefab entries each near the scene limit cannot add up unbounded.
+    void countObjects(std::size_t count, const SourceFile& from, const Json& where);
+
+private:
+    SceneDef readScene(const SourceFile& source, const std::string& name);
+
+    ContentFolder folder_;
+    SourceReader reader_;
+    const engine::ClassRegistry& classes_;
+    limits::ContentLimits limits_;
+    Content::Data& data_;
+    PrefabLibrary prefabs_{*this};
+    std::size_t objectsMade_ = 0;
+    TextMap<ContentFile> found_;      // by the path as written
+    TextMap<std::size_t> clipIndex_;  // by location: one clip per file
+    TextIndex sceneIndex_;            // views into data_.buildList
+    // Hashed once per load: the registry searches by name one by one, and a scene
+    // names the same classes again and again.
+    TextIndex classesByName_;  // to indices in the registry's list
+};
+
+}  // namespace engine

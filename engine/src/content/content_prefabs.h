@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/content_file.h"
+#include "content/content_tree.h"
+#include "content/text_map.h"
+
+namespace engine {
+
+class ContentLoader;
+
+struct PrefabEntry {
+    std::string_view key;  // a view into its file's source
+    const Json* node = nullptr;
+    Tree tree;      // its objects, nested instances copied in
+    int depth = 0;  // 1, plus the depth of the deepest prefab it places
+    bool reading = false;
+    bool done = false;
+};
+
+// The prefab files that scenes use. Each entry is read once, when first placed,
+// and then copied wherever it is placed; its size and depth are known before a
+// copy is made, so the limits hold before the work they bound.
+class PrefabLibrary {
+public:
+    explicit PrefabLibrary(ContentLoader& loader) : loader_(loader) {}
+
+    // The entry an instance in `from` places; `depthAround` counts the prefabs open
+    // around the instance (0 in a scene).
+    const PrefabEntry& place(const SourceFile& from, const Json& fileNode, const Json& entryNode, int depthAround);
+    // Every entry of every file used, also those that nothing places yet.
+    void readEveryEntry();
+
+private:
+    struct PrefabFile {
+        SourceFile source;
+        std::vector<PrefabEntry> entries;  // in the file's order
+        TextIndex byKey;                   // to indices in entries
+    };
+
+    // `found` is the loader's, which keeps it where it is for the whole load.
+    PrefabFile& file(const ContentFile& found);
+    PrefabFile& remember(const ContentFile& found, PrefabFile& prefabs);
+    void read(PrefabFile& file, PrefabEntry& entry, int depth);
+
+    ContentLoader& loader_;
+    TextMap<std::unique_ptr<PrefabFile>> files_;  // by location
+    std::vector<PrefabFile*> order_;              // as first used
+    const ContentFile* lastFound_ = nullptr;      // the file last asked for, and its prefabs
+    PrefabFile* lastFile_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "frontend/ad_overlay.h"
+#include "frontend/canvas.h"
+#include "frontend/png_writer.h"
+#include "frontend/pointer.h"
+#include "frontend/prompts.h"
+#include "frontend/scene_view.h"
+#include "frontend/strings.h"
+#include "frontend/text_cache.h"
+
+namespace frontend {
+
+// What a player's session adds to the game's own picture.
+struct Decorations {
+    const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
+    const Overlay* overlay = nullptr;              // help or a question
+};
+
+struct ScreenOptions {
+    std::string title = "Garage";
+    bool vsync = true;
+};
+
+// The smallest window in which the 1280 × 720 screen can still be read and hit.
+constexpr int kMinimumWindowWidth = 640;
+constexpr int kMinimumWindowHeight = 360;
+
+// The game's window: each frame is drawn onto a 1280 × 720 texture, which is then
+// scaled into the window, letterboxed; screenshots read that texture, so they have
+// the content's size whatever the window's.
+class Screen {
+public:
+    // None, with the reason in `problem`, when no window can be opened.
+    static std::unique_ptr<Screen> open(const ScreenOptions& options, std::string& problem);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // Draws the active scene's live objects in scene order, with feedback for the
+    // pointer's buttons, the focus ring, the interstitial on top while one covers the
+    // game, and the session's overlay over everything.
+    void draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations = {});
+    // Shows what draw() made in the window; a frame that draw() found unchanged is
+    // not shown again.
+    void show();
+    // The window lost what it showed (it was covered, resized or restored): the next
+    // frame is drawn and shown whatever it holds.
+    void invalidate() { stale_ = unshown_ = true; }
+    // A line across the top of every frame until it is set to "" (a content file
+    // edited into one the game refuses).
+    void setProblem(std::string problem) { problem_ = std::move(problem); }
+    const std::string& problem() const { return problem_; }
+    // Whether the last draw() drew, rather than finding the frame unchanged.
+    bool drewLastFrame() const { return changed_; }
+    // What draw() made, at the screen's size; an empty image when it cannot be read.
+    RgbaImage capture();
+
+    // A window position in screen coordinates, the letterboxing undone.
+    SDL_FPoint toScreen(int windowX, int windowY) const;
+
+    AdOverlay& ad() { return ad_; }
+    // The player's language: labels and the screen's own texts come from it.
+    void useStrings(Strings strings) { strings_ = std::move(strings); }
+    const Strings& strings() const { return strings_; }
+    SDL_Window& window() { return *window_; }
+    // Why text cannot be drawn, else "".
+    std::string textProblem() const { return text_->problem(); }
+
+private:
+    Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
+    void drawVisual(const Visual& visual, const Pointers& pointers);
+    std::uint64_t fingerprint(const Pointers& pointers, const Decorations& decorations) const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* target_;
+    Canvas canvas_;
+    std::unique_ptr<TextCache> text_;
+    AdOverlay ad_;
+    Strings strings_;
+    std::vector<Visual> visuals_;
+    std::string problem_;
+    std::uint64_t lastFingerprint_ = 0;
+    bool stale_ = true;     // the target does not hold the last fingerprint's frame
+    bool unshown_ = true;   // the window does not show the target
+    bool changed_ = false;  // the last draw() drew
+};
+
+}  // namespace frontend

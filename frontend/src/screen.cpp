@@ -1,0 +1,201 @@
+#include "frontend/screen.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "frontend/frame_fingerprint.h"
+#include "frontend/window_icon.h"
+
+namespace frontend {
+
+namespace {
+
+const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
+
+// Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
+// centred, with bars on the other sides.
+SDL_FRect letterbox(int width, int height) {
+    const float scale = std::min(float(width) / kScreenWidth, float(height) / kScreenHeight);
+    const float w = kScreenWidth * scale, h = kScreenHeight * scale;
+    return {(float(width) - w) / 2, (float(height) - h) / 2, w, h};
+}
+
+// The icon is a nicety: a window whose icon cannot be read still opens.
+void setIcon(SDL_Window& window) {
+    const std::span<const unsigned char> bmp = windowIconBmp();
+    if (SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.data(), static_cast<int>(bmp.size())), 1)) {
+        SDL_SetWindowIcon(&window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A player clicking into the window to bring it forward means that click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kScreenWidth, kScreenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        problem = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    setIcon(*window);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (renderer == nullptr)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | vsync);
+    SDL_Texture* target = renderer == nullptr
+                              ? nullptr
+                              : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                                  kScreenWidth, kScreenHeight);
+    if (target == nullptr) {
+        problem = std::string("cannot draw in the window: ") + SDL_GetError();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<Screen>(new Screen(window, renderer, target));
+}
+
+Screen::Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target)
+    : window_(window),
+      renderer_(renderer),
+      target_(target),
+      canvas_(*renderer),
+      text_(TextCache::withGameFaces(*renderer)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Screen::~Screen() {
+    text_.reset();
+    SDL_DestroyTexture(target_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint64_t Screen::fingerprint(const Pointers& pointers, const Decorations& decorations) const {
+    FrameFingerprint print;
+    for (const Visual& visual : visuals_) {
+        print.add(visual);
+        if (visual.button)
+            print.add(
+                static_cast<std::uint64_t>(pointers.holding(*visual.object) * 2 + pointers.hovering(*visual.object)));
+    }
+    print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
+    print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
+    print.add(ad_.stateKey());
+    print.add(std::string_view(strings_.language()));
+    print.add(std::string_view(problem_));
+    return print.value();
+}
+
+void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations) {
+    ad_.follow(engine);
+    if (const engine::Scene* scene = engine.activeScene())
+        collectVisuals(*scene, visuals_);
+    else
+        visuals_.clear();
+    // What the last frame drew is still in the target: a frame that would draw it again is skipped.
+    const std::uint64_t print = fingerprint(pointers, decorations);
+    changed_ = stale_ || print != lastFingerprint_;
+    if (!changed_) return;
+    lastFingerprint_ = print;
+    stale_ = false;
+    text_->trim();
+    SDL_SetRenderTarget(renderer_, target_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_Color clear = toSdl(kBackground);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    for (const Visual& visual : visuals_) drawVisual(visual, pointers);
+    // Over everything of the game, so that no label hides it.
+    for (const Visual& visual : visuals_)
+        if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
+    ad_.draw(canvas_, *text_, strings_);
+    if (decorations.overlay != nullptr) decorations.overlay->draw(canvas_, *text_, strings_);
+    if (!problem_.empty()) {
+        canvas_.fillRect({0, 0, float(kScreenWidth), 44}, {0.55f, 0.05f, 0.08f, 0.95f});
+        text_->draw(problem_, 16, 10, 20, {1, 1, 1, 1});
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
+    const bool held = visual.button && pointers.holding(*visual.object);
+    const bool hovered = visual.button && pointers.hovering(*visual.object);
+    // A held button sinks a little; held or hovered, it changes its shade: the player sees
+    // what a press will hit.
+    const float sink = held ? 3.0f : 0.0f;
+    if (visual.sprite != nullptr) {
+        Rect area = visual.area();
+        area.y += sink;
+        platform::Color color = visual.spriteColor();
+        if (held || hovered)
+            color = pointerShade(color, visual.label ? std::optional(visual.label->color()) : std::nullopt, held);
+        const std::string& shape = visual.sprite->shape();
+        if (visual.slider != nullptr)
+            canvas_.slider(area, sliderFraction(*visual.slider), color);
+        else if (visual.car())
+            canvas_.car(area, visual.carLook(color));
+        else if (shape == "panel")
+            canvas_.panel(area, color);
+        else
+            canvas_.fillRect(area, color);
+    }
+    if (const engine::Label* label = visual.label) {
+        const std::string_view text = strings_.text(label->text());
+        const TextCache::Text measured = text_->get(text, label->size(), label->color());
+        Rect area = textArea(*label, float(measured.width), float(measured.height));
+        area.y += sink;
+        if (label->backdrop().a > 0 && measured.texture != nullptr)
+            canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
+        text_->draw(text, area.x, area.y, label->size(), label->color());
+    }
+}
+
+void Screen::show() {
+    // The window still shows the last frame; presenting it again would only cost.
+    if (!changed_ && !unshown_) return;
+    unshown_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_FRect area = letterbox(width, height);
+    SDL_RenderCopyF(renderer_, target_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+}
+
+RgbaImage Screen::capture() {
+    RgbaImage image{kScreenWidth, kScreenHeight,
+                    std::vector<std::uint8_t>(std::size_t{kScreenWidth} * kScreenHeight * 4)};
+    SDL_SetRenderTarget(renderer_, target_);
+    const int read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), kScreenWidth * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) return {};
+    // What blending leaves in the target's alpha is no part of the picture.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+SDL_FPoint Screen::toScreen(int windowX, int windowY) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const SDL_FRect area = letterbox(width, height);
+    return {(float(windowX) - area.x) * kScreenWidth / area.w, (float(windowY) - area.y) * kScreenHeight / area.h};
+}
+
+}  // namespace frontend
