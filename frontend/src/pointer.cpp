@@ -1,5 +1,7 @@
 #include "frontend/pointer.h"
 
+// Iterator algorithms, not std::ranges: the web build's C++ library (emscripten's
+// libc++ 14) has no ranges::find or ranges::any_of.
 #include <algorithm>
 
 namespace frontend {
@@ -30,12 +32,14 @@ engine::SceneObject* Pointers::liveObject(const platform::Ref<platform::GameObje
 }
 
 Pointers::Contact* Pointers::find(PointerId id) {
-    const auto found = std::ranges::find(contacts_, id, &Contact::id);
+    const auto found =
+        std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& known) { return known.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 
 const Pointers::Contact* Pointers::find(PointerId id) const {
-    const auto found = std::ranges::find(contacts_, id, &Contact::id);
+    const auto found =
+        std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& known) { return known.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 
@@ -92,11 +96,13 @@ engine::SceneObject* Pointers::pressed(PointerId id) const {
 }
 
 bool Pointers::hovering(const engine::SceneObject& object) const {
-    return std::ranges::any_of(contacts_, [&](const Contact& known) { return same(known.hovered, object); });
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Contact& known) { return same(known.hovered, object); });
 }
 
 bool Pointers::holding(const engine::SceneObject& object) const {
-    return std::ranges::any_of(contacts_, [&](const Contact& known) { return same(known.held, object); });
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Contact& known) { return same(known.held, object); });
 }
 
 bool Pointers::mouseOverWidget() const {
