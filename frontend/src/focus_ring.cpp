@@ -1,5 +1,6 @@
 #include "frontend/focus_ring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,6 +8,8 @@
 namespace frontend {
 
 namespace {
+
+constexpr float kSliderKeyStep = 0.1f;
 
 struct Point {
     float x, y;
@@ -68,6 +71,12 @@ void FocusRing::move(std::span<const Visual> visuals, Direction direction) {
         if (distance < bestDistance) bestDistance = distance, best = &visual;
     }
     if (best != nullptr) focused_ = best->object->ref();
+}
+
+float sliderStepped(const engine::SliderWidget& slider, float direction) {
+    const float range = slider.maxValue() - slider.minValue();
+    return std::clamp(slider.value() + direction * kSliderKeyStep * range, slider.minValue(),
+                      std::max(slider.minValue(), slider.maxValue()));
 }
 
 }  // namespace frontend

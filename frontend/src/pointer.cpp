@@ -1,7 +1,5 @@
 #include "frontend/pointer.h"
 
-// Iterator algorithms, not std::ranges: the web build's C++ library (emscripten's
-// libc++ 14) has no ranges::find or ranges::any_of.
 #include <algorithm>
 
 namespace frontend {
@@ -31,15 +29,14 @@ engine::SceneObject* Pointers::liveObject(const platform::Ref<platform::GameObje
     return node.live() ? &node : nullptr;
 }
 
+// The web build's standard library has the classic algorithms only, not the ranges ones.
 Pointers::Contact* Pointers::find(PointerId id) {
-    const auto found =
-        std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& known) { return known.id == id; });
+    const auto found = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 
 const Pointers::Contact* Pointers::find(PointerId id) const {
-    const auto found =
-        std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& known) { return known.id == id; });
+    const auto found = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 

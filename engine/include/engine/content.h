@@ -2,29 +2,19 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/class_registry.h"
 #include "engine/clip_recipe.h"
+#include "engine/content_error.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 
 namespace engine {
 
-// A content file that cannot be used. what() reads "FILE:LINE:COLUMN: problem"
-// (line and column where known), FILE relative to the content folder.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct BuildEntry {
-    std::string name;
-    std::string file;  // relative to the content folder
-};
+struct ContentData;  // the engine's own
 
 // Everything under a content folder: the build list, every scene it names (parsed
 // and checked up front, so a bad file stops the program before anything runs),
@@ -52,15 +42,13 @@ public:
     // none for a clip of content made in code.
     const ClipRecipe* clipRecipe(const platform::Clip& clip) const;
 
-    struct Data;  // engine/content_data.h
-
     ~Content();
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
 private:
     Content();
-    std::unique_ptr<Data> data_;
+    std::unique_ptr<ContentData> data_;
 };
 
 }  // namespace engine

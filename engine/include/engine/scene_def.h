@@ -19,6 +19,12 @@ namespace engine {
 // each entry naming its run of the next array: a scene is a few blocks of memory,
 // not one per object and component.
 
+// A scene of the build list: its name, and the file it is read from.
+struct BuildEntry {
+    std::string name;
+    std::string file;  // relative to the content folder
+};
+
 // An object of the same scene, by its index in SceneDef::objects.
 struct ObjectIndex {
     int index = -1;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Content::Content() : data_(std::make_unique<Data>()) {}
+Content::Content() : data_(std::make_unique<ContentData>()) {}
 Content::~Content() = default;
 
 std::unique_ptr<Content> Content::load(const std::filesystem::path& folder, const ClassRegistry& classes,

@@ -2,17 +2,16 @@
 
 #include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/clip_recipe.h"
-#include "engine/content.h"
+#include "engine/scene_def.h"
+#include "platform/audio_clip.h"
 
 namespace engine {
 
-// The inside of Content, shared by the code that builds it (the content loader)
-// and the code that serves it.
-struct Content::Data {
+// What Content holds: filled by the content loader, or by Content::fromScenes.
+struct ContentData {
     std::filesystem::path folder;
     std::vector<BuildEntry> buildList;
     std::vector<SceneDef> scenes;  // index = build index

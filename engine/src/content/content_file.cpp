@@ -18,7 +18,7 @@
 #endif
 
 #include "content/text_map.h"
-#include "engine/content.h"
+#include "engine/content_error.h"
 #include "engine/float_text.h"
 #include "engine/limits.h"
 
@@ -628,23 +628,6 @@ std::string Json::dump() const {
         case JsonType::Float: return shortestText(scalar_.floating);
         default: return found(*this);
     }
-}
-
-std::string inQuotes(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string quoted(1, '"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20) {
-            quoted += c;
-        } else {
-            quoted += "\\u00";
-            quoted += hex[byte >> 4];
-            quoted += hex[byte & 0xF];
-        }
-    }
-    quoted += '"';
-    return quoted;
 }
 
 std::string found(const Json& value) {

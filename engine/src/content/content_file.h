@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/content_folder.h"
+#include "content/quoted_text.h"
 #include "engine/same_text.h"
 
 namespace engine {
@@ -173,9 +174,6 @@ private:
 // The same at the key that names `member` in its object.
 [[noreturn]] void failAtKey(const SourceFile& file, const Json& member, const std::string& message);
 
-// `text` in double quotes, control characters (a NUL among them) escaped as in JSON,
-// so that a message shows exactly what the file holds.
-std::string inQuotes(std::string_view text);
 // "a string", "a list", "true": what a message says it found.
 std::string found(const Json& value);
 // "a, b and c".

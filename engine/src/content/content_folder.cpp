@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
-#include "content/content_file.h"
-#include "engine/content.h"
+#include "content/quoted_text.h"
+#include "engine/content_error.h"
 
 namespace engine {
 

@@ -7,12 +7,13 @@
 #include "content/content_build_list.h"
 #include "content/content_clips.h"
 #include "content/content_tree.h"
+#include "engine/content_error.h"
 #include "engine/limits.h"
 
 namespace engine {
 
 ContentLoader::ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                             const limits::ContentLimits& limits, Content::Data& data)
+                             const limits::ContentLimits& limits, ContentData& data)
     : folder_(folder), classes_(classes), limits_(limits), data_(data) {
     data_.folder = folder;
 }
@@ -100,6 +101,12 @@ platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& file
     data_.clipRecipes.push_back(std::move(recipe));
     clipIndex_.emplace(location, data_.clips.size() - 1);
     return data_.clips.back().get();
+}
+
+PlacedEntry ContentLoader::placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
+                                       int depthAround) {
+    const PrefabEntry& entry = prefabs_.place(from, fileNode, entryNode, depthAround);
+    return {entry.tree, entry.depth};
 }
 
 void ContentLoader::countObjects(std::size_t count, const SourceFile& from, const Json& where) {

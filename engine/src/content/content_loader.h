@@ -8,37 +8,35 @@
 #include "content/content_data.h"
 #include "content/content_file.h"
 #include "content/content_folder.h"
+#include "content/content_load_context.h"
 #include "content/content_prefabs.h"
 #include "content/text_map.h"
 #include "engine/class_registry.h"
-#include "engine/content.h"
+#include "engine/limits.h"
 
 namespace engine {
 
 // Reads a whole content folder into `data`: the build list, every scene it names,
 // the prefabs and clips they use, all checked against the class registry
 // (docs/content-format.md is the contract). Throws ContentError for the first problem.
-class ContentLoader {
+class ContentLoader final : public LoadContext {
 public:
     ContentLoader(const std::filesystem::path& folder, const engine::ClassRegistry& classes,
-                  const limits::ContentLimits& limits, Content::Data& data);
+                  const limits::ContentLimits& limits, ContentData& data);
 
     void load();
 
-    // What the readers of scenes and prefabs share.
-    const engine::ClassRegistry& classes() const { return classes_; }
-    const limits::ContentLimits& limits() const { return limits_; }
-    const engine::ClassInfo* classNamed(std::string_view name);
-    bool isScene(std::string_view name) const;
-    std::string sceneNames() const;
-    // The file that `fileNode`, a path written in `from`, names; refused at that path.
-    const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what);
-    platform::AudioClip clip(const SourceFile& from, const Json& fileNode);
-    PrefabLibrary& prefabs() { return prefabs_; }
-    SourceFile read(const ContentFile& file);
-    // Every object made while reading counts against one limit for the whole folder,
-    // so that many prefab entries each near the scene limit cannot add up unbounded.
-    void countObjects(std::size_t count, const SourceFile& from, const Json& where);
+    const engine::ClassRegistry& classes() const override { return classes_; }
+    const limits::ContentLimits& limits() const override { return limits_; }
+    const engine::ClassInfo* classNamed(std::string_view name) override;
+    bool isScene(std::string_view name) const override;
+    std::string sceneNames() const override;
+    const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what) override;
+    SourceFile read(const ContentFile& file) override;
+    platform::AudioClip clip(const SourceFile& from, const Json& fileNode) override;
+    PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
+                            int depthAround) override;
+    void countObjects(std::size_t count, const SourceFile& from, const Json& where) override;
 
 private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
@@ -47,7 +45,7 @@ private:
     SourceReader reader_;
     const engine::ClassRegistry& classes_;
     limits::ContentLimits limits_;
-    Content::Data& data_;
+    ContentData& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
     TextMap<ContentFile> found_;      // by the path as written

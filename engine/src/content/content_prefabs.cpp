@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "content/content_loader.h"
 #include "engine/limits.h"
 
 namespace engine {
@@ -19,7 +18,7 @@ namespace {
 
 const PrefabEntry& PrefabLibrary::place(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                                         int depthAround) {
-    PrefabFile& prefabs = file(loader_.find(from, fileNode, "prefab file"));
+    PrefabFile& prefabs = file(load_.find(from, fileNode, "prefab file"));
     const std::string_view key = entryNode.text();
     const int found = prefabs.byKey.find(key);
     if (found < 0) fail(from, entryNode, prefabs.source.name + " has no prefab entry " + inQuotes(key));
@@ -46,7 +45,7 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     if (&found == lastFound_) return *lastFile_;
     const std::string& location = found.location;
     if (const auto known = files_.find(location); known != files_.end()) return remember(found, *known->second);
-    auto made = std::make_unique<PrefabFile>(PrefabFile{loader_.read(found), {}, {}});
+    auto made = std::make_unique<PrefabFile>(PrefabFile{load_.read(found), {}, {}});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
     const SourceFile& source = prefabs.source;
     expectObject(source, source.root(), "a prefab file");
@@ -74,7 +73,7 @@ PrefabLibrary::PrefabFile& PrefabLibrary::remember(const ContentFile& found, Pre
 void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     if (entry.done) return;
     entry.reading = true;
-    TreeReader reader(loader_, prefabs.source, entry.key, depth);
+    TreeReader reader(load_, prefabs.source, entry.key, depth);
     reader.reserveFor(*entry.node);
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();

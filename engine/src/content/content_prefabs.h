@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "content/content_file.h"
+#include "content/content_load_context.h"
 #include "content/content_tree.h"
 #include "content/text_map.h"
 
 namespace engine {
-
-class ContentLoader;
 
 struct PrefabEntry {
     std::string_view key;  // a view into its file's source
@@ -27,7 +26,7 @@ struct PrefabEntry {
 // copy is made, so the limits hold before the work they bound.
 class PrefabLibrary {
 public:
-    explicit PrefabLibrary(ContentLoader& loader) : loader_(loader) {}
+    explicit PrefabLibrary(LoadContext& load) : load_(load) {}
 
     // The entry an instance in `from` places; `depthAround` counts the prefabs open
     // around the instance (0 in a scene).
@@ -42,12 +41,12 @@ private:
         TextIndex byKey;                   // to indices in entries
     };
 
-    // `found` is the loader's, which keeps it where it is for the whole load.
+    // `found` is the load's, which keeps it where it is for the whole load.
     PrefabFile& file(const ContentFile& found);
     PrefabFile& remember(const ContentFile& found, PrefabFile& prefabs);
     void read(PrefabFile& file, PrefabEntry& entry, int depth);
 
-    ContentLoader& loader_;
+    LoadContext& load_;
     TextMap<std::unique_ptr<PrefabFile>> files_;  // by location
     std::vector<PrefabFile*> order_;              // as first used
     const ContentFile* lastFound_ = nullptr;      // the file last asked for, and its prefabs

@@ -6,8 +6,6 @@
 #include <utility>
 #include <variant>
 
-#include "content/content_loader.h"
-#include "content/content_prefabs.h"
 #include "content/text_map.h"
 #include "engine/limits.h"
 
@@ -134,28 +132,28 @@ std::size_t NameIndex::slotOf(std::string_view name) const {
 
 // ---------------------------------------------------------------- the reader
 
-TreeReader::TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry,
+TreeReader::TreeReader(LoadContext& load, const SourceFile& file, std::optional<std::string_view> prefabEntry,
                        int depth)
-    : loader_(loader), file_(file), prefabEntry_(prefabEntry), pathBase_(prefabEntry ? 0 : -1), depth_(depth) {}
+    : load_(load), file_(file), prefabEntry_(prefabEntry), pathBase_(prefabEntry ? 0 : -1), depth_(depth) {}
 
 std::string TreeReader::scope() const {
     return prefabEntry_ ? "the prefab " + inQuotes(*prefabEntry_) : "the scene";
 }
 
 const engine::ClassRegistry& TreeReader::classes() const {
-    return loader_.classes();
+    return load_.classes();
 }
 const engine::ClassInfo* TreeReader::classNamed(std::string_view name) {
-    return loader_.classNamed(name);
+    return load_.classNamed(name);
 }
 bool TreeReader::isScene(std::string_view name) const {
-    return loader_.isScene(name);
+    return load_.isScene(name);
 }
 std::string TreeReader::sceneNames() const {
-    return loader_.sceneNames();
+    return load_.sceneNames();
 }
 platform::AudioClip TreeReader::clip(const SourceFile& from, const Json& path) {
-    return loader_.clip(from, path);
+    return load_.clip(from, path);
 }
 // Only while readComponent reads a setting: the last of the tree's, in its last component.
 void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
@@ -231,7 +229,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     const Json& entryNode =
         members[kEntry] != nullptr ? *members[kEntry] : required(file_, node, "entry", "a prefab instance");
     textOf(file_, entryNode, "entry");
-    const PrefabEntry& entry = loader_.prefabs().place(file_, fileNode, entryNode, depth_);
+    const PlacedEntry entry = load_.placePrefab(file_, fileNode, entryNode, depth_);
     placedDepth_ = std::max(placedDepth_, entry.depth);
     const Tree& placed = entry.tree;
     // Counted before anything is copied: a few lines of prefabs placing prefabs
@@ -266,11 +264,11 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
 }
 
 void TreeReader::makeRoom(std::size_t count, const Json& where) {
-    const std::size_t limit = loader_.limits().objectsPerScene;
+    const std::size_t limit = load_.limits().objectsPerScene;
     if (tree_.objects.size() + count > limit)
         fail(file_, where,
              scope() + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
-    loader_.countObjects(count, file_, where);
+    load_.countObjects(count, file_, where);
 }
 
 std::string TreeReader::objectName(const Json& value) {
@@ -299,7 +297,7 @@ void TreeReader::readComponent(const Json& node) {
     const Members<2> members = membersOf(node, kKeys);
     if (members.unknown) checkKeys(file_, node, "a component", {"class", "fields"});
     const Json& classNode = members[0] != nullptr ? *members[0] : required(file_, node, "class", "a component");
-    const engine::ClassInfo* cls = loader_.classNamed(textOf(file_, classNode, "class"));
+    const engine::ClassInfo* cls = load_.classNamed(textOf(file_, classNode, "class"));
     if (cls == nullptr) fail(file_, classNode, "unknown class " + inQuotes(classNode.text()));
     ComponentDef& component = tree_.addComponent(cls);
     const Json* fields = members[1];
@@ -349,7 +347,7 @@ void TreeReader::resolve(const PendingReference& pending) {
         !carries([&](const engine::ClassInfo& cls) { return cls.foundAs(field.refType); }))
         fail(file_, *pending.where,
              field.name + " of " + component.cls->name + " refers to " + inQuotes(reference) + ", which carries no " +
-                 classOfType(loader_.classes(), field.refType));
+                 classOfType(load_.classes(), field.refType));
     setting.value = ObjectIndex{index};
 }
 

@@ -9,12 +9,11 @@
 
 #include "content/content_fields.h"
 #include "content/content_file.h"
+#include "content/content_load_context.h"
 #include "content/content_members.h"
 #include "engine/scene_def.h"
 
 namespace engine {
-
-class ContentLoader;
 
 // A tree of objects as one file describes it: a scene, or one prefab entry whose
 // root is the first object (its name and file left empty). Object indices count
@@ -77,7 +76,7 @@ public:
 
     // A scene's tree, or with `prefabEntry` that prefab entry's, whose paths start
     // below its root object. `depth` counts the prefabs open around the tree.
-    TreeReader(ContentLoader& loader, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
+    TreeReader(LoadContext& load, const SourceFile& file, std::optional<std::string_view> prefabEntry, int depth);
 
     // Makes room for what `objects`, one object or a list of them, holds itself (not
     // counting the prefabs it places), so that the tree's arrays are made once.
@@ -124,7 +123,7 @@ private:
     // "the scene" or "the prefab "NAME"", for messages.
     std::string scope() const;
 
-    ContentLoader& loader_;
+    LoadContext& load_;
     const SourceFile& file_;
     std::optional<std::string_view> prefabEntry_;
     int pathBase_;

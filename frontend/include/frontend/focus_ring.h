@@ -28,4 +28,7 @@ private:
     platform::Ref<platform::GameObject> focused_;
 };
 
+// Where Left (-1) or Right (+1) moves a focused slider: a tenth of its range, within it.
+float sliderStepped(const engine::SliderWidget& slider, float direction);
+
 }  // namespace frontend

@@ -6,29 +6,33 @@
 #include <SDL.h>
 
 #include "engine/engine.h"
+#include "frontend/controllers.h"
+#include "frontend/event_decoding.h"
 #include "frontend/focus_ring.h"
 #include "frontend/input_sink.h"
+#include "frontend/modal_overlays.h"
 #include "frontend/pointer.h"
-#include "frontend/prompts.h"
 #include "frontend/scene_view.h"
 #include "frontend/screen.h"
 #include "frontend/session_recorder.h"
+#include "frontend/window_controls.h"
 
 namespace frontend {
 
-// One player at the window. SDL's events become the engine's input (or the ad's,
-// while one covers the game): mouse and touch through the pointer, keys and a game
-// controller through the focus ring, each press by the engine's one click path.
-// Every finger is a pointer of its own, so that two thumbs press two buttons at once.
-// The session behaves as a phone app does: out of sight (focus lost, minimised) no
-// frame runs and the sound pauses, so game time, music and the ad's countdown all
-// wait together; the back button steps back and only asks to quit in the garage.
+// One player at the window. SDL's events, decoded (event_decoding.h), go to the
+// topmost of the quit question and help panel (modal_overlays.h), the ad, and the
+// game: mouse and touch through the pointers (every finger a pointer of its own, so
+// that two thumbs press two buttons at once), keys and a game controller through the
+// focus ring and the content's shortcuts (shortcuts.h), each press by the engine's
+// one click path. The session behaves as a phone app does: out of sight (focus lost,
+// minimised) no frame runs and the sound pauses, so game time, music and the ad's
+// countdown all wait together; the back button steps back and only asks to quit
+// where there is nothing to step back to.
 class PlaySession final : InputSink {
 public:
     // With a recorder, every frame takes the engine's fixed step, so that the
     // recorded script replays the session frame for frame.
     PlaySession(engine::Engine& engine, Screen& screen, SessionRecorder* recorder = nullptr);
-    ~PlaySession();
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
@@ -54,46 +58,30 @@ private:
 
     void handleQueued();
     void handle(const SDL_Event& event);
-    void window(const SDL_WindowEvent& event);
-    enum class Touch { Press, Release, Move };
-    void mouseButton(const SDL_MouseButtonEvent& event);
-    void finger(const SDL_TouchFingerEvent& event);
-    void pointerAt(PointerId id, float x, float y, Touch touch);
-    void key(const SDL_KeyboardEvent& event);
-    void controllerButton(Uint8 button);
-    // The actions keys and controller buttons share; `how` names the key for a recording.
-    void navigate(Direction direction, std::string_view how);
-    void activate(std::string_view how);
-    void back(std::string_view how);
-    void startLevel(int number, std::string_view how);
+    void window(WindowChange change);
+    void pointerAt(PointerId id, PointerPhase phase, float x, float y);
+    void command(const DecodedEvent& event);
+    void adCommand(Command command, std::string_view how);
+    void gameCommand(const DecodedEvent& event);
     void adPress(AdOverlay::Press press, std::string_view how);
-    // Clicks the button of the named live object, if the scene has one; true if it did.
-    bool clickNamed(std::string_view name, std::string_view how);
-    void stepSlider(engine::SceneObject& object, const engine::SliderWidget& slider, float direction,
-                    std::string_view how);
+    // A press the player made by a key or a controller, noted for a recording.
+    void clickBy(engine::SceneObject& object, std::string_view how);
     void setOutOfSight(bool focused, bool minimised);
     void draw();
-    void toggleFullscreen();
-    void saveScreenshot();
-    // A hand over what can be clicked or dragged, as on a web page.
-    void showCursor();
+    void screenshot();
 
     engine::Engine& engine_;
     Screen& screen_;
     SessionRecorder* recorder_;
     Pointers pointers_;
     FocusRing focus_;
-    HelpPanel help_;
-    QuitQuestion quitQuestion_;
-    bool helpShown_ = false;
+    ModalOverlays overlays_;
+    Controllers controllers_;
+    Cursors cursors_;
     std::vector<Visual> visuals_;
-    std::vector<SDL_GameController*> controllers_;
     bool running_ = true;
     bool focused_ = true;
     bool minimised_ = false;
-    SDL_Cursor* arrow_;
-    SDL_Cursor* hand_;
-    bool handShown_ = false;
 };
 
 }  // namespace frontend
