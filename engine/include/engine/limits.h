@@ -30,5 +30,13 @@ inline constexpr std::uint64_t kFramesPerCommand = 100'000'000;  // about half a
 inline constexpr double kSecondsPerCommand = 86'400.0;           // a day of real time
 inline constexpr double kSmallestStep = 1e-4;                    // seconds of real time per frame
 inline constexpr double kLargestStep = 1.0;
+// The work a whole run may ask for, counted as it goes: each frame counts the objects
+// of its active scene and one for itself. Some 60 million frames of the shipped menu,
+// about a minute of the heaviest scene the content limits allow.
+inline constexpr std::uint64_t kObjectFramesPerRun = 10'000'000'000;
+
+// What one message may list: a long list shows its first items and a count of the rest.
+inline constexpr std::size_t kScriptProblemsShown = 100;  // a script's bad lines
+inline constexpr std::size_t kNamesShown = 20;            // the build list's scene names
 
 }  // namespace engine::limits

@@ -73,12 +73,7 @@ bool ContentLoader::isScene(std::string_view name) const {
 }
 
 std::string ContentLoader::sceneNames() const {
-    std::string names;
-    for (std::size_t i = 0; i < data_.buildList.size(); ++i) {
-        if (i > 0) names += i + 1 == data_.buildList.size() ? " and " : ", ";
-        names += data_.buildList[i].name;
-    }
-    return "it holds " + names;
+    return "it holds " + sceneNamesText(data_.buildList);
 }
 
 const ContentFile& ContentLoader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {
