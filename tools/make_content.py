@@ -9,6 +9,7 @@ compared with a fresh run. The format is docs/content-format.md.
 """
 
 import json
+import math
 import pathlib
 import sys
 
@@ -382,12 +383,38 @@ def vehicle_field(row, number):
     return f"{'araba' if row == 1 else 'caraba'}{number}"
 
 
+# How each body is built and drives: each handles its own way, so that the choice in
+# the garage matters. Metres, kilograms, newton metres (each wheel), metres a second.
+HANDLING = {
+    # body: chassis w, h, mass, wheel radius, torque, top speed, grip, spring Hz, damping
+    "saloon": (4.4, 1.0, 1300, 0.38, 1000, 34, 1.0, 4.0, 0.7),     # the all-rounder
+    "hatchback": (3.7, 1.05, 950, 0.35, 760, 31, 1.15, 4.5, 0.7),  # light and grippy, short of top speed
+    "pickup": (4.8, 1.15, 1800, 0.45, 1500, 31, 1.0, 3.5, 0.6),    # strong, heavy
+    "van": (4.5, 1.5, 2000, 0.40, 1250, 27, 0.9, 3.2, 0.6),        # slow, tall, slides
+    "sports": (4.8, 0.8, 1150, 0.36, 1150, 42, 1.2, 5.5, 0.8),     # the fastest, stiff on bumps
+    "jeep": (4.2, 1.4, 1700, 0.50, 1600, 29, 1.35, 2.8, 0.5),      # soft springs, the best grip
+    "estate": (4.5, 1.05, 1450, 0.38, 1050, 33, 0.95, 4.0, 0.7),   # a saloon with a load
+    "truck": (5.1, 1.7, 3200, 0.55, 2600, 24, 1.1, 2.5, 0.5),      # heavy and slow, hard to flip
+}
+WHEEL_MASS_SHARE = 0.02  # of the chassis's mass, each wheel
+
+
+def vehicle_physics(body, row):
+    w, h, mass, radius, torque, top_speed, grip, spring_hz, damping = HANDLING[body]
+    axle = round(w / 2 - radius - 0.25, 2)
+    return component("Vehicle", row=row, chassisWidth=w, chassisHeight=h, mass=mass, wheelRadius=radius,
+                     wheelMass=round(mass * WHEEL_MASS_SHARE, 1), rearAxle=-axle, frontAxle=axle,
+                     axleDrop=round(h / 2, 2), springHz=spring_hz, damping=damping, torque=torque,
+                     topSpeed=top_speed, grip=grip)
+
+
 def vehicle_prefab(row, number):
     (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, paint, body),
                component("Livery", trim=trim, marking=marking),
+               vehicle_physics(body, row),
                # On a badge of its own: the road's markings pass behind it.
                centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
 
@@ -565,6 +592,53 @@ def city_track():
     return rgba(0.06, 0.07, 0.15), decor
 
 
+# ---------------------------------------------------------------- the races
+
+def ground_text(points):
+    return ", ".join(f"{x:g} {y:g}" for x, y in points)
+
+
+def meadow_ground():
+    """Gentle rolling hills."""
+    points = [(0, 0), (30, 0)]
+    for x in range(40, 461, 10):
+        points.append((x, round(2.2 * math.sin((x - 30) / 38) + 1.2 * math.sin((x - 30) / 15), 2)))
+    return points
+
+
+def desert_ground():
+    """Dunes: long climbs and steep lee sides."""
+    points = [(0, 0), (30, 0)]
+    for x in range(38, 581, 8):
+        t = (x - 30) / 60
+        crest = 5.5 * (1 - math.cos(2 * math.pi * t)) / 2 * (0.7 + 0.3 * math.sin(t * 2.3))
+        points.append((x, round(crest + 0.8 * math.sin((x - 30) / 9), 2)))
+    return points
+
+
+def city_ground():
+    """A flat street with ramps to jump: up over 8 m, down a steep back, every hundred metres."""
+    points = [(0, 0), (30, 0)]
+    for start, height in ((70, 1.6), (160, 2.2), (250, 1.8), (340, 2.6), (420, 2.0)):
+        points += [(start, 0), (start + 8, height), (start + 9, height), (start + 11.5, 0)]
+    points.append((520, 0))
+    return points
+
+
+# name: ground, its friction, finish line (metres), the computer's share of its top speed
+RACES = {
+    "level1": (meadow_ground, 0.9, 400, 0.8),
+    "level2": (desert_ground, 0.7, 520, 0.8),
+    "level3": (city_ground, 1.0, 480, 0.8),
+}
+
+
+def race(scene):
+    ground, friction, finish, pace = RACES[scene]
+    return obj("RaceTrack", component("Ground", points=ground_text(ground()), friction=friction),
+               component("Race", start=8, finish=finish, countdown=3, resetAfter=2, computerPace=pace))
+
+
 # name: title, track, delayed music, playlist
 LEVEL_DESIGN = {
     "level1": ("level1.title", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
@@ -628,6 +702,7 @@ def level_scene(scene):
         # The cars keep their place as the road passes; their wheels turn with it.
         obj("Vehicles", scroller(ROAD_SPEED, WHEEL_ROUND), children=vehicles),
         obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
+        race(scene),
         # At the foot of the screen, between the buttons: the bars at the top are full.
         obj("LevelTitle", sprite(SCREEN_W // 2 - 320, SCREEN_H - 86, 640, 66, HUD, "panel"),
             centred_label(title, SCREEN_W // 2, SCREEN_H - 76, 34)),
