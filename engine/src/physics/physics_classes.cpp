@@ -6,6 +6,7 @@
 
 #include "engine/float_text.h"
 #include "engine/limits.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 
@@ -124,6 +125,13 @@ void registerPhysicsClasses(engine::ClassRegistry& registry) {
     rule(race, "resetAfter", floatIn<kWait>);
     rule(race, "computerPace", floatIn<kShare>);
     registry.add(std::move(race));
+}
+
+std::optional<VehicleFigures> vehicleFigures(const SceneObject& object) {
+    const ComponentRecord* record = object.findByType(typeid(Vehicle));
+    if (record == nullptr) return std::nullopt;
+    const auto& vehicle = static_cast<const Vehicle&>(*record->component);
+    return VehicleFigures{vehicle.mass(), vehicle.torque(), vehicle.topSpeed(), vehicle.grip()};
 }
 
 bool isPhysicsClass(const engine::ClassInfo& cls) {
