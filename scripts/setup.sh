@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libsimdjson-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core xvfb xauth
   emscripten chromium
+  lintian appstream desktop-file-utils man-db x11-utils
 )
 # The web build fetches a few npm packages; a node install that brings its own
 # npm needs no Debian one.

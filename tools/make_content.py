@@ -28,6 +28,11 @@ WHITE = [1, 1, 1, 1]
 BLACK = [0, 0, 0, 1]
 MUTED_RED = [1, 0, 0, 1]
 
+# On a phone held sideways (844 x 390 CSS px) the frame shows at 390 / 720 of its
+# size: a thumb needs 44 CSS px (82 here) and text 12 CSS px (23 here) to be read.
+TOUCH_TARGET = 84
+SMALLEST_TEXT = 24
+
 
 # ---------------------------------------------------------------- the player's texts
 
@@ -224,6 +229,7 @@ def sprite(x, y, w, h, color, shape="rect"):
 def label(text, x, y, size, color=WHITE, align="left", backdrop=None):
     """A line of text; TEXT with letters is a key of the strings tables (see STRINGS)."""
     assert not any(c.isalpha() for c in text) or text in STRINGS["en"], f"no string {text!r} in the tables"
+    assert size >= SMALLEST_TEXT, f"{text!r} at {size} px is too small to read on a phone"
     fields = {"text": text, "x": x, "y": y, "size": size, "color": color}
     if align != "left":
         fields["align"] = align
@@ -248,6 +254,7 @@ def binding(target, cls, handler):
 
 def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True, text_color=WHITE):
     """A clickable box: its Sprite is the clickable area, its Label the caption."""
+    assert min(w, h) >= TOUCH_TARGET, f"{name} is {w} x {h}: smaller than a thumb"
     caption = centred_label(text, x + w // 2, y + (h - text_height(size)) // 2, size, text_color)
     return obj(name, *extra, component("Button", onClick=list(bindings)), sprite(x, y, w, h, color, "panel"),
                caption, active=active)
@@ -488,7 +495,7 @@ def garage_scene():
             obj("Stripe", sprite(0, 560, SCREEN_W, 160, rgba(0.11, 0.12, 0.18))),
         ]),
         obj("Title", centred_label("garage.title", SCREEN_W // 2, 12, 56, rgba(0.98, 0.8, 0.2))),
-        obj("Subtitle", centred_label("garage.subtitle", SCREEN_W // 2, 78, 22, rgba(0.75, 0.78, 0.85))),
+        obj("Subtitle", centred_label("garage.subtitle", SCREEN_W // 2, 76, SMALLEST_TEXT, rgba(0.75, 0.78, 0.85))),
         row_panel(1),
         row_panel(2),
         *level_buttons(),
@@ -648,7 +655,8 @@ LEVEL_DESIGN = {
 
 
 def slow_motion():
-    x, y, w, h = 20, 620, 260, 80
+    x, w, h = 20, 260, TOUCH_TARGET
+    y = SCREEN_H - 20 - h
     return obj("SlowMotion", component("SpeedSc", slowBtn="slowBtn", fastBtn="fastBtn"), children=[
         button("slowBtn", x, y, w, h, "level.slow", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
         button("fastBtn", x, y, w, h, "level.normal", rgba(0.08, 0.38, 0.52, 0.9),
@@ -658,7 +666,7 @@ def slow_motion():
 
 def navigation(scene):
     """The restart and menu buttons: the plain pair and the pair that shows an ad first."""
-    x, w, h = SCREEN_W - 270, 250, 70
+    x, w, h = SCREEN_W - 290, 270, TOUCH_TARGET
     restart_y, menu_y = 20, SCREEN_H - 20 - h
     ads = "NimboAds"
     return obj("Navigation", component("NimboAds", adloader="AdUnit", restartBtn="restartBtn", menuBtn="menuBtn",
@@ -668,9 +676,9 @@ def navigation(scene):
         button("menuBtn", x, menu_y, w, h, "level.menu", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
                extra=[level_loader("m")]),
         button("restartBtnAds", x, restart_y, w, h, "level.restart_ad", AD_UI,
-               [binding("Navigation", ads, "restartWithsAdsMethods")], 20, active=False),
+               [binding("Navigation", ads, "restartWithsAdsMethods")], SMALLEST_TEXT, active=False),
         button("menuBtnAds", x, menu_y, w, h, "level.menu_ad", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
-               20, active=False),
+               SMALLEST_TEXT, active=False),
     ])
 
 
@@ -678,17 +686,21 @@ def soundtrack(tune, playlist):
     """The playlist player, on a bar of its own: it wires its widgets itself, so the
     buttons carry no bindings. Its audio player also holds the level's tune, which the
     delayed start plays, so that the MUSIC button governs all the music there is."""
-    y, size = 20, 70
+    y, size = 20, TOUCH_TARGET
+    mute_w, caption_x, slider_x, slider_w = 120, 338, 470, 200
     fields = {"audioClips": [clip_path(c) for c in playlist], "volumeSlider": "VolumeSlider",
               "muteButton": "MuteButton", "nextButton": "NextButton", "previousButton": "PreviousButton"}
     return obj("Soundtrack", audio(clip_path(tune), volume=0.5), component("SoundtrackManager", **fields),
-               sprite(10, 10, 460, 90, HUD, "panel"), children=[
-        button("MuteButton", 20, y, size, size, "level.music", WHITE, size=16, text_color=BLACK,
+               sprite(10, 10, slider_x + slider_w, size + 20, HUD, "panel"), children=[
+        button("MuteButton", 20, y, mute_w, size, "level.music", WHITE, size=SMALLEST_TEXT, text_color=BLACK,
                extra=[component("Image", color=MUTED_RED)]),
-        button("PreviousButton", 100, y, size, size, "<<", UI, active=False),
-        button("NextButton", 180, y, size, size, ">>", UI, active=False),
+        button("PreviousButton", 30 + mute_w, y, size, size, "<<", UI, active=False),
+        button("NextButton", 40 + mute_w + size, y, size, size, ">>", UI, active=False),
+        # The slider's whole area takes a thumb; its track runs along the middle,
+        # beside its caption.
         obj("VolumeSlider", component("Slider", minValue=0, maxValue=1, value=0.5),
-            sprite(270, y + 30, 190, 40, rgba(0.85, 0.85, 0.9), "panel"), label("level.volume", 270, y, 16),
+            sprite(slider_x, y, slider_w, size, rgba(0.85, 0.85, 0.9), "panel"),
+            label("level.volume", caption_x, y + (size - text_height(SMALLEST_TEXT)) // 2, SMALLEST_TEXT),
             active=False),
     ])
 
