@@ -296,14 +296,15 @@ private:
     static std::string playerText(int player) { return "player " + std::to_string(player + 1); }
 
     Outcome perform(const ExpectPosition& expect) {
-        const std::string wanted = "the car of " + playerText(expect.player) + " at x " +
-                                   engine::floatText(expect.x) + ", y " + engine::floatText(expect.y) + " within " +
+        const std::string wanted = "the car of " + playerText(expect.player) + " at x " + engine::floatText(expect.x) +
+                                   ", y " + engine::floatText(expect.y) + " within " +
                                    engine::floatText(expect.tolerance);
         const engine::RaceCar* car = carOf(expect.player);
         if (car == nullptr) return failed(wanted, "no car of " + playerText(expect.player) + " in a race");
         // Where the last step left it: what every build must agree on to the bit.
         const engine::Pose& at = car->chassis.current;
-        const bool near = std::abs(at.x - expect.x) <= expect.tolerance && std::abs(at.y - expect.y) <= expect.tolerance;
+        const bool near =
+            std::abs(at.x - expect.x) <= expect.tolerance && std::abs(at.y - expect.y) <= expect.tolerance;
         return check(near, wanted, "x " + engine::floatText(at.x) + ", y " + engine::floatText(at.y));
     }
 
@@ -319,7 +320,9 @@ private:
 
     Outcome perform(const ExpectWinner& expect) {
         const int winner = engine_.race().winner;
-        const auto text = [](int player) { return player < 0 ? std::string("no winner") : "winner " + playerText(player); };
+        const auto text = [](int player) {
+            return player < 0 ? std::string("no winner") : "winner " + playerText(player);
+        };
         return check(winner == expect.player, text(expect.player), text(winner));
     }
 

@@ -217,8 +217,7 @@ const std::string kUsesBeep = withGauge(R"("sound": "clips/beep.json")");
 
 // A scene whose object "A" carries one component of the engine's class `cls`.
 std::string withOne(const std::string& cls, const std::string& fields) {
-    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields +
-           "}}]}]}";
+    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields + "}}]}]}";
 }
 
 // A ground line of `count` points a metre apart.
