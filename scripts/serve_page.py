@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the built web page (build/web/site) as a web server should.
+"""Serves the built web page (build/wasm/app/site) as a web server should.
 
     scripts/serve_page.py SITE_DIR [--bind ADDRESS] [--port N]
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game as a web page and serves it: http://localhost:8000/
 #   --lan        serve to the local network too, to open the page on a phone (only
-#                the page's own files, build/web/site, are served)
+#                the page's own files, build/wasm/app/site, are served)
 #   --port N     serve on port N instead of 8000
-#   --build-only build the page (build/web/site: its files, each beside its .br and
-#                .gz) and stop
+#   --build-only build the page (build/wasm/app/site: its files, each beside its .br
+#                and .gz) and stop
 #   --test       build it and play it in headless Chromium (tests/web/page_test.cjs);
-#                screenshots and figures go to build/web/page-test
+#                screenshots and figures go to build/wasm/page-test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +27,7 @@ done
 
 scripts/setup.sh
 scripts/wasm_libs.sh
-cmake --preset web >/dev/null
+cmake --preset wasm >/dev/null
 cmake --build --preset web -j "${GARAGE_JOBS:-$(nproc)}"
 if [ "$test" -eq 1 ]; then
   # The test reads the scenes' layout through a native garage.
@@ -42,7 +42,7 @@ if [ "$test" -eq 1 ]; then
     cp tests/web/package.json tests/web/package-lock.json "$modules/"
     npm ci --no-audit --no-fund --prefix "$modules" >/dev/null
   fi
-  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/web/site build/default/app/garage build/web/page-test
+  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/wasm/app/site build/default/app/garage build/wasm/page-test
 fi
 [ "$serve" -eq 1 ] || exit 0
 
@@ -52,4 +52,4 @@ if [ "$bind" = 0.0.0.0 ]; then
     [[ $address == *:* ]] || echo "  on a phone on the same network: http://$address:$port/"
   done
 fi
-exec /usr/bin/python3 scripts/serve_page.py build/web/site --bind "$bind" --port "$port"
+exec /usr/bin/python3 scripts/serve_page.py build/wasm/app/site --bind "$bind" --port "$port"

@@ -1,6 +1,7 @@
 #include "frontend/screen.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -12,6 +13,8 @@ namespace frontend {
 namespace {
 
 const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
+
+constexpr const char* kNoDisplay = "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none)";
 
 // Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
 // centred, with bars on the other sides.
@@ -33,8 +36,20 @@ void setIcon(SDL_Window& window) {
 }  // namespace
 
 std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
+    // SDL would name the class after the program's file; a class the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    // Asked for no driver by name, SDL falls back to one that draws off screen when it
+    // finds no display, and the window would play unseen.
+    const bool driverNamed = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = std::string("cannot start video: ") + SDL_GetError();
+        problem = std::string(driverNamed ? "cannot start video" : kNoDisplay) + ": " + SDL_GetError();
+        return nullptr;
+    }
+    if (const std::string driver = SDL_GetCurrentVideoDriver();
+        !driverNamed && (driver == "offscreen" || driver == "dummy")) {
+        problem = kNoDisplay;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -14,7 +14,7 @@
 // - after one visit the game plays with the network cut; a new build is taken on
 //   the next visit; lost graphics offer a reload; the page logs no error.
 //   node page_test.cjs SITE_DIR GARAGE OUT_DIR
-// SITE_DIR holds the page as served (build/web/site), GARAGE is a garage command
+// SITE_DIR holds the page as served (build/wasm/app/site), GARAGE is a garage command
 // that can inspect the scenes (where the buttons are, what colour each vehicle is),
 // and OUT_DIR gets the screenshots and figures.json.
 'use strict';

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 namespace engine {
 
@@ -29,6 +29,8 @@ public:
     // names the file in that reason ("scene file", "clip").
     std::optional<ContentFile> find(std::string_view written, std::string_view what, std::string& problem) const;
 
+    const std::filesystem::path& root() const { return root_; }  // canonical
+
 private:
     // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
     static bool isPlain(std::string_view written);
@@ -43,7 +45,7 @@ private:
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& folder) const;
 
     std::filesystem::path root_;  // canonical
-    mutable TextMap<std::optional<std::filesystem::path>> folders_;
+    mutable StringMap<std::optional<std::filesystem::path>> folders_;
 };
 
 }  // namespace engine

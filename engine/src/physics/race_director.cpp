@@ -81,12 +81,21 @@ void RaceDirector::sceneMade(const Scene& scene) {
     cars_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
+<<<<<<< HEAD
     if (!(race_->finish() > race_->startX()))
         report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
                             ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
     view_.phase = RacePhase::Countdown;
     view_.startX = race_->startX();
     view_.finishX = race_->finish();
+=======
+    if (!(race_->finishX() > race_->startX()))
+        report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finishX()) +
+                            ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
+    view_.phase = RacePhase::Countdown;
+    view_.startX = race_->startX();
+    view_.finishX = race_->finishX();
+>>>>>>> main
     view_.ground = ground_;
     syncBodies();
     updateView();
@@ -249,10 +258,10 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
 void RaceDirector::checkFinish(Entrant& entrant, float previousX) {
     RaceCar& shown = entrant.shown;
     const float x = shown.chassis.current.x;
-    if (x < race_->finish()) return;
+    if (x < race_->finishX()) return;
     // The moment within the step when the line was crossed, as the car moved evenly.
     const double share =
-        x > previousX ? static_cast<double>(race_->finish() - previousX) / static_cast<double>(x - previousX) : 1;
+        x > previousX ? static_cast<double>(race_->finishX() - previousX) / static_cast<double>(x - previousX) : 1;
     const std::int64_t stepsRun = steps_ - countdownSteps_;
     shown.finished = true;
     shown.time = (static_cast<double>(stepsRun - 1) + share) * kStep;
