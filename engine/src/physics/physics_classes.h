@@ -77,11 +77,7 @@ public:
     static void describe(platform::ClassBuilder<Race>& builder);
 
     float startX() const { return start_; }
-<<<<<<< HEAD
-    float finish() const { return finish_; }
-=======
     float finishX() const { return finish_; }
->>>>>>> main
     float countdown() const { return countdown_; }
     float resetAfter() const { return resetAfter_; }
     float computerPace() const { return computerPace_; }

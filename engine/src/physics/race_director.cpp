@@ -81,21 +81,12 @@ void RaceDirector::sceneMade(const Scene& scene) {
     cars_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
-<<<<<<< HEAD
-    if (!(race_->finish() > race_->startX()))
-        report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
-                            ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
-    view_.phase = RacePhase::Countdown;
-    view_.startX = race_->startX();
-    view_.finishX = race_->finish();
-=======
     if (!(race_->finishX() > race_->startX()))
         report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finishX()) +
                             ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
     view_.phase = RacePhase::Countdown;
     view_.startX = race_->startX();
     view_.finishX = race_->finishX();
->>>>>>> main
     view_.ground = ground_;
     syncBodies();
     updateView();
