@@ -380,6 +380,11 @@ async function main() {
     check(pixels[0] > 100, `the level has vehicle ${one.number} of row 1`);
     check(pixels[1] > 100, `the level has vehicle ${two.number} of row 2`);
 
+    // The sound the first tap started is heard, not only a running audio context:
+    // the level's tune, after its delayed start (in game time, so before slow motion).
+    const heard = await page.waitForFunction(() => window.garagePeak > 0.01, { timeout: 12000 }).then(() => true, () => false);
+    check(heard, `the level's sound reaches the speakers (peak ${(await page.evaluate(() => window.garagePeak)).toFixed(3)})`);
+
     const slow = sprite(level, 'slowBtn'), fast = sprite(level, 'fastBtn');
     await tap('slowBtn', level);
     const slowly = await shoot(page, 'level-slow-motion');
@@ -389,11 +394,6 @@ async function main() {
     check(await countNear(later, fast.color, button) > await countNear(later, slow.color, button),
       'slow motion is on: its button offers normal speed');
     check(slowly !== later, 'the level moves in slow motion');
-
-    // The sound the first tap started is heard, not only a running audio context:
-    // the level's tune, after its delayed start.
-    const heard = await page.waitForFunction(() => window.garagePeak > 0.01, { timeout: 9000 }).then(() => true, () => false);
-    check(heard, `the level's sound reaches the speakers (peak ${(await page.evaluate(() => window.garagePeak)).toFixed(3)})`);
 
     // A browser's toolbar takes height from what can be seen (844 x 334 of 844 x 390):
     // the game stays within the visible viewport, its bottom row on the screen.
