@@ -31,6 +31,7 @@ struct CarLook {
     platform::Color trim{1, 1, 1, 1};
     std::string_view marking = "plain";
     float wheelTurn = 0;  // in turns; the wheels' spokes show it
+    bool wheels = true;   // false: the body alone (a race draws the wheels where they are)
 };
 
 struct Rect {
