@@ -52,6 +52,8 @@ STRINGS = {
         "level.menu_ad": "MENU (AD)",
         "level.music": "MUSIC",
         "level.volume": "VOLUME",
+        "level.gas": "GAS",
+        "level.brake": "BRAKE",
         "ui.help.title": "Controls",
         "ui.help.close": "F1 or Escape closes this",
         "ui.help.pointer.keys": "Mouse, touch",
@@ -64,6 +66,10 @@ STRINGS = {
         "ui.help.sideways": "in the garage: step the focused row; on a slider: move it",
         "ui.help.press.keys": "Enter, Space, A",
         "ui.help.press": "press the focused button",
+        "ui.help.pedals1.keys": "W, S, left pedals, 1st controller",
+        "ui.help.pedals1": "in a race: row 1's gas and brake (triggers or A, B)",
+        "ui.help.pedals2.keys": "Up, Down, right pedals, 2nd controller",
+        "ui.help.pedals2": "in a race: row 2's gas and brake; the computer drives it until then",
         "ui.help.levels.keys": "1, 2, 3",
         "ui.help.levels": "start level 1, 2 or 3",
         "ui.help.back.keys": "Escape, B",
@@ -86,6 +92,13 @@ STRINGS = {
         "ui.ad.left": "Ad \u00b7 {} s",
         "ui.ad.skip_in": "Skip in {}",
         "ui.ad.skip": "Skip \u2715",
+        "ui.race.go": "GO!",
+        "ui.race.player1": "Player 1",
+        "ui.race.player2": "Player 2",
+        "ui.race.computer": "Computer",
+        "ui.race.wins": "{} wins!",
+        "ui.race.over": "Race over",
+        "ui.race.decimal": ".",
     },
     "tr": {
         "garage.title": "GARAJ",
@@ -106,6 +119,8 @@ STRINGS = {
         "level.menu_ad": "MENÜ (REKLAM)",
         "level.music": "MÜZİK",
         "level.volume": "SES",
+        "level.gas": "GAZ",
+        "level.brake": "FREN",
         "ui.help.title": "Kontroller",
         "ui.help.close": "F1 ya da Escape bunu kapatır",
         "ui.help.pointer.keys": "Fare, dokunma",
@@ -118,6 +133,10 @@ STRINGS = {
         "ui.help.sideways": "garajda: odaktaki sırayı değiştir; kaydırıcıda: kaydır",
         "ui.help.press.keys": "Enter, Boşluk, A",
         "ui.help.press": "odaktaki düğmeye bas",
+        "ui.help.pedals1.keys": "W, S, sol pedallar, 1. kumanda",
+        "ui.help.pedals1": "yarışta: 1. sıranın gazı ve freni (tetikler ya da A, B)",
+        "ui.help.pedals2.keys": "Yukarı, Aşağı, sağ pedallar, 2. kumanda",
+        "ui.help.pedals2": "yarışta: 2. sıranın gazı ve freni; o zamana dek bilgisayar sürer",
         "ui.help.levels.keys": "1, 2, 3",
         "ui.help.levels": "bölüm 1, 2 ya da 3'ü başlat",
         "ui.help.back.keys": "Escape, B",
@@ -140,6 +159,13 @@ STRINGS = {
         "ui.ad.left": "Reklam \u00b7 {} sn",
         "ui.ad.skip_in": "Atla ({})",
         "ui.ad.skip": "Atla \u2715",
+        "ui.race.go": "BAŞLA!",
+        "ui.race.player1": "1. oyuncu",
+        "ui.race.player2": "2. oyuncu",
+        "ui.race.computer": "Bilgisayar",
+        "ui.race.wins": "{} kazandı!",
+        "ui.race.over": "Yarış bitti",
+        "ui.race.decimal": ",",
     },
 }
 LANGUAGE_NAMES = {"en": "English", "tr": "Türkçe"}
@@ -619,6 +645,29 @@ def soundtrack(tune, playlist):
     ])
 
 
+# Each player's pedals on their own side of the screen, under their thumbs: row 1's
+# on the left, row 2's on the right, the brake left of the gas as in a car. Large enough to hit
+# without looking (on a phone held sideways, about 1.5 cm across).
+PEDAL_W, PEDAL_H, PEDAL_GAP, PEDAL_Y = 170, 190, 12, 410
+PEDALS = {
+    # player: left edge of the pair, the pair's colour, the brake's key, the gas's key
+    1: (20, rgba(0.16, 0.34, 0.66, 0.55), "S", "W"),
+    2: (SCREEN_W - 20 - 2 * PEDAL_W - PEDAL_GAP, rgba(0.66, 0.2, 0.2, 0.55), "Down", "Up"),
+}
+
+
+def pedals():
+    objects = []
+    for player, (left, colour, brake_key, gas_key) in PEDALS.items():
+        for i, (pedal, key) in enumerate((("brake", brake_key), ("gas", gas_key))):
+            x = left + i * (PEDAL_W + PEDAL_GAP)
+            objects.append(obj(f"Pedal{player}{pedal.capitalize()}", component("Pedal", player=player, pedal=pedal, key=key),
+                               sprite(x, PEDAL_Y, PEDAL_W, PEDAL_H, colour, "panel"),
+                               centred_label(f"level.{pedal}", x + PEDAL_W // 2, PEDAL_Y + PEDAL_H // 2 - 16, 26,
+                                             backdrop=BADGE)))
+    return obj("Pedals", children=objects)
+
+
 def level_scene(scene):
     title, track, music, playlist = LEVEL_DESIGN[scene]
     ground, decor = track()
@@ -628,6 +677,7 @@ def level_scene(scene):
         # The cars keep their place as the road passes; their wheels turn with it.
         obj("Vehicles", scroller(ROAD_SPEED, WHEEL_ROUND), children=vehicles),
         obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
+        pedals(),
         # At the foot of the screen, between the buttons: the bars at the top are full.
         obj("LevelTitle", sprite(SCREEN_W // 2 - 320, SCREEN_H - 86, 640, 66, HUD, "panel"),
             centred_label(title, SCREEN_W // 2, SCREEN_H - 76, 34)),

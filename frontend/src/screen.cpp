@@ -17,6 +17,10 @@ const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
 // The land of a race whose ground has no colour of its own.
 const platform::Color kLand{0.36f, 0.55f, 0.25f, 1};
 
+bool pedalDown(const Visual& visual, const Pedals* pedals) {
+    return visual.pedal != nullptr && pedals != nullptr && pedals->down(visual.pedal->player(), visual.pedal->pedal());
+}
+
 const engine::RaceCar* raceCarOf(const engine::RaceView& race, const engine::SceneObject* object) {
     for (const engine::RaceCar& car : race.cars)
         if (car.object == object) return &car;
@@ -101,9 +105,10 @@ std::uint64_t Screen::fingerprint(const engine::RaceView& race, const Pointers& 
     print.add(race);
     for (const Visual& visual : visuals_) {
         print.add(visual);
-        if (visual.button)
-            print.add(
-                static_cast<std::uint64_t>(pointers.holding(*visual.object) * 2 + pointers.hovering(*visual.object)));
+        if (visual.button || visual.pedal != nullptr)
+            print.add(static_cast<std::uint64_t>(pointers.holding(*visual.object) * 4 +
+                                                 pointers.hovering(*visual.object) * 2 +
+                                                 pedalDown(visual, decorations.pedals)));
     }
     print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
     print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
@@ -152,9 +157,9 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
     SDL_RenderClear(renderer_);
     const engine::RaceView& race = engine.race();
     if (race.phase == engine::RacePhase::None) {
-        for (const Visual& visual : visuals_) drawVisual(visual, pointers);
+        for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations.pedals);
     } else {
-        drawRacing(race, pointers);
+        drawRacing(race, pointers, decorations.pedals);
     }
     // Over everything of the game, so that no label hides it.
     for (const Visual& visual : visuals_)
@@ -171,13 +176,13 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
 // in scene order, so that what content puts before the cars is behind the world and
 // what it puts after (buttons, labels) in front; each car where the race has it; the
 // race's texts over the game's, under the focus ring and the overlays.
-void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers) {
+void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals) {
     const RaceCamera camera = followingCamera(race);
     bool worldDrawn = false;
     for (const Visual& visual : visuals_) {
         const engine::RaceCar* car = raceCarOf(race, visual.object);
         if (car == nullptr || visual.sprite == nullptr) {
-            drawVisual(visual, pointers);
+            drawVisual(visual, pointers, pedals);
             continue;
         }
         if (!worldDrawn) raceDrawing_.world(canvas_, race, camera, kLand);
@@ -188,9 +193,10 @@ void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers) 
     drawRaceHud(canvas_, *text_, strings_, race, camera);
 }
 
-void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
-    const bool held = visual.button && pointers.holding(*visual.object);
-    const bool hovered = visual.button && pointers.hovering(*visual.object);
+void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals) {
+    const bool pressable = visual.button || visual.pedal != nullptr;
+    const bool held = pressable && (pointers.holding(*visual.object) || pedalDown(visual, pedals));
+    const bool hovered = pressable && pointers.hovering(*visual.object);
     // A held button sinks a little; held or hovered, it changes its shade: the player sees
     // what a press will hit.
     const float sink = held ? 3.0f : 0.0f;

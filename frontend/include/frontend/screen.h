@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/canvas.h"
+#include "frontend/pedals.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
 #include "frontend/prompts.h"
@@ -25,6 +26,7 @@ namespace frontend {
 struct Decorations {
     const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
     const Overlay* overlay = nullptr;              // help or a question
+    const Pedals* pedals = nullptr;                // a pedal held by a key or a controller shows pressed
 };
 
 struct ScreenOptions {
@@ -83,8 +85,8 @@ private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
     // Draws the frame into the renderer's target as it stands.
     void render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations);
-    void drawRacing(const engine::RaceView& race, const Pointers& pointers);
-    void drawVisual(const Visual& visual, const Pointers& pointers);
+    void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals);
+    void drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals);
     std::uint64_t fingerprint(const engine::RaceView& race, const Pointers& pointers,
                               const Decorations& decorations) const;
 
