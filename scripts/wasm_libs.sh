@@ -7,6 +7,7 @@
 #   --headless   only what the headless game and its tests need (no SDL)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deb_src.sh
 root=$PWD
 cache=$root/.cache/wasm
 prefix=$cache/prefix
@@ -86,28 +87,11 @@ cmake_build() {  # name source-dir cmake-options...
     cmake --install "$cache/build/$name" >>"$log" 2>&1
 }
 
-# apt-get source needs deb-src entries: the same archives as this machine's own
-# sources, so no archive is named here.
-ensure_deb_src() {
-  apt-cache showsrc libsdl2 >/dev/null 2>&1 && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "wasm libraries: apt has no deb-src entries; as root, this script adds them from its own sources" >&2
-    exit 1
-  fi
-  local file=/etc/apt/sources.list.d/garage-deb-src.sources
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$file"
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/garage-deb-src.list
-  fi
-  apt-get update -qq >>"$log" 2>&1
-}
-
 source_of() {  # Debian source package -> its unpacked folder
   local package=$1
   # The version's digits after the name: libsdl2-* would also match libsdl2-ttf.
   if ! ls -d "$cache/src/$package"-[0-9]*/ >/dev/null 2>&1; then
-    ensure_deb_src
+    ensure_deb_src "$package" "$log"
     (cd "$cache/src" && apt-get source -qq "$package" >>"$log" 2>&1) || failed "$package (fetching its source)"
   fi
   ls -d "$cache/src/$package"-[0-9]*/ | head -n1

@@ -7,10 +7,11 @@
 #                        below, and the standard library
 #   engine/include/      the engine's public headers: platform/, engine/ public, std
 #   engine/src/          also the engine's internals (engine/src/CONCERN/), nlohmann, simdjson,
-#                        fast_float and {fmt} (number text), the POSIX calls that
-#                        read content files
+#                        fast_float and {fmt} (number text), Box2D (the physics), the
+#                        POSIX calls that read content files
 #   frontend/            platform/, engine/ public, frontend/, SDL, libpng, fontconfig,
-#                        emscripten.h (in a web page), nlohmann, std
+#                        emscripten.h (in a web page), nlohmann, the POSIX calls that
+#                        open a picture's file without waiting, std
 #   app/                 platform/, engine/ public, app/, the game folders (for the
 #                        list of classes), frontend/frontend.h alone, CLI11, std
 #   bench/               like app/, its own files, Google Benchmark, the POSIX calls
@@ -60,7 +61,7 @@ gameHeader() {  # a header of one of the game folders listed in $2
   [[ $1 == */* && " $2 " == *" $folder "* && -f game/$1 ]]
 }
 engineInternal() {  # "CONCERN/NAME.h", one of the headers of engine/src/
-  [[ $1 =~ ^[a-z_]+/[a-z_]+\.h$ && -f engine/src/$1 ]]
+  [[ $1 =~ ^[a-z_]+/[a-z0-9_]+\.h$ && -f engine/src/$1 ]]
 }
 
 # check FILE AREA: every include of FILE against the rules of AREA.
@@ -79,7 +80,9 @@ check() {
         engine/src:TargetConditionals.h) continue ;;  # the host platform's answer on Apple systems
         engine/src:fcntl.h|engine/src:unistd.h|engine/src:sys/stat.h) continue ;;  # content files: one open, one read
         engine/src:sanitizer/asan_interface.h) continue ;;  # freed pool blocks poisoned in sanitized builds
+        engine/src:box2d/*) continue ;;  # the physics, behind engine/src/physics
         frontend:SDL*.h|frontend:png.h|frontend:fontconfig/*|frontend:emscripten.h|frontend:nlohmann/*) continue ;;
+        frontend:fcntl.h|frontend:unistd.h|frontend:sys/stat.h) continue ;;  # pictures only to regular files
         tests/frontend:SDL*.h|tests/frontend:png.h|tests/frontend:nlohmann/*) continue ;;
         app:CLI/*|app:unistd.h|bench:benchmark/*) continue ;;  # unistd: exec of the window program
         bench:unistd.h|bench:spawn.h|bench:fcntl.h|bench:sys/wait.h|bench:sys/resource.h) continue ;;  # runs garage

@@ -9,6 +9,7 @@ compared with a fresh run. The format is docs/content-format.md.
 """
 
 import json
+import math
 import pathlib
 import sys
 
@@ -26,6 +27,11 @@ VEHICLE_PREFABS = "prefabs/vehicles.json"
 WHITE = [1, 1, 1, 1]
 BLACK = [0, 0, 0, 1]
 MUTED_RED = [1, 0, 0, 1]
+
+# On a phone held sideways (844 x 390 CSS px) the frame shows at 390 / 720 of its
+# size: a thumb needs 44 CSS px (82 here) and text 12 CSS px (23 here) to be read.
+TOUCH_TARGET = 84
+SMALLEST_TEXT = 24
 
 
 # ---------------------------------------------------------------- the player's texts
@@ -249,6 +255,7 @@ def sprite(x, y, w, h, color, shape="rect"):
 def label(text, x, y, size, color=WHITE, align="left", backdrop=None):
     """A line of text; TEXT with letters is a key of the strings tables (see STRINGS)."""
     assert not any(c.isalpha() for c in text) or text in STRINGS["en"], f"no string {text!r} in the tables"
+    assert size >= SMALLEST_TEXT, f"{text!r} at {size} px is too small to read on a phone"
     fields = {"text": text, "x": x, "y": y, "size": size, "color": color}
     if align != "left":
         fields["align"] = align
@@ -273,6 +280,7 @@ def binding(target, cls, handler):
 
 def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True, text_color=WHITE):
     """A clickable box: its Sprite is the clickable area, its Label the caption."""
+    assert min(w, h) >= TOUCH_TARGET, f"{name} is {w} x {h}: smaller than a thumb"
     caption = centred_label(text, x + w // 2, y + (h - text_height(size)) // 2, size, text_color)
     return obj(name, *extra, component("Button", onClick=list(bindings)), sprite(x, y, w, h, color, "panel"),
                caption, active=active)
@@ -408,12 +416,38 @@ def vehicle_field(row, number):
     return f"{'araba' if row == 1 else 'caraba'}{number}"
 
 
+# How each body is built and drives: each handles its own way, so that the choice in
+# the garage matters. Metres, kilograms, newton metres (each wheel), metres a second.
+HANDLING = {
+    # body: chassis w, h, mass, wheel radius, torque, top speed, grip, spring Hz, damping
+    "saloon": (4.4, 1.0, 1300, 0.38, 1000, 34, 1.0, 4.0, 0.7),     # the all-rounder
+    "hatchback": (3.7, 1.05, 950, 0.35, 760, 31, 1.15, 4.5, 0.7),  # light and grippy, short of top speed
+    "pickup": (4.8, 1.15, 1800, 0.45, 1500, 31, 1.0, 3.5, 0.6),    # strong, heavy
+    "van": (4.5, 1.5, 2000, 0.40, 1250, 27, 0.9, 3.2, 0.6),        # slow, tall, slides
+    "sports": (4.8, 0.8, 1150, 0.36, 1150, 42, 1.2, 5.5, 0.8),     # the fastest, stiff on bumps
+    "jeep": (4.2, 1.4, 1700, 0.50, 1600, 29, 1.35, 2.8, 0.5),      # soft springs, the best grip
+    "estate": (4.5, 1.05, 1450, 0.38, 1050, 33, 0.95, 4.0, 0.7),   # a saloon with a load
+    "truck": (5.1, 1.7, 3200, 0.55, 2600, 24, 1.1, 2.5, 0.5),      # heavy and slow, hard to flip
+}
+WHEEL_MASS_SHARE = 0.02  # of the chassis's mass, each wheel
+
+
+def vehicle_physics(body, row):
+    w, h, mass, radius, torque, top_speed, grip, spring_hz, damping = HANDLING[body]
+    axle = round(w / 2 - radius - 0.25, 2)
+    return component("Vehicle", row=row, chassisWidth=w, chassisHeight=h, mass=mass, wheelRadius=radius,
+                     wheelMass=round(mass * WHEEL_MASS_SHARE, 1), rearAxle=-axle, frontAxle=axle,
+                     axleDrop=round(h / 2, 2), springHz=spring_hz, damping=damping, torque=torque,
+                     topSpeed=top_speed, grip=grip)
+
+
 def vehicle_prefab(row, number):
     (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, paint, body),
                component("Livery", trim=trim, marking=marking),
+               vehicle_physics(body, row),
                # On a badge of its own: the road's markings pass behind it.
                centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
 
@@ -487,7 +521,7 @@ def garage_scene():
             obj("Stripe", sprite(0, 560, SCREEN_W, 160, rgba(0.11, 0.12, 0.18))),
         ]),
         obj("Title", centred_label("garage.title", SCREEN_W // 2, 12, 56, rgba(0.98, 0.8, 0.2))),
-        obj("Subtitle", centred_label("garage.subtitle", SCREEN_W // 2, 78, 22, rgba(0.75, 0.78, 0.85))),
+        obj("Subtitle", centred_label("garage.subtitle", SCREEN_W // 2, 76, SMALLEST_TEXT, rgba(0.75, 0.78, 0.85))),
         row_panel(1),
         row_panel(2),
         *level_buttons(),
@@ -591,6 +625,53 @@ def city_track():
     return rgba(0.06, 0.07, 0.15), decor
 
 
+# ---------------------------------------------------------------- the races
+
+def ground_text(points):
+    return ", ".join(f"{x:g} {y:g}" for x, y in points)
+
+
+def meadow_ground():
+    """Gentle rolling hills."""
+    points = [(0, 0), (30, 0)]
+    for x in range(40, 461, 10):
+        points.append((x, round(2.2 * math.sin((x - 30) / 38) + 1.2 * math.sin((x - 30) / 15), 2)))
+    return points
+
+
+def desert_ground():
+    """Dunes: long climbs and steep lee sides."""
+    points = [(0, 0), (30, 0)]
+    for x in range(38, 581, 8):
+        t = (x - 30) / 60
+        crest = 5.5 * (1 - math.cos(2 * math.pi * t)) / 2 * (0.7 + 0.3 * math.sin(t * 2.3))
+        points.append((x, round(crest + 0.8 * math.sin((x - 30) / 9), 2)))
+    return points
+
+
+def city_ground():
+    """A flat street with ramps to jump: up over 8 m, down a steep back, every hundred metres."""
+    points = [(0, 0), (30, 0)]
+    for start, height in ((70, 1.6), (160, 2.2), (250, 1.8), (340, 2.6), (420, 2.0)):
+        points += [(start, 0), (start + 8, height), (start + 9, height), (start + 11.5, 0)]
+    points.append((520, 0))
+    return points
+
+
+# name: ground, its friction, finish line (metres), the computer's share of its top speed
+RACES = {
+    "level1": (meadow_ground, 0.9, 400, 0.8),
+    "level2": (desert_ground, 0.7, 520, 0.8),
+    "level3": (city_ground, 1.0, 480, 0.8),
+}
+
+
+def race(scene):
+    ground, friction, finish, pace = RACES[scene]
+    return obj("RaceTrack", component("Ground", points=ground_text(ground()), friction=friction),
+               component("Race", start=8, finish=finish, countdown=3, resetAfter=2, computerPace=pace))
+
+
 # name: title, track, delayed music, playlist
 LEVEL_DESIGN = {
     "level1": ("level1.title", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
@@ -600,7 +681,8 @@ LEVEL_DESIGN = {
 
 
 def slow_motion():
-    x, y, w, h = 20, 620, 260, 80
+    x, w, h = 20, 260, TOUCH_TARGET
+    y = SCREEN_H - 20 - h
     return obj("SlowMotion", component("SpeedSc", slowBtn="slowBtn", fastBtn="fastBtn"), children=[
         button("slowBtn", x, y, w, h, "level.slow", UI, [binding("SlowMotion", "SpeedSc", "SpeedDown")], 26),
         button("fastBtn", x, y, w, h, "level.normal", rgba(0.08, 0.38, 0.52, 0.9),
@@ -610,7 +692,7 @@ def slow_motion():
 
 def navigation(scene):
     """The restart and menu buttons: the plain pair and the pair that shows an ad first."""
-    x, w, h = SCREEN_W - 270, 250, 70
+    x, w, h = SCREEN_W - 290, 270, TOUCH_TARGET
     restart_y, menu_y = 20, SCREEN_H - 20 - h
     ads = "NimboAds"
     return obj("Navigation", component("NimboAds", adloader="AdUnit", restartBtn="restartBtn", menuBtn="menuBtn",
@@ -620,9 +702,9 @@ def navigation(scene):
         button("menuBtn", x, menu_y, w, h, "level.menu", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
                extra=[level_loader("m")]),
         button("restartBtnAds", x, restart_y, w, h, "level.restart_ad", AD_UI,
-               [binding("Navigation", ads, "restartWithsAdsMethods")], 20, active=False),
+               [binding("Navigation", ads, "restartWithsAdsMethods")], SMALLEST_TEXT, active=False),
         button("menuBtnAds", x, menu_y, w, h, "level.menu_ad", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
-               20, active=False),
+               SMALLEST_TEXT, active=False),
     ])
 
 
@@ -630,17 +712,21 @@ def soundtrack(tune, playlist):
     """The playlist player, on a bar of its own: it wires its widgets itself, so the
     buttons carry no bindings. Its audio player also holds the level's tune, which the
     delayed start plays, so that the MUSIC button governs all the music there is."""
-    y, size = 20, 70
+    y, size = 20, TOUCH_TARGET
+    mute_w, caption_x, slider_x, slider_w = 120, 338, 470, 200
     fields = {"audioClips": [clip_path(c) for c in playlist], "volumeSlider": "VolumeSlider",
               "muteButton": "MuteButton", "nextButton": "NextButton", "previousButton": "PreviousButton"}
     return obj("Soundtrack", audio(clip_path(tune), volume=0.5), component("SoundtrackManager", **fields),
-               sprite(10, 10, 460, 90, HUD, "panel"), children=[
-        button("MuteButton", 20, y, size, size, "level.music", WHITE, size=16, text_color=BLACK,
+               sprite(10, 10, slider_x + slider_w, size + 20, HUD, "panel"), children=[
+        button("MuteButton", 20, y, mute_w, size, "level.music", WHITE, size=SMALLEST_TEXT, text_color=BLACK,
                extra=[component("Image", color=MUTED_RED)]),
-        button("PreviousButton", 100, y, size, size, "<<", UI, active=False),
-        button("NextButton", 180, y, size, size, ">>", UI, active=False),
+        button("PreviousButton", 30 + mute_w, y, size, size, "<<", UI, active=False),
+        button("NextButton", 40 + mute_w + size, y, size, size, ">>", UI, active=False),
+        # The slider's whole area takes a thumb; its track runs along the middle,
+        # beside its caption.
         obj("VolumeSlider", component("Slider", minValue=0, maxValue=1, value=0.5),
-            sprite(270, y + 30, 190, 40, rgba(0.85, 0.85, 0.9), "panel"), label("level.volume", 270, y, 16),
+            sprite(slider_x, y, slider_w, size, rgba(0.85, 0.85, 0.9), "panel"),
+            label("level.volume", caption_x, y + (size - text_height(SMALLEST_TEXT)) // 2, SMALLEST_TEXT),
             active=False),
     ])
 
@@ -677,6 +763,7 @@ def level_scene(scene):
         # The cars keep their place as the road passes; their wheels turn with it.
         obj("Vehicles", scroller(ROAD_SPEED, WHEEL_ROUND), children=vehicles),
         obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
+        race(scene),
         pedals(),
         # At the foot of the screen, between the buttons: the bars at the top are full.
         obj("LevelTitle", sprite(SCREEN_W // 2 - 320, SCREEN_H - 86, 640, 66, HUD, "panel"),

@@ -14,15 +14,8 @@ namespace {
 
 using platform::FieldKind;
 
-// Text as a script writes it, so that a value can be copied into `expect field`.
-std::string scriptQuoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
+using engine::scriptQuoted;
+using engine::shownText;
 
 class SceneInspector {
 public:
@@ -38,7 +31,7 @@ public:
         for (std::size_t i = 0; i < scene_.objects.size(); ++i) {
             const engine::ObjectDef& object = scene_.objects[i];
             const std::string indent(2 * depths_[i], ' ');
-            out_ << indent << object.name << (object.active ? " (active)" : " (inactive)") << '\n';
+            out_ << indent << shownText(object.name) << (object.active ? " (active)" : " (inactive)") << '\n';
             for (const engine::ComponentDef& component : scene_.componentsOf(object))
                 printComponent(component, indent + "  ");
         }
@@ -122,11 +115,12 @@ private:
             const std::string value =
                 setting != nullptr ? settingText(setting->value) : initialText(field, fresh.get());
             const char* separator = field.kind == FieldKind::Bindings ? " -> " : " = ";
-            out_ << indent << (underHeading ? "    " : "  ") << field.name << separator << value << '\n';
+            out_ << indent << (underHeading ? "    " : "  ") << field.name << separator << shownText(value) << '\n';
         }
         for (const engine::FieldInfo& field : cls.fields)
             if (!field.sceneSet)
-                out_ << indent << "  " << field.name << " = " << initialText(field, fresh.get()) << " (run-time)\n";
+                out_ << indent << "  " << field.name << " = " << shownText(initialText(field, fresh.get()))
+                     << " (run-time)\n";
     }
 
     const engine::SceneDef& scene_;
@@ -140,12 +134,12 @@ private:
 std::optional<std::string> inspectScene(const engine::Content& content, std::string_view sceneName, std::ostream& out) {
     const int buildIndex = content.buildIndexOf(sceneName);
     if (buildIndex < 0) {
-        std::string names;
-        for (const engine::BuildEntry& entry : content.buildList()) names += (names.empty() ? "" : ", ") + entry.name;
-        return "no scene named \"" + std::string(sceneName) + "\" in the build list (" + names + ")";
+        return "no scene named " + scriptQuoted(sceneName) + " in the build list (" +
+               engine::sceneNamesText(content.buildList()) + ")";
     }
     const engine::SceneDef& scene = content.scene(buildIndex);
-    out << "scene " << scene.name << " (build index " << buildIndex << ", " << scene.file << ")\n";
+    out << "scene " << shownText(scene.name) << " (build index " << buildIndex << ", " << shownText(scene.file)
+        << ")\n";
     SceneInspector(scene, out).print();
     return std::nullopt;
 }

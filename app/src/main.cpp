@@ -80,6 +80,7 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
         std::move(source.text), options.script == "-" ? "stdin" : options.script, classes, options.step);
     if (!parsed.errors.empty()) {
         for (const std::string& error : parsed.errors) std::cerr << error << '\n';
+        if (parsed.errorsNotShown > 0) std::cerr << "and " << parsed.errorsNotShown << " more bad lines\n";
         return statusBadInput;
     }
     app::RunOptions runOptions;
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
         try {
             content = engine::Content::load(*location.folder, classes);
         } catch (const engine::ContentError& error) {
-            std::cerr << error.what() << '\n';
+            std::cerr << engine::shownText(error.what()) << '\n';
             return statusBadInput;
         }
         if (runCommand.parsed()) return run(options, *content, classes);

@@ -87,15 +87,28 @@ private:
 
     engine::Scene& scene() { return *engine_.activeScene(); }
 
-    void runFrames(std::uint64_t count) {
-        if (options_.presenter == nullptr) {
-            for (std::uint64_t i = 0; i < count; ++i) engine_.runFrame();
-            return;
-        }
+    // What one frame adds to the run's work: the objects of its scene, and itself.
+    std::uint64_t frameWork() { return scene().objects().size() + 1; }
+
+    // Refused before the first frame when the scene as it stands would take the run past
+    // its work limit, and at the frame that passes it when a scene loaded meanwhile is
+    // larger.
+    Outcome runFrames(std::uint64_t count) {
+        const std::uint64_t limit = options_.objectFrames;
+        const std::uint64_t work = frameWork();
+        if (count > (limit - workDone_) / work)
+            return cannot(std::to_string(count) + " frames of " + std::to_string(work - 1) +
+                          " objects would take the run past its limit of " + std::to_string(limit) +
+                          " object-frames (" + std::to_string(workDone_) + " done before this command)");
         for (std::uint64_t i = 0; i < count && !quit_; ++i) {
             engine_.runFrame();
-            quit_ = !options_.presenter->present(engine_);
+            if (options_.presenter != nullptr) quit_ = !options_.presenter->present(engine_);
+            workDone_ += frameWork();
+            if (workDone_ > limit)
+                return cannot("the run passed its limit of " + std::to_string(limit) + " object-frames at frame " +
+                              std::to_string(engine_.frame()) + ", in scene " + scene().name());
         }
+        return passed();
     }
 
     // The component of a widget or player type on TARGET's object.
@@ -126,26 +139,17 @@ private:
     }
 
     Outcome perform(const Start& start) {
-        if (start.scene && content_.buildIndexOf(*start.scene) < 0) {
-            std::string names;
-            for (const engine::BuildEntry& entry : content_.buildList())
-                names += (names.empty() ? "" : ", ") + entry.name;
-            return cannot("no scene named " + withQuotes(*start.scene) + " in the build list (" + names + ")");
-        }
+        if (start.scene && content_.buildIndexOf(*start.scene) < 0)
+            return cannot("no scene named " + withQuotes(*start.scene) + " in the build list (" +
+                          engine::sceneNamesText(content_.buildList()) + ")");
         if (content_.buildList().empty()) return cannot("the build list is empty");
         if (!engine_.start(start.scene)) return cannot("the engine refused to start");
         return passed();
     }
 
-    Outcome perform(const Frames& frames) {
-        runFrames(frames.count);
-        return passed();
-    }
+    Outcome perform(const Frames& frames) { return runFrames(frames.count); }
 
-    Outcome perform(const Seconds& seconds) {
-        runFrames(framesFor(seconds.seconds, options_.step));
-        return passed();
-    }
+    Outcome perform(const Seconds& seconds) { return runFrames(framesFor(seconds.seconds, options_.step)); }
 
     // A player cannot touch what an ad covers; a script that tries has lost track of the ad.
     std::string coveredProblem(const engine::SceneObject& object) {
@@ -294,7 +298,8 @@ private:
     // Before the engine: it may still log while it winds its scene down.
     std::vector<const std::string*> expectedLines_;
     LogWindow log_{expectedLines_};
-    bool quit_ = false;  // the user closed the presenter's window
+    bool quit_ = false;           // the user closed the presenter's window
+    std::uint64_t workDone_ = 0;  // object-frames run so far
     engine::Engine engine_;
 };
 

@@ -23,6 +23,30 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
+// After a backslash in quotes: \" \\ \n \r \t and \xHH stand for their character, as
+// engine::scriptQuoted() writes them; any other backslash is itself. Appends to `word`
+// and returns how many characters after the backslash it took.
+std::size_t escaped(std::string_view rest, std::string& word) {
+    switch (rest[0]) {
+        case '"':
+        case '\\': word += rest[0]; return 1;
+        case 'n': word += '\n'; return 1;
+        case 'r': word += '\r'; return 1;
+        case 't': word += '\t'; return 1;
+        default: break;
+    }
+    unsigned value = 0;
+    if (rest[0] == 'x' && rest.size() >= 3) {
+        const auto [end, error] = std::from_chars(rest.data() + 1, rest.data() + 3, value, 16);
+        if (error == std::errc() && end == rest.data() + 3) {
+            word += static_cast<char>(value);
+            return 3;
+        }
+    }
+    word += '\\';
+    return 0;
+}
+
 std::string withQuotes(std::string_view text) {
     return '"' + std::string(text) + '"';
 }
@@ -32,16 +56,9 @@ std::string commandText(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& word : words) {
         if (!text.empty()) text += ' ';
-        if (!word.empty() && word.find_first_of(" \t\"#\\") == std::string::npos) {
-            text += word;
-            continue;
-        }
-        text += '"';
-        for (char c : word) {
-            if (c == '"' || c == '\\') text += '\\';
-            text += c;
-        }
-        text += '"';
+        const bool plain =
+            !word.empty() && word.find_first_of(" \t\"#\\") == std::string::npos && engine::shownText(word) == word;
+        text += plain ? word : engine::scriptQuoted(word);
     }
     return text;
 }
@@ -387,8 +404,8 @@ std::vector<std::string> splitWords(std::string_view line, std::string& problem)
             const char c = line[i];
             if (c == '"') {
                 inQuotes = !inQuotes;
-            } else if (inQuotes && c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-                word += line[++i];
+            } else if (inQuotes && c == '\\' && i + 1 < line.size()) {
+                i += escaped(line.substr(i + 1), word);
             } else {
                 word += c;
             }
@@ -416,12 +433,16 @@ ParsedScript parseScript(std::string text, std::string file, const engine::Class
     int number = 0;
     while (!source.empty()) {
         ++number;
-        const std::size_t end = std::min(source.find('\n'), source.size());
+        const std::size_t end = std::min(source.find_first_of("\r\n"), source.size());
         const std::string_view line = source.substr(0, end);
-        source.remove_prefix(std::min(end + 1, source.size()));
+        const bool crLf = source.substr(end).starts_with("\r\n");
+        source.remove_prefix(std::min(end + (crLf ? 2 : 1), source.size()));
 
         auto report = [&](const std::string& problem) {
-            parsed.errors.push_back(name + ':' + std::to_string(number) + ": " + problem);
+            if (parsed.errors.size() < engine::limits::kScriptProblemsShown)
+                parsed.errors.push_back(name + ':' + std::to_string(number) + ": " + problem);
+            else
+                ++parsed.errorsNotShown;
         };
         std::string problem;
         const std::vector<std::string> words = splitWords(line, problem);

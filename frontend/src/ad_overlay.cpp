@@ -48,7 +48,7 @@ std::uint64_t AdOverlay::stateKey() const {
 
 AdOverlay::Press AdOverlay::press(float x, float y) const {
     if (!covering_) return Press::None;
-    if (skippable() && kSkipButton.contains(x, y)) return Press::Skip;
+    if (kSkipButton.contains(x, y)) return skippable() ? Press::Skip : Press::None;
     return kPanel.contains(x, y) ? Press::Click : Press::None;
 }
 

@@ -156,26 +156,23 @@ void Canvas::panel(const Rect& rect, platform::Color color) {
 }
 
 void Canvas::slider(const Rect& rect, float fraction, platform::Color color) {
-    const bool upright = rect.h > rect.w;
-    const float thickness = std::min(rect.w, rect.h);
-    const float bar = thickness * 0.32f;
-    const float knobRadius = thickness * 0.45f;
-    const float along = std::clamp(fraction, 0.0f, 1.0f);
-    if (upright) {
-        const float cx = rect.x + rect.w / 2;
-        const float knobY = rect.y + rect.h - along * rect.h;
-        fillRoundedRect({cx - bar / 2, rect.y, bar, rect.h}, bar / 2, darker(color, 0.55f));
-        fillRoundedRect({cx - bar / 2, knobY, bar, rect.y + rect.h - knobY}, bar / 2, color);
-        fillCircle(cx, knobY, knobRadius, darker(color, 0.5f));
-        fillCircle(cx, knobY, knobRadius * 0.8f, lighter(color, 0.6f));
+    const SliderShape shape = sliderShape(rect);
+    const float knob = shape.knobAt(fraction), half = shape.bar / 2;
+    const platform::Color track = darker(color, 0.55f);
+    // The track runs the knob's whole travel, its filled part from the start to the knob.
+    if (shape.upright) {
+        fillRoundedRect({shape.across - half, shape.end - half, shape.bar, shape.start - shape.end + shape.bar}, half,
+                        track);
+        fillRoundedRect({shape.across - half, knob - half, shape.bar, shape.start - knob + shape.bar}, half, color);
+        fillCircle(shape.across, knob, shape.knobRadius, darker(color, 0.5f));
+        fillCircle(shape.across, knob, shape.knobRadius * 0.8f, lighter(color, 0.6f));
         return;
     }
-    const float cy = rect.y + rect.h / 2;
-    const float knobX = rect.x + along * rect.w;
-    fillRoundedRect({rect.x, cy - bar / 2, rect.w, bar}, bar / 2, darker(color, 0.55f));
-    fillRoundedRect({rect.x, cy - bar / 2, knobX - rect.x, bar}, bar / 2, color);
-    fillCircle(knobX, cy, knobRadius, darker(color, 0.5f));
-    fillCircle(knobX, cy, knobRadius * 0.8f, lighter(color, 0.6f));
+    fillRoundedRect({shape.start - half, shape.across - half, shape.end - shape.start + shape.bar, shape.bar}, half,
+                    track);
+    fillRoundedRect({shape.start - half, shape.across - half, knob - shape.start + shape.bar, shape.bar}, half, color);
+    fillCircle(knob, shape.across, shape.knobRadius, darker(color, 0.5f));
+    fillCircle(knob, shape.across, shape.knobRadius * 0.8f, lighter(color, 0.6f));
 }
 
 }  // namespace frontend

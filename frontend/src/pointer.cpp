@@ -29,13 +29,14 @@ engine::SceneObject* Pointers::liveObject(const platform::Ref<platform::GameObje
     return node.live() ? &node : nullptr;
 }
 
+// The web build's standard library has the classic algorithms only, not the ranges ones.
 Pointers::Contact* Pointers::find(PointerId id) {
-    const auto found = std::ranges::find(contacts_, id, &Contact::id);
+    const auto found = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 
 const Pointers::Contact* Pointers::find(PointerId id) const {
-    const auto found = std::ranges::find(contacts_, id, &Contact::id);
+    const auto found = std::find_if(contacts_.begin(), contacts_.end(), [id](const Contact& c) { return c.id == id; });
     return found != contacts_.end() ? &*found : nullptr;
 }
 
@@ -92,11 +93,13 @@ engine::SceneObject* Pointers::pressed(PointerId id) const {
 }
 
 bool Pointers::hovering(const engine::SceneObject& object) const {
-    return std::ranges::any_of(contacts_, [&](const Contact& known) { return same(known.hovered, object); });
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Contact& known) { return same(known.hovered, object); });
 }
 
 bool Pointers::holding(const engine::SceneObject& object) const {
-    return std::ranges::any_of(contacts_, [&](const Contact& known) { return same(known.held, object); });
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Contact& known) { return same(known.held, object); });
 }
 
 bool Pointers::mouseOverWidget() const {

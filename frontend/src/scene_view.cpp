@@ -12,6 +12,10 @@ bool vertical(const Rect& area) {
     return area.h > area.w;
 }
 
+// A knob and a track a mouse and a thumb both find, however tall the area is.
+constexpr float kLargestKnobRadius = 20;
+constexpr float kThickestBar = 14;
+
 const engine::Scroller* scrollerOf(const engine::SceneObject& object) {
     for (const engine::SceneObject* at = &object; at != nullptr; at = at->parent())
         if (const engine::ComponentRecord* record = at->findByType(typeid(engine::Scroller)))
@@ -105,8 +109,27 @@ float sliderFraction(const engine::SliderWidget& slider) {
     return std::clamp((slider.value() - slider.minValue()) / range, 0.0f, 1.0f);
 }
 
+SliderShape sliderShape(const Rect& area) {
+    SliderShape shape;
+    shape.upright = vertical(area);
+    const float thickness = std::min(area.w, area.h), length = std::max(area.w, area.h);
+    shape.bar = std::min(thickness * 0.32f, kThickestBar);
+    shape.knobRadius = std::min({thickness * 0.45f, kLargestKnobRadius, length / 2});
+    if (shape.upright) {
+        shape.across = area.x + area.w / 2;
+        shape.start = area.y + area.h - shape.knobRadius;
+        shape.end = area.y + shape.knobRadius;
+    } else {
+        shape.across = area.y + area.h / 2;
+        shape.start = area.x + shape.knobRadius;
+        shape.end = area.x + area.w - shape.knobRadius;
+    }
+    return shape;
+}
+
 float sliderValueAt(const engine::SliderWidget& slider, const Rect& area, float x, float y) {
-    const float along = vertical(area) ? (area.y + area.h - y) / area.h : (x - area.x) / area.w;
+    const SliderShape shape = sliderShape(area);
+    const float along = ((shape.upright ? y : x) - shape.start) / (shape.end - shape.start);
     const float fraction = std::isfinite(along) ? std::clamp(along, 0.0f, 1.0f) : 0.0f;
     const float value = slider.minValue() + fraction * (slider.maxValue() - slider.minValue());
     return std::clamp(value, std::min(slider.minValue(), slider.maxValue()), slider.maxValue());

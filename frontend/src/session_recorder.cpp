@@ -5,13 +5,8 @@
 namespace frontend {
 
 std::string scriptWord(std::string_view text) {
-    if (!text.empty() && text.find_first_of(" \t\"#\\") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
+    const bool plain = !text.empty() && text.find_first_of(" \t\"#\\") == std::string_view::npos;
+    return plain && engine::shownText(text) == text ? std::string(text) : engine::scriptQuoted(text);
 }
 
 SessionRecorder::SessionRecorder(std::ostream& out, std::string_view replayArguments) : out_(out) {

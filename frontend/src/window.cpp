@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +24,14 @@ namespace frontend {
 namespace {
 
 constexpr int kCannotStart = 2;
+
+// A session whose recording was lost is no success: the player asked for the script.
+int cannotWriteRecording(const std::filesystem::path& file) {
+    const int error = errno;
+    std::cerr << "garage play: cannot write the recording " << file.string() << ": "
+              << (error != 0 ? std::strerror(error) : "the write failed") << '\n';
+    return kCannotStart;
+}
 
 // The game's log lines on standard output and engine errors on standard error, as
 // `garage run` prints them.
@@ -76,11 +87,17 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
             return frontend::kCannotStart;
         }
         recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
+        // Its first lines are written and flushed at once: a full disk shows before the session, not after.
+        if (!recording) return frontend::cannotWriteRecording(options.record);
     }
     frontend::PlaySession session(engine, *screen, recorder.get());
     if (audio != nullptr) audio->start();
     frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
     frontend::playFrames(session, screen->window(), [&live] { live.poll(); });
-    if (recorder != nullptr) recorder->finish();
+    if (recorder != nullptr) {
+        recorder->finish();
+        recording.close();
+        if (!recording) return frontend::cannotWriteRecording(options.record);
+    }
     return 0;
 }

@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/script.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
+#include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 // Headings, references, a text, a run-time field and a handler: what an inspector groups.
 class Menu : public platform::Component {
@@ -107,8 +112,46 @@ Garage (active)
 
 TEST_F(InspectScene, AnUnknownSceneNamesTheBuildList) {
     std::ostringstream out;
-    EXPECT_EQ(app::inspectScene(*content, "level9", out), R"(no scene named "level9" in the build list (m, level1))");
+    EXPECT_EQ(app::inspectScene(*content, "level9", out),
+              R"(no scene named "level9" in the build list (m and level1))");
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(InspectNames, ControlCharactersAreShownEscapedAndATextReadsBackAsAScriptWritesIt) {
+    engine::ClassRegistry classes;
+    classes.add(engine::describeClass<Menu>("Menu"));
+    const engine::ClassInfo& menu = *classes.find("Menu");
+    const std::string title = "two\nlines \x1b[2J";
+    engine::SceneDef scene;
+    scene.name = "m";
+    scene.file = "scenes/m.json";
+    scene.addObject("Gar\x1b]0;age\r", -1, true);
+    scene.addComponent(&menu);
+    scene.addSetting(menu.field("title"), title);
+    std::vector<engine::SceneDef> scenes;
+    scenes.push_back(std::move(scene));
+    const auto content = engine::Content::fromScenes("content", std::move(scenes));
+
+    std::ostringstream out;
+    EXPECT_EQ(app::inspectScene(*content, "m", out), std::nullopt);
+    EXPECT_THAT(out.str(), HasSubstr("\nGar\\x1b]0;age\\r (active)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\n      title = \"two\\nlines \\x1b[2J\"\n"));
+    for (char c : out.str()) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+
+    const std::string shown = R"("two\nlines \x1b[2J")";
+    std::string problem;
+    EXPECT_EQ(app::splitWords(shown, problem), std::vector<std::string>{title});
+}
+
+TEST(InspectNames, AnUnknownSceneAmongManyNamesTheFirstAndCountsTheRest) {
+    std::vector<engine::SceneDef> scenes(engine::limits::kNamesShown + 3);
+    for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i].name = "s" + std::to_string(i);
+    const auto content = engine::Content::fromScenes("content", std::move(scenes));
+    std::ostringstream out;
+    const std::optional<std::string> problem = app::inspectScene(*content, "level9", out);
+    ASSERT_TRUE(problem);
+    EXPECT_THAT(*problem, HasSubstr("(s0, s1, "));
+    EXPECT_THAT(*problem, ::testing::EndsWith(", s19 and 3 more)"));
 }
 
 }  // namespace

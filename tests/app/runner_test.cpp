@@ -167,7 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunnerTest, StartingAnUnknownSceneCannotRun) {
     const auto run = this->run("start level9\n");
     EXPECT_EQ(run.result, Result::CannotRun);
-    EXPECT_EQ(run.err, "t.garage:1: start level9: no scene named \"level9\" in the build list (menu, other)\n");
+    EXPECT_EQ(run.err, "t.garage:1: start level9: no scene named \"level9\" in the build list (menu and other)\n");
+}
+
+// The menu holds 15 objects, so each frame counts 16 object-frames.
+TEST_F(RunnerTest, TheRunsWorkIsCountedAndRefusedBeforeItPassesTheLimit) {
+    app::RunOptions options;
+    options.objectFrames = 100;
+    const auto refusedAtOnce = this->run("start\nframes 100000000\n", options);
+    EXPECT_EQ(refusedAtOnce.result, Result::CannotRun);
+    EXPECT_EQ(refusedAtOnce.err,
+              "t.garage:2: frames 100000000: 100000000 frames of 15 objects would take the run past its limit of 100 "
+              "object-frames (0 done before this command)\n");
+
+    const auto refusedLater = this->run("start\nframes 6\nseconds 0.02\n", options, true);
+    EXPECT_EQ(refusedLater.result, Result::CannotRun);
+    EXPECT_THAT(refusedLater.out, HasSubstr("tick 6\n"));
+    EXPECT_THAT(refusedLater.out, ::testing::Not(HasSubstr("tick 7")));
+    EXPECT_EQ(refusedLater.err,
+              "t.garage:3: seconds 0.02: 2 frames of 15 objects would take the run past its limit of 100 "
+              "object-frames (96 done before this command)\n");
+
+    EXPECT_EQ(this->run("start\nframes 3\nframes 3\n", options).result, Result::Passed);
 }
 
 TEST_F(RunnerTest, StartsTheNamedScene) {

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"(expect log "say \"hi\" \\o/")",
                                 {"expect", "log", R"(say "hi" \o/)"}},
                       WordsCase{"other_backslash_is_text", R"(expect log "C:\dir")", {"expect", "log", R"(C:\dir)"}},
+                      WordsCase{"control_characters_escaped",
+                                R"(expect log "two\nlines\r\tand \x1b[2J, not \xg1")",
+                                {"expect", "log", "two\nlines\r\tand \x1b[2J, not \\xg1"}},
                       WordsCase{"quote_joins_word", R"(a"b c"d)", {"ab cd"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -234,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParseScript, ReportsEveryBadLineAndRunsNothing) {
     const app::ParsedScript parsed = parse("start\nfrobnicate\nframes 2\nframes x\n");
     EXPECT_THAT(parsed.errors, ElementsAre(HasSubstr("test.garage:2: "), HasSubstr("test.garage:4: ")));
+}
+
+TEST(ParseScript, ALoneCrEndsALineAsLfAndCrLfDo) {
+    const app::ParsedScript parsed = parse("start\rframes x\rframes 1\r\nframes y\nframes 2\r");
+    EXPECT_THAT(parsed.errors, ElementsAre(HasSubstr("test.garage:2: "), HasSubstr("test.garage:4: ")));
+    EXPECT_EQ(parsed.script.commands.size(), 3u);
+}
+
+TEST(ParseScript, NamesTheFirstBadLinesAndCountsTheRest) {
+    std::string source;
+    for (std::size_t i = 0; i < engine::limits::kScriptProblemsShown + 7; ++i) source += "frames x\n";
+    const app::ParsedScript parsed = parse(source);
+    EXPECT_EQ(parsed.errors.size(), engine::limits::kScriptProblemsShown);
+    EXPECT_EQ(parsed.errorsNotShown, 7u);
+    EXPECT_THAT(parsed.errors.back(),
+                HasSubstr("test.garage:" + std::to_string(engine::limits::kScriptProblemsShown) + ": "));
 }
 
 TEST(ParseScript, CommandsOnTheRunningAppNeedStartFirst) {

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "png_reader.h"
 
@@ -55,5 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"TooFewPixels", std::filesystem::path(testing::TempDir()) / "short.png",
                                   frontend::RgbaImage{4, 4, std::vector<std::uint8_t>(12)}, "does not match"}),
     [](const ::testing::TestParamInfo<RefusedCase>& named) { return std::string(named.param.name); });
+
+// A pipe nobody reads would hold the game for ever, and a device is no picture.
+TEST(PngWriter, WritesOnlyToRegularFilesAndNeverWaits) {
+    const std::filesystem::path pipe = std::filesystem::path(testing::TempDir()) / "shot.fifo";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THAT(frontend::writePng(pipe, gradient(2, 2)), HasSubstr("is not a regular file"));
+    std::filesystem::remove(pipe);
+    EXPECT_THAT(frontend::writePng("/dev/null", gradient(2, 2)), HasSubstr("/dev/null: is not a regular file"));
+    EXPECT_THAT(frontend::writePng("/dev/full", gradient(2, 2)), HasSubstr("is not a regular file"));
+}
 
 }  // namespace

@@ -96,9 +96,9 @@ TEST_F(PointersTest, TwoFingersHoldTwoButtonsAndEachReleaseClicksItsOwn) {
 
 TEST_F(PointersTest, AFingerSlidesWhileAnotherPressesAndTheMouseHovers) {
     move(PointerId::mouse(), 350, 50);
-    press(kThumbA, 100, 320);  // the slider's middle quarter
+    press(kThumbA, 109, 320);  // a quarter along the knob's travel, 18 to 382
     press(kThumbB, 50, 50);
-    move(kThumbA, 300, 320);
+    move(kThumbA, 291, 320);
     release(kThumbB, 50, 50);
     game.frames(1);
     EXPECT_FLOAT_EQ(volume(), 0.75f);

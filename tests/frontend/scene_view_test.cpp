@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -122,10 +123,13 @@ TEST_F(SceneView, MapsThePointerToSliderValuesAlongTheLongSide) {
         float x, y, value;
     };
     const auto all = visuals();
-    for (const Case& c : std::vector<Case>{{"Volume", 500, 0, 2.5f},
+    // The knob's centre travels inset by its radius (18) from either end: 418 to 782.
+    for (const Case& c : std::vector<Case>{{"Volume", 509, 0, 2.5f},
+                                           {"Volume", 782, 0, 10},
                                            {"Volume", 2000, 0, 10},
+                                           {"Volume", 405, 0, 0},
                                            {"Volume", -5, 0, 0},
-                                           {"Tall", 0, 400, 0.25f},  // bottom to top
+                                           {"Tall", 0, 391, 0.25f},  // bottom to top
                                            {"Tall", 0, 50, 1}}) {
         const frontend::Visual& visual = visualOf(all, c.slider);
         EXPECT_FLOAT_EQ(frontend::sliderValueAt(*visual.slider, visual.area(), c.x, c.y), c.value)
@@ -169,15 +173,38 @@ TEST_F(SceneView, AButtonHiddenOrGoneBeforeTheReleaseDoesNotClick) {
     EXPECT_EQ(game.engine().activeScene()->name(), "other");
 }
 
+// At either end, and anywhere between, the knob lies within the slider's area: a
+// press anywhere on the knob grabs it.
+TEST_F(SceneView, TheWholeKnobIsGrabbableAtEveryValue) {
+    const auto all = visuals();
+    for (const char* name : {"Volume", "Tall"}) {
+        const frontend::Visual& visual = visualOf(all, name);
+        const frontend::SliderShape shape = frontend::sliderShape(visual.area());
+        for (const float fraction : {0.0f, 0.5f, 1.0f}) {
+            const float along = shape.knobAt(fraction);
+            const float reach = shape.knobRadius * 0.99f;
+            for (const auto& [dAlong, dAcross] :
+                 {std::pair{0.0f, 0.0f}, {-reach, 0.0f}, {reach, 0.0f}, {0.0f, -reach}, {0.0f, reach}}) {
+                const float x = shape.upright ? shape.across + dAcross : along + dAlong;
+                const float y = shape.upright ? along + dAlong : shape.across + dAcross;
+                const frontend::Visual* hit = frontend::widgetAt(all, x, y);
+                EXPECT_TRUE(hit != nullptr && hit->object == visual.object)
+                    << name << " at " << fraction << ": the knob's edge at " << x << ", " << y
+                    << " is not the slider's";
+            }
+        }
+    }
+}
+
 TEST_F(SceneView, ASliderFollowsThePointerFromThePressToTheRelease) {
-    press(500, 310);
+    press(509, 310);
     game.frames(1);
     EXPECT_FLOAT_EQ(sliderValue("Panel/Volume"), 2.5f);
-    move(700, 600);  // off the track it still follows, along its axis
+    move(691, 600);  // off the track it still follows, along its axis
     game.frames(1);
     EXPECT_FLOAT_EQ(sliderValue("Panel/Volume"), 7.5f);
-    release(700, 600);
-    move(500, 310);
+    release(691, 600);
+    move(509, 310);
     game.frames(1);
     EXPECT_FLOAT_EQ(sliderValue("Panel/Volume"), 7.5f);
     EXPECT_EQ(clicks, 0);

@@ -212,9 +212,10 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
     ASSERT_TRUE(screen->ad().covering());
     EXPECT_LT(at(10, 10).b, 40) << "the game is dimmed";
     const frontend::Rect skip = frontend::AdOverlay::kSkipButton;
-    // Before it may be skipped, the skip button's place is part of the ad.
+    // Before it may be skipped, a press on the skip button's place does nothing.
     using Press = frontend::AdOverlay::Press;
-    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::Click);
+    ASSERT_EQ(screen->ad().press(skip.x + 5, skip.y + 5), Press::None);
+    ASSERT_EQ(screen->ad().press(skip.x - 5, skip.y + 5), Press::Click);
     EXPECT_EQ(network.click(), "");
     frames(3.2);
     draw();

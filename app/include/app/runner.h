@@ -5,6 +5,7 @@
 
 #include "app/script.h"
 #include "engine/engine.h"
+#include "engine/limits.h"
 #include "engine/presenter.h"
 
 namespace app {
@@ -15,6 +16,8 @@ struct RunOptions {
     // One line per event on `out`, each led by its frame number, in place of the log's lines.
     bool trace = false;
     engine::Presenter* presenter = nullptr;
+    // The work the run may ask for; tests show the refusal with a smaller one.
+    std::uint64_t objectFrames = engine::limits::kObjectFramesPerRun;
 };
 
 // The exit status of `garage run`.

@@ -125,9 +125,13 @@ struct Script {
 
 struct ParsedScript {
     Script script;
-    std::vector<std::string> errors;  // "FILE:LINE: what is wrong", every bad line
+    // "FILE:LINE: what is wrong", for the first engine::limits::kScriptProblemsShown bad
+    // lines; the others only counted, so that a script of bad lines cannot fill memory.
+    std::vector<std::string> errors;
+    std::size_t errorsNotShown = 0;
 };
 
+// Lines end at LF, CR LF or a lone CR.
 // The words of one line: split at spaces and tabs, `"..."` keeps spaces (with \"
 // and \\ inside), `#` at the start of a word ends the line. On a bad line the
 // reason is stored in `problem` and the words are meaningless.

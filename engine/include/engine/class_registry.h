@@ -19,6 +19,11 @@ namespace engine {
 using platform::FieldKind;
 
 struct FieldInfo : platform::FieldDescription {
+    // A rule stricter than the field's kind (a number's range, a text's form), checked
+    // as content is read: what is wrong with `value`, which points to a value of the
+    // field's own type, or empty when it holds. Null: the kind is the whole rule.
+    std::string (*rule)(const void* value) = nullptr;
+
     void* address(platform::Component& component) const {
         return reinterpret_cast<unsigned char*>(&component) + offset;
     }
@@ -52,6 +57,9 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;  // declared order
     std::vector<HandlerInfo> handlers;
     std::vector<GlobalInfo> globals;
+    // The bodies each component of this class puts into its scene's physics world,
+    // counted against the limit on bodies per scene as content is read.
+    std::uint32_t bodies = 0;
 
     bool creatable() const { return make != nullptr; }
     std::shared_ptr<platform::Component> create() const { return make(*pool); }

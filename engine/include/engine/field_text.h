@@ -48,6 +48,13 @@ std::string bindingText(const platform::HandlerBinding& binding);
 std::string listItemText(std::string_view text);
 std::string clipListText(const std::vector<platform::AudioClip>& clips);
 
+// Text as a terminal may show it: control characters written as \n, \r, \t or \xHH,
+// so that a name from content cannot move the cursor or colour the screen.
+std::string shownText(std::string_view text);
+// Text in double quotes as a script writes it and reads it back: \" and \\, and the
+// control characters as shownText() writes them.
+std::string scriptQuoted(std::string_view text);
+
 // `value` points at a field (or process-wide value) of kind `kind`.
 std::string fieldText(platform::FieldKind kind, const void* value);
 

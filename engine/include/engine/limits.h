@@ -17,6 +17,20 @@ inline constexpr std::size_t kObjectsPerScene = 100'000;           // after ever
 inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scene and prefab entry together
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
 
+// Physics content (Ground, Vehicle, Race): lengths in metres, masses in kilograms.
+inline constexpr std::size_t kBodiesPerScene = 1024;  // a vehicle makes 3, a ground 1; shipped levels 241
+inline constexpr std::size_t kGroundPoints = 4096;    // points of one ground's line; shipped under 200
+inline constexpr double kWorldExtent = 100'000.0;     // any coordinate or distance, either way
+inline constexpr double kSmallestSize = 0.05;         // a chassis's sides, a wheel's radius
+inline constexpr double kLargestSize = 50.0;
+inline constexpr double kSmallestMass = 1.0;  // a chassis or a wheel
+inline constexpr double kLargestMass = 100'000.0;
+inline constexpr double kLargestTorque = 1'000'000.0;  // newton metres
+inline constexpr double kLargestSpeed = 200.0;         // metres per second
+inline constexpr double kLargestSpringHz = 30.0;       // the physics steps 60 times a second
+inline constexpr double kLargestFriction = 5.0;
+inline constexpr double kLargestRaceSeconds = 60.0;  // a countdown, the wait before a car is put back
+
 // The object limits as one load applies them: the stated ones unless a caller (a test
 // showing a refusal on a small input) gives others.
 struct ContentLimits {
@@ -30,5 +44,13 @@ inline constexpr std::uint64_t kFramesPerCommand = 100'000'000;  // about half a
 inline constexpr double kSecondsPerCommand = 86'400.0;           // a day of real time
 inline constexpr double kSmallestStep = 1e-4;                    // seconds of real time per frame
 inline constexpr double kLargestStep = 1.0;
+// The work a whole run may ask for, counted as it goes: each frame counts the objects
+// of its active scene and one for itself. Some 60 million frames of the shipped menu,
+// about a minute of the heaviest scene the content limits allow.
+inline constexpr std::uint64_t kObjectFramesPerRun = 10'000'000'000;
+
+// What one message may list: a long list shows its first items and a count of the rest.
+inline constexpr std::size_t kScriptProblemsShown = 100;  // a script's bad lines
+inline constexpr std::size_t kNamesShown = 20;            // the build list's scene names
 
 }  // namespace engine::limits

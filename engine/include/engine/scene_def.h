@@ -25,6 +25,10 @@ struct BuildEntry {
     std::string file;  // relative to the content folder
 };
 
+// The build list's scene names as a message lists them, "menu, level1 and level2": the
+// first limits::kNamesShown of a longer list, then "and N more".
+std::string sceneNamesText(const std::vector<BuildEntry>& buildList);
+
 // An object of the same scene, by its index in SceneDef::objects.
 struct ObjectIndex {
     int index = -1;

@@ -1,11 +1,23 @@
 #include "engine/content.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/content_data.h"
 #include "content/content_loader.h"
 
 namespace engine {
+
+std::string sceneNamesText(const std::vector<BuildEntry>& buildList) {
+    const std::size_t shown = std::min(buildList.size(), limits::kNamesShown);
+    std::string names;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) names += i + 1 == buildList.size() ? " and " : ", ";
+        names += buildList[i].name;
+    }
+    if (shown < buildList.size()) names += " and " + std::to_string(buildList.size() - shown) + " more";
+    return names;
+}
 
 Content::Content() : data_(std::make_unique<ContentData>()) {}
 Content::~Content() = default;

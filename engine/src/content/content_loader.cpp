@@ -52,6 +52,12 @@ SceneDef ContentLoader::readScene(const SourceFile& source, const std::string& n
         for (const Json& object : *objects) reader.readObject(object, -1);
     }
     SceneDef scene = reader.finish();
+    std::size_t bodies = 0;
+    for (const ComponentDef& component : scene.components) bodies += component.cls->bodies;
+    if (bodies > limits::kBodiesPerScene)
+        fail(source, source.root(),
+             "the scene would put " + std::to_string(bodies) + " bodies into its physics world, more than " +
+                 std::to_string(limits::kBodiesPerScene) + " (the limit on bodies per scene)");
     scene.name = name;
     scene.file = source.name;
     return scene;
@@ -73,12 +79,7 @@ bool ContentLoader::isScene(std::string_view name) const {
 }
 
 std::string ContentLoader::sceneNames() const {
-    std::string names;
-    for (std::size_t i = 0; i < data_.buildList.size(); ++i) {
-        if (i > 0) names += i + 1 == data_.buildList.size() ? " and " : ", ";
-        names += data_.buildList[i].name;
-    }
-    return "it holds " + names;
+    return "it holds " + sceneNamesText(data_.buildList);
 }
 
 const ContentFile& ContentLoader::find(const SourceFile& from, const Json& fileNode, std::string_view what) {

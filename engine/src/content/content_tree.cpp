@@ -314,6 +314,11 @@ void TreeReader::readComponent(const Json& node) {
         ++component.settings.count;
         setting.field = field;
         readField(file_, *cls, *field, *it, *this, setting.value);
+        if (field->rule != nullptr) {
+            const std::string problem =
+                std::visit([field](const auto& value) { return field->rule(&value); }, setting.value);
+            if (!problem.empty()) fail(file_, *it, field->name + " of " + cls->name + " " + problem);
+        }
     }
 }
 

@@ -108,6 +108,51 @@ std::string floatText(float value) {
     return shortestText(value);
 }
 
+namespace {
+
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+void appendShown(std::string& out, char c) {
+    if (c == '\n') {
+        out += "\\n";
+    } else if (c == '\r') {
+        out += "\\r";
+    } else if (c == '\t') {
+        out += "\\t";
+    } else {
+        out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+    }
+}
+
+}  // namespace
+
+std::string shownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (isControl(c))
+            appendShown(out, c);
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string scriptQuoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (isControl(c)) {
+            appendShown(out, c);
+            continue;
+        }
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
 std::string doubleText(double value) {
     // Fixed where that stays short: limits read better as 0.0001 than as 1e-04.
     return fmt::format("{}", value);

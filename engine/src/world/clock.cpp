@@ -16,9 +16,11 @@ void Clock::setTimeScale(float scale) {
     if (tracer_.on()) tracer_.event("speed " + floatText(scale));
 }
 
-void Clock::advance(double realStep, bool gameRuns) {
+double Clock::advance(double realStep, bool gameRuns) {
     realTime_ += realStep;
-    if (gameRuns) gameTime_ += realStep * static_cast<double>(timeScale_);
+    const double gameStep = gameRuns ? realStep * static_cast<double>(timeScale_) : 0;
+    gameTime_ += gameStep;
+    return gameStep;
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ public:
     double realTime() const { return realTime_; }
     double gameTime() const { return gameTime_; }
     // Real time always passes; game time only while the game runs, at its speed.
-    void advance(double realStep, bool gameRuns);
+    // Answers the game time that passed.
+    double advance(double realStep, bool gameRuns);
 
 private:
     const Tracer& tracer_;

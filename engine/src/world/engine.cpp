@@ -8,6 +8,7 @@
 #include "engine/ad_network.h"
 #include "engine/scene_object.h"
 #include "engine/widgets.h"
+#include "physics/race_director.h"
 #include "world/clock.h"
 #include "world/component_access.h"
 #include "world/handle_table.h"
@@ -36,7 +37,7 @@ platform::RuntimePlatform hostPlatform() {
 #endif
 }
 
-struct Engine::Impl final : platform::Services, platform::SceneLoader, platform::Log, AdNetworkHost {
+struct Engine::Impl final : platform::Services, platform::SceneLoader, platform::Log, AdNetworkHost, RaceReport {
     Impl(const Content& content, const engine::ClassRegistry& classes, EngineOptions options)
         : content_(&content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
 
@@ -85,6 +86,11 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     // platform::Log
     void write(std::string_view line) override;
 
+    // RaceReport
+    bool tracing() const override { return tracer_.on(); }
+    void raceEvent(std::string_view text) override { tracer_.event(text); }
+    void raceProblem(std::string_view text) override { errors_.report(text); }
+
     // AdNetworkHost
     void adTrace(std::string_view event) override { tracer_.event(event); }
     void adCovering(bool covering) override {
@@ -108,13 +114,13 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     SimulatedAdNetwork adNetwork_{*this};
     RoutineScheduler routines_{clock_, errors_};
     World world_;
+    RaceDirector race_{*this};
 
     std::vector<LogSink*> logSinks_;
     std::optional<int> pendingLoad_;
     std::vector<Input> input_;
     std::vector<Input> delivering_;
     std::vector<PedalInput> pedals_;
-    RaceView race_;
     std::uint64_t frame_ = 0;
     bool covering_ = false;
     bool background_ = false;
@@ -174,7 +180,9 @@ void Engine::Impl::runFrame(double realStep) {
 
     // 6. Time moves last, so that every step of this frame saw the same clock. Audio
     //    and ads count real time; audio pauses with the game while an ad covers it.
-    clock_.advance(realStep, gameRuns());
+    //    The physics world takes as many fixed steps as the game time that passed
+    //    completes: slow motion slows the race, and a paused game stands still.
+    race_.advance(clock_.advance(realStep, gameRuns()));
     audio_.advance(realStep);
     adNetwork_.advance(realStep);
 }
@@ -182,16 +190,23 @@ void Engine::Impl::runFrame(double realStep) {
 void Engine::Impl::loadNow(int buildIndex) {
     unloadScene();
     world_.load(content_->scene(buildIndex), buildIndex);
+    // After the creation hooks, which switch the race's vehicles on and off.
+    race_.sceneMade(*world_.scene());
 }
 
 void Engine::Impl::unloadScene() {
-    // Routines end with their owners, before the owners themselves.
+    // Routines end with their owners, before the owners themselves; the race's bodies
+    // before the vehicles they stand for.
     routines_.dropAll();
+    race_.sceneEnding();
     world_.unload();
 }
 
 void Engine::Impl::deliverInput() {
-    // No scene drives a vehicle yet: pedals are taken and have no effect.
+    // A pedal let go always arrives, so that no car drives on by itself after an ad;
+    // a pedal pressed under an ad is dropped like any other touch.
+    for (const PedalInput& pedal : pedals_)
+        if (!pedal.down || !covering_) race_.pedal(pedal.player, pedal.pedal, pedal.down);
     pedals_.clear();
     if (input_.empty()) return;
     // Delivery works on its own buffer: input queued meanwhile waits for the next frame.
@@ -341,7 +356,7 @@ void Engine::queuePedal(int player, Pedal pedal, bool down) {
     impl_->pedals_.push_back({player, pedal, down});
 }
 const RaceView& Engine::race() const {
-    return impl_->race_;
+    return impl_->race_.view();
 }
 
 void Engine::setInBackground(bool background) {

@@ -5,6 +5,7 @@
 #include "engine/scroller.h"
 #include "engine/visuals.h"
 #include "engine/widgets.h"
+#include "physics/physics_classes.h"
 #include "world/timer.h"
 
 namespace engine {
@@ -20,12 +21,14 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
     registry.add(engine::describeClass<Timer>("Timer"));
     registry.add(engine::describeClass<Scroller>("Scroller"));
     registry.add(engine::describeClass<PedalControl>("Pedal"));
+    registerPhysicsClasses(registry);
 }
 
 bool hasFrameHook(const engine::ClassInfo& cls) {
     return cls.type != typeid(AudioPlayer) && cls.type != typeid(ButtonWidget) && cls.type != typeid(SliderWidget) &&
            cls.type != typeid(ImageWidget) && cls.type != typeid(Sprite) && cls.type != typeid(Label) &&
-           cls.type != typeid(Livery) && cls.type != typeid(Timer) && cls.type != typeid(PedalControl);
+           cls.type != typeid(Livery) && cls.type != typeid(Timer) && cls.type != typeid(PedalControl) &&
+           !isPhysicsClass(cls);
 }
 
 }  // namespace engine

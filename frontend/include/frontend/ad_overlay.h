@@ -16,7 +16,8 @@ namespace frontend {
 class AdOverlay {
 public:
     static constexpr Rect kPanel{190, 100, 900, 520};
-    static constexpr Rect kSkipButton{kPanel.x + kPanel.w - 190, kPanel.y + 20, 170, 52};
+    // Large enough for a thumb on a phone (44 CSS px on a 390 px tall screen).
+    static constexpr Rect kSkipButton{kPanel.x + kPanel.w - 200, kPanel.y + 16, 184, 84};
 
     // Once a frame, after the engine ran it.
     void follow(engine::Engine& engine);
@@ -25,7 +26,9 @@ public:
 
     enum class Press { None, Skip, Click };
     // What a press while the ad covers the screen does: the skip button skips once it
-    // shows; anywhere else on the panel the ad is clicked, as a tap on a phone's ad would.
+    // shows, and before that its place does nothing (a thumb waiting to skip must not
+    // open the advertiser's page); anywhere else on the panel the ad is clicked, as a
+    // tap on a phone's ad would.
     Press press(float x, float y) const;
     void hover(float x, float y) { hoverSkip_ = kSkipButton.contains(x, y); }
     // The network took a click on the ad: the player is told what a real build would do.

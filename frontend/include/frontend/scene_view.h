@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -78,10 +79,26 @@ void collectVisuals(const engine::Scene& scene, std::vector<Visual>& out);
 // The topmost visual under the point that has a button or a slider, else null.
 const Visual* widgetAt(std::span<const Visual> visuals, float x, float y);
 
-// Where along a slider's area a value sits, 0..1: left to right, or bottom to top
-// for an area taller than wide.
+// How a slider's area is drawn: a track along its long side (left to right, or
+// bottom to top for an area taller than wide) and a round knob whose centre travels
+// from `start` to `end`, inset by the knob's radius, so that the whole knob lies
+// within the area, and under the pointer that grabs it, at every value. An area
+// taller than the knob (a thumb's target) keeps the track and the knob their size.
+struct SliderShape {
+    bool upright = false;
+    float across = 0;  // the track's centre line
+    float start = 0, end = 0;
+    float bar = 0;  // the track's thickness
+    float knobRadius = 0;
+    // The knob's centre at a fraction 0..1.
+    float knobAt(float fraction) const { return start + std::clamp(fraction, 0.0f, 1.0f) * (end - start); }
+};
+SliderShape sliderShape(const Rect& area);
+
+// Where along a slider's travel a value sits, 0..1.
 float sliderFraction(const engine::SliderWidget& slider);
-// The value for a pointer at (x, y), kept within the slider's range.
+// The value for a pointer at (x, y), kept within the slider's range: the value whose
+// knob is centred under it.
 float sliderValueAt(const engine::SliderWidget& slider, const Rect& area, float x, float y);
 
 platform::Color tinted(platform::Color color, platform::Color tint);
