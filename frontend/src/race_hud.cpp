@@ -57,9 +57,12 @@ void result(Canvas& canvas, TextCache& text, const Strings& strings, const engin
 
 std::string raceTime(double seconds, const Strings& strings) {
     const long tenths = std::lround(std::max(0.0, seconds) * 10);
+    // A table without the mark shows the key itself: the point is the better guess.
+    constexpr std::string_view kMarkKey = "ui.race.decimal";
+    const std::string_view mark = strings.text(kMarkKey) == kMarkKey ? "." : strings.text(kMarkKey);
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%ld:%02ld%s%ld", tenths / 600, tenths / 10 % 60,
-                  std::string(strings.text("ui.race.decimal")).c_str(), tenths % 10);
+    std::snprintf(digits, sizeof digits, "%ld:%02ld%.*s%ld", tenths / 600, tenths / 10 % 60, int(mark.size()),
+                  mark.data(), tenths % 10);
     return digits;
 }
 
@@ -73,7 +76,7 @@ void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const 
     if (race.phase == engine::RacePhase::None) return;
     for (const engine::RaceCar& car : race.cars) {
         const engine::Pose pose = car.chassis.interpolated(race.alpha);
-        const SDL_FPoint above = camera.toScreen(pose.x, pose.y + kTagAbove);
+        const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
         const std::string_view name = driverName(car, strings);
         tag(canvas, text, car.finished ? std::string(name) + "  " + raceTime(car.time, strings) : std::string(name),
             above);

@@ -15,7 +15,8 @@ constexpr float kRoomUp = 4;
 constexpr float kShareAcross = 0.9f;
 constexpr float kShareUp = 0.6f;
 
-constexpr float kEdgeBand = 0.45f;     // metres of lighter land along the ground's top
+constexpr float kEdgeBand = 0.45f;     // metres of lighter land along the ground's top: the road
+constexpr float kNearLane = 0.35f;     // metres lower than the far lane on the screen
 constexpr float kPostEvery = 25;       // metres between distance posts
 constexpr float kPostHeight = 1.2f;    // metres
 constexpr float kPostWidth = 0.15f;    // metres
@@ -67,6 +68,10 @@ RaceCamera followingCamera(const engine::RaceView& race) {
     return camera;
 }
 
+float laneDrop(const engine::RaceCar& car) {
+    return car.player == 1 ? kNearLane : 0;
+}
+
 float groundHeight(std::span<const engine::WorldPoint> ground, float x) {
     if (ground.empty()) return 0;
     if (x <= ground.front().x) return ground.front().y;
@@ -87,13 +92,16 @@ void RaceDrawing::world(Canvas& canvas, const engine::RaceView& race, const Race
         const float band = kEdgeBand * camera.scale;
         // Below the lowest line on the screen, so that the land reaches the screen's foot.
         const float foot = kScreenHeight + 1;
-        for (std::size_t i = 0; i + 1 < ground.size(); ++i) {
-            if (ground[i + 1].x < from || ground[i].x > to) continue;
-            const SDL_FPoint a = camera.toScreen(ground[i].x, ground[i].y);
-            const SDL_FPoint b = camera.toScreen(ground[i + 1].x, ground[i + 1].y);
-            quad(land_, a, b, {b.x, std::max(foot, b.y)}, {a.x, std::max(foot, a.y)});
-            quad(edge_, a, b, {b.x, b.y + band}, {a.x, a.y + band});
-        }
+        // Level beyond the line's ends, as the physics has it, so that the land reaches the screen's edges.
+        const auto segment = [&](engine::WorldPoint a, engine::WorldPoint b) {
+            if (b.x < from || a.x > to) return;
+            const SDL_FPoint left = camera.toScreen(a.x, a.y), right = camera.toScreen(b.x, b.y);
+            quad(land_, left, right, {right.x, std::max(foot, right.y)}, {left.x, std::max(foot, left.y)});
+            quad(edge_, left, right, {right.x, right.y + band}, {left.x, left.y + band});
+        };
+        segment({std::min(from, ground.front().x), ground.front().y}, ground.front());
+        for (std::size_t i = 0; i + 1 < ground.size(); ++i) segment(ground[i], ground[i + 1]);
+        segment(ground.back(), {std::max(to, ground.back().x), ground.back().y});
     }
     canvas.fillTriangles(land_, land);
     canvas.fillTriangles(edge_, lighter(land, 0.25f));
@@ -127,13 +135,14 @@ void RaceDrawing::finishLine(Canvas& canvas, std::span<const engine::WorldPoint>
 
 void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
                       const CarLook& look, const Rect& art) {
+    const float drop = laneDrop(car);
     if (art.w > 0 && art.h > 0) {
         const engine::Pose chassis = car.chassis.interpolated(alpha);
         const float scale = camera.scale * car.chassisWidth / art.w;
         CarLook body = look;
         body.wheels = false;
         canvas.setTransform(Transform::placing({kChassisInArt.x * art.w, kChassisInArt.y * art.h},
-                                               camera.toScreen(chassis.x, chassis.y), chassis.angle, scale));
+                                               camera.toScreen(chassis.x, chassis.y - drop), chassis.angle, scale));
         canvas.car({0, 0, art.w, art.h}, body);
         canvas.setTransform({});
     }
@@ -141,7 +150,7 @@ void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, c
     for (const engine::BodyPoses& wheel : car.wheels) {
         const engine::Pose pose = wheel.interpolated(alpha);
         // A wheel rolling forward turns clockwise as the player sees it: its angle falls.
-        canvas.wheel(camera.toScreen(pose.x, pose.y), radius, -pose.angle, look.paint.a,
+        canvas.wheel(camera.toScreen(pose.x, pose.y - drop), radius, -pose.angle, look.paint.a,
                      std::max(1.5f, 0.06f * radius));
     }
 }

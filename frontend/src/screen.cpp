@@ -172,14 +172,20 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
     }
 }
 
-// The scene as a race shows it: the world (ground, lines) where the first car comes
-// in scene order, so that what content puts before the cars is behind the world and
-// what it puts after (buttons, labels) in front; each car where the race has it; the
-// race's texts over the game's, under the focus ring and the overlays.
+// The scene as a race shows it: the world (ground, lines) at the place of the
+// ground's object in scene order, in its Sprite's colour (or, without one, where the
+// first car comes), so that content decides what lies behind the world and what in
+// front; each car where the race has it; the race's texts over the game's, under
+// the focus ring and the overlays.
 void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals) {
     const RaceCamera camera = followingCamera(race);
     bool worldDrawn = false;
     for (const Visual& visual : visuals_) {
+        if (visual.object == race.groundObject && visual.sprite != nullptr) {
+            raceDrawing_.world(canvas_, race, camera, visual.spriteColor());
+            worldDrawn = true;
+            continue;
+        }
         const engine::RaceCar* car = raceCarOf(race, visual.object);
         if (car == nullptr || visual.sprite == nullptr) {
             drawVisual(visual, pointers, pedals);

@@ -17,6 +17,8 @@ namespace engine {
 class PedalControl final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<PedalControl>& builder);
+    // Its class, with the rules `check` holds its fields to.
+    static ClassInfo classInfo();
 
     // 0 for row 1's car, 1 for row 2's, as Engine::queuePedal counts them.
     int player() const { return player_ - 1; }

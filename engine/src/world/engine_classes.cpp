@@ -20,7 +20,7 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
     registry.add(engine::describeClass<Livery>("Livery"));
     registry.add(engine::describeClass<Timer>("Timer"));
     registry.add(engine::describeClass<Scroller>("Scroller"));
-    registry.add(engine::describeClass<PedalControl>("Pedal"));
+    registry.add(PedalControl::classInfo());
     registerPhysicsClasses(registry);
 }
 

@@ -35,6 +35,11 @@ RaceCamera followingCamera(const engine::RaceView& race);
 inline constexpr float kNearest = 40;
 inline constexpr float kFarthest = 4;
 
+// How far below its pose a car is drawn, in metres: row 2's car drives in the near
+// lane, row 1's in the far one, so that two cars side by side are both seen. The
+// physics knows one lane; this is the picture's depth only.
+float laneDrop(const engine::RaceCar& car);
+
 // The ground's height under x: the polyline between its points, level beyond its ends.
 float groundHeight(std::span<const engine::WorldPoint> ground, float x);
 
