@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds garage and runs the whole test suite: the normal build, the Release build a
-# packager makes and its Debian package (installed, run and purged again), the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the
-# front end's tests, the WebAssembly build under node, the web page in headless
-# Chromium, the 64- and 32-bit ARM builds under emulation, the fuzz harnesses for a
-# bounded time, and the format check. One line a step; each step's output is in
+# Builds garage and runs the whole test suite: the normal build, the Release build,
+# the Debian package as a packager builds it (twice, to compare the bytes; lintian;
+# installed, run and purged again), the AddressSanitizer + UndefinedBehaviorSanitizer
+# build, the ThreadSanitizer build of the front end's tests, the WebAssembly build
+# under node, the web page in headless Chromium, the 64- and 32-bit ARM builds under
+# emulation, the fuzz harnesses for a bounded time, and the format check. One line a step; each step's output is in
 # build/logs, its wall and CPU time in build/logs/times.tsv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,9 +25,14 @@ build_and_test() {
 
 for preset in default release; do build_and_test "$preset"; done
 
-step package cpack --config build/release/CPackConfig.cmake -B build/release/package
+# The Debian package as a packager builds it, built again from another folder to show
+# that it comes out the same, and checked by lintian: any error or warning fails.
+step package scripts/package.sh
+step package-reproducible scripts/check_reproducible.sh
+echo "                          $(tail -n 1 "$log_dir/package-reproducible.log")"
+step package-lintian lintian -EvIL +pedantic --fail-on error,warning build/package/deb/garage_*.deb
 if [ "$(id -u)" -eq 0 ]; then
-  step package-installed scripts/check_package.sh build/release/package
+  step package-installed scripts/check_package.sh build/package/deb
   echo "                          $(tail -n 1 "$log_dir/package-installed.log")"
 else
   echo "package-installed         skipped: installing a package needs root"
@@ -43,10 +48,11 @@ step tsan-build cmake --build --preset tsan -j "$jobs" --target frontend_tests g
 step tsan-tests ctest --preset tsan -j "$jobs" -L device
 total=$((total + $(tests_in tsan-tests)))
 
-# The headless game and its tests built for WebAssembly and run under node.
-step wasm-libraries scripts/wasm_libs.sh --headless
+# The headless game and its tests built for WebAssembly and run under node, and the
+# web page from the same build.
+step wasm-libraries scripts/wasm_libs.sh
 build_and_test wasm
-# The game as a web page, played in headless Chromium as a phone would.
+# The web page, played in headless Chromium as a phone would.
 step web-page scripts/web.sh --test
 for preset in aarch64 armhf; do build_and_test "$preset"; done
 

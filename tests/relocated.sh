@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The program still finds its content once it leaves the place it was built: a
-# build tree moved elsewhere (the program with the content copy beside it) and an
+# build tree moved elsewhere (the program with the content link beside it) and an
 # install to a prefix both check the content, play the shipped visit from an empty
 # folder and, with a front end, keep a window open; a program with nothing beside
 # it says where it looked.
 set -uo pipefail
-build=$1 garage=$2 window=$3
+build=$1 garage=$2 window=$3 window_program=${4:-}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -14,8 +14,13 @@ unset GARAGE_CONTENT
 inside=$(realpath --relative-to="$build" "$garage")
 mkdir -p "$root/moved/$(dirname "$inside")" "$root/empty"
 cp "$garage" "$root/moved/$inside"
-# The window program, where the build has one, goes along: garage hands windows to it.
-[ -e "$garage-window" ] && cp "$garage-window" "$root/moved/$inside-window"
+# The window program, where the build has one, goes along to the same place beside
+# the program: garage hands windows to it.
+if [ -n "$window_program" ]; then
+  window_inside=$(realpath --relative-to="$build" "$window_program")
+  mkdir -p "$root/moved/$(dirname "$window_inside")"
+  cp "$window_program" "$root/moved/$window_inside"
+fi
 cp -r "$build/share" "$root/moved/share"
 cmake --install "$build" --prefix "$root/prefix" >"$root/install.log" || { cat "$root/install.log"; fail "cmake --install failed"; }
 visit=$root/prefix/share/doc/garage/examples/visit.garage

@@ -16,11 +16,6 @@ bool holdsContent(const fs::path& folder) {
     return fs::is_regular_file(folder / kBuildList, error);
 }
 
-bool sameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-}
-
 }  // namespace
 
 ContentLocation locateContent(const ContentPlaces& places) {
@@ -28,28 +23,31 @@ ContentLocation locateContent(const ContentPlaces& places) {
     if (places.environment && !places.environment->empty()) return {*places.environment, {}};
 
     std::string looked = "  GARAGE_CONTENT: not set\n";
-    const fs::path folder = places.executable.parent_path();
-    // Where it runs from may be unknown (a program that node runs has no executable of
-    // its own); then the build tree counts when it is there.
-    const bool inBuildTree = places.executable.empty() || sameFolder(folder, places.builtExecutableFolder);
-    if (!inBuildTree) {
-        looked += "  " + places.builtContent.string() + ": the build tree's content, but this garage runs from " +
-                  folder.string() + ", not from its build tree " + places.builtExecutableFolder.string() + "\n";
-    } else if (holdsContent(places.builtContent)) {
-        return {places.builtContent, {}};
+    // Tries one place; false, with the reason noted, when it holds no content.
+    const auto holds = [&looked](const fs::path& folder, const char* what) {
+        if (holdsContent(folder)) return true;
+        looked += "  " + folder.string() + ": " + what + ", with no " + kBuildList + "\n";
+        return false;
+    };
+    if (places.executable.empty()) {
+        looked += "  beside the program: where it lies is unknown (no /proc/self/exe)\n";
     } else {
-        looked += "  " + places.builtContent.string() + ": the build tree's content, with no " + kBuildList + "\n";
+        const fs::path beside = (places.executable.parent_path() / places.besideExecutable).lexically_normal();
+        if (holds(beside, "beside the program")) return {beside, {}};
     }
-
-    if (!places.executable.empty()) {
-        const fs::path beside = (folder / places.besideExecutable).lexically_normal();
-        if (holdsContent(beside)) return {beside, {}};
-        looked += "  " + beside.string() + ": beside the program, with no " + kBuildList + "\n";
-    }
+    if (places.executable.empty() && !places.builtContent.empty() &&
+        holds(places.builtContent, "the content of the sources it was built from"))
+        return {places.builtContent, {}};
+    if (holds(places.installed, "where it was installed")) return {places.installed, {}};
     return {std::nullopt, looked};
 }
 
-ContentPlaces contentPlaces(std::optional<fs::path> option) {
+std::string contentLookupOrder(const InstalledContent& install) {
+    return "--content DIR; GARAGE_CONTENT; " + install.besideExecutable.string() + " from the program's folder; " +
+           install.installed.string();
+}
+
+ContentPlaces contentPlaces(std::optional<fs::path> option, const InstalledContent& install) {
     ContentPlaces places;
     places.option = std::move(option);
     if (const char* environment = std::getenv("GARAGE_CONTENT")) places.environment = fs::path(environment);
@@ -58,9 +56,11 @@ ContentPlaces contentPlaces(std::optional<fs::path> option) {
     places.executable = fs::read_symlink("/proc/self/exe", error);
     if (error) places.executable.clear();
 #endif
-    places.builtExecutableFolder = GARAGE_BUILT_EXECUTABLE_FOLDER;
+#ifdef GARAGE_BUILT_CONTENT
     places.builtContent = GARAGE_BUILT_CONTENT;
-    places.besideExecutable = GARAGE_CONTENT_BESIDE_EXECUTABLE;
+#endif
+    places.besideExecutable = install.besideExecutable;
+    places.installed = install.installed;
     return places;
 }
 

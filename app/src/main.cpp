@@ -17,6 +17,7 @@
 #include "app/inspect.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "app/version.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/field_text.h"
@@ -63,6 +64,30 @@ void addPlatformOption(CLI::App& command, Options& options) {
 CLI::Option* addLanguageOption(CLI::App& command, Options& options) {
     return command.add_option("--lang", options.language,
                               "the language of the window's texts, e.g. en or tr (default: the system's)");
+}
+
+// Where this program finds the installed content (the build defines the two for
+// each program).
+app::InstalledContent installedContent() {
+    return {GARAGE_CONTENT_BESIDE_EXECUTABLE, GARAGE_INSTALLED_CONTENT};
+}
+
+std::string versionText() {
+    const std::string commit = GARAGE_COMMIT;
+    return std::string("garage ") + GARAGE_VERSION + (commit.empty() ? "" : " (commit " + commit + ")");
+}
+
+// After the options in --help: what a player or a packager looks for first. The
+// manual, garage(6), says it all.
+std::string helpFooter() {
+    return "Content folder, the first of:\n  " + app::contentLookupOrder(installedContent()) +
+           "\n"
+           "Exit status: 0 all went well; 1 an expectation of the script failed (run); 2 bad input:\n"
+           "  an option, a script or content file, no content found, or no display for the window.\n"
+           "Controls (play): the mouse or touch; Tab and the arrow keys move the focus, Enter or Space\n"
+           "  presses; 1, 2, 3 start a level; Escape goes back; F1 shows the controls; F11 full screen;\n"
+           "  F12 a screenshot; Ctrl+C or the close button quits.\n"
+           "See man 6 garage.";
 }
 
 platform::RuntimePlatform chosenPlatform(const Options& options) {
@@ -150,6 +175,8 @@ int main(int argc, char** argv) {
     Options options;
     CLI::App cli{"garage: a small driving game, in a window or headless"};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", versionText(), "print the version and the commit it was built from");
+    cli.footer(helpFooter());
 
     CLI::App& runCommand = *cli.add_subcommand("run", "run a script headless and print what happens");
     runCommand.add_option("SCRIPT", options.script, "the script, or - for standard input")->required();
@@ -210,7 +237,8 @@ int main(int argc, char** argv) {
 #endif
     try {
         const engine::ClassRegistry classes = app::allClasses();
-        const app::ContentLocation location = app::locateContent(app::contentPlaces(options.content));
+        const app::ContentLocation location =
+            app::locateContent(app::contentPlaces(options.content, installedContent()));
         if (!location.folder) {
             std::cerr << "garage: no content folder found; looked at\n"
                       << location.looked << "give one with --content DIR or GARAGE_CONTENT=DIR\n";

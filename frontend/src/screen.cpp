@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -27,6 +28,8 @@ const engine::RaceCar* raceCarOf(const engine::RaceView& race, const engine::Sce
     return nullptr;
 }
 
+constexpr const char* kNoDisplay = "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none)";
+
 // Where the 1280 × 720 screen sits in an area of the given size: as large as fits,
 // centred, with bars on the other sides.
 SDL_FRect letterbox(int width, int height) {
@@ -47,8 +50,20 @@ void setIcon(SDL_Window& window) {
 }  // namespace
 
 std::unique_ptr<Screen> Screen::open(const ScreenOptions& options, std::string& problem) {
+    // SDL would name the class after the program's file; a class the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    // Asked for no driver by name, SDL falls back to one that draws off screen when it
+    // finds no display, and the window would play unseen.
+    const bool driverNamed = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        problem = std::string("cannot start video: ") + SDL_GetError();
+        problem = std::string(driverNamed ? "cannot start video" : kNoDisplay) + ": " + SDL_GetError();
+        return nullptr;
+    }
+    if (const std::string driver = SDL_GetCurrentVideoDriver();
+        !driverNamed && (driver == "offscreen" || driver == "dummy")) {
+        problem = kNoDisplay;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -14,13 +14,15 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-// A machine with a build tree (its program in build/app, its sources' content in
-// src/content, the copy beside the program in build/share/garage) and an install
-// prefix (prefix/bin, prefix/share/garage). Each case says which parts exist.
+// A machine with a build tree (its program in build/app, the link to its sources'
+// content in build/share/garage, as the build makes it), an install prefix
+// (prefix/bin, prefix/share/garage) and the folder the install was configured for
+// (usr/share/garage). Each case says which parts hold content.
 struct Layout {
-    bool sourceContent = true;
-    bool buildCopy = true;
+    bool buildTree = true;
     bool installedContent = true;
+    bool configuredContent = true;
+    bool sourceContent = false;  // src/content: found only by a build that names it
 };
 
 struct LocationCase {
@@ -30,6 +32,7 @@ struct LocationCase {
     std::optional<fs::path> environment;
     const char* executable;            // relative to the machine's root; "" when unknown
     std::optional<const char*> found;  // relative to the root; none when nothing is found
+    bool namesItsSources = false;      // a build that names its sources' content (under node)
 };
 
 class ContentLocationTest : public ::testing::TestWithParam<LocationCase> {
@@ -39,11 +42,16 @@ protected:
                 ("content_location_" + std::string(GetParam().name) + "_" + std::to_string(std::random_device{}()));
         fs::remove_all(root_);
         const Layout& layout = GetParam().layout;
-        if (layout.sourceContent) makeContent("src/content");
-        if (layout.buildCopy) makeContent("build/share/garage");
-        if (layout.installedContent) makeContent("prefix/share/garage");
         fs::create_directories(root_ / "build/app");
         fs::create_directories(root_ / "prefix/bin");
+        if (layout.buildTree) {
+            makeContent("src/built");
+            fs::create_directories(root_ / "build/share");
+            fs::create_directory_symlink(root_ / "src/built", root_ / "build/share/garage");
+        }
+        if (layout.installedContent) makeContent("prefix/share/garage");
+        if (layout.configuredContent) makeContent("usr/share/garage");
+        if (layout.sourceContent) makeContent("src/content");
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -58,9 +66,9 @@ protected:
         p.option = c.option;
         p.environment = c.environment;
         p.executable = *c.executable ? root_ / c.executable : fs::path();
-        p.builtExecutableFolder = root_ / "build/app";
-        p.builtContent = root_ / "src/content";
         p.besideExecutable = "../share/garage";
+        if (c.namesItsSources) p.builtContent = root_ / "src/content";
+        p.installed = root_ / "usr/share/garage";
         return p;
     }
 
@@ -80,8 +88,9 @@ TEST_P(ContentLocationTest, FindsTheFirstPlaceThatHoldsContent) {
 }
 
 const Layout everything{};
-const Layout sourcesGone{false, true, true};
+const Layout onlyConfigured{false, false, true};
 const Layout nothing{false, false, false};
+const Layout sourcesOnly{false, false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ContentLocationTest,
@@ -90,31 +99,40 @@ INSTANTIATE_TEST_SUITE_P(
                      "/given"},
         LocationCase{"OptionTakenEvenIfEmpty", nothing, fs::path("/no/such/folder"), {}, "", "/no/such/folder"},
         LocationCase{
-            "EnvironmentBeforeBuildTree", everything, {}, fs::path("/environment"), "build/app/garage", "/environment"},
-        LocationCase{"EmptyEnvironmentIsUnset", everything, {}, fs::path(""), "build/app/garage", "src/content"},
-        LocationCase{"BuildTreeProgramReadsTheSources", everything, {}, {}, "build/app/garage", "src/content"},
+            "EnvironmentBeforeBeside", everything, {}, fs::path("/environment"), "build/app/garage", "/environment"},
+        LocationCase{"EmptyEnvironmentIsUnset", everything, {}, fs::path(""), "build/app/garage", "build/share/garage"},
+        LocationCase{"BuildTreeProgramFollowsItsLink", everything, {}, {}, "build/app/garage", "build/share/garage"},
+        LocationCase{"InstalledProgramReadsItsPrefix", everything, {}, {}, "prefix/bin/garage", "prefix/share/garage"},
         LocationCase{
-            "BuildTreeWithoutSourcesUsesItsCopy", sourcesGone, {}, {}, "build/app/garage", "build/share/garage"},
+            "MovedProgramFallsBackToTheConfiguredFolder", everything, {}, {}, "elsewhere/garage", "usr/share/garage"},
+        LocationCase{"UnknownProgramReadsTheConfiguredFolder", onlyConfigured, {}, {}, "", "usr/share/garage"},
+        LocationCase{"UnknownProgramReadsTheSourcesItNames", sourcesOnly, {}, {}, "", "src/content", true},
         LocationCase{
-            "InstalledProgramIgnoresTheBuildTree", everything, {}, {}, "prefix/bin/garage", "prefix/share/garage"},
-        LocationCase{"MovedProgramWithoutContent", everything, {}, {}, "elsewhere/garage", std::nullopt},
-        LocationCase{"UnknownProgramReadsTheBuildTree", everything, {}, {}, "", "src/content"},
-        LocationCase{"UnknownProgramFindsNothingBeside", sourcesGone, {}, {}, "", std::nullopt},
-        LocationCase{"NothingAnywhere", nothing, {}, {}, "build/app/garage", std::nullopt}),
+            "KnownProgramIgnoresTheSourcesItNames", sourcesOnly, {}, {}, "build/app/garage", std::nullopt, true},
+        LocationCase{"NothingAnywhere", nothing, {}, {}, "build/app/garage", std::nullopt},
+        LocationCase{"NothingAndNoProc", nothing, {}, {}, "", std::nullopt}),
     [](const ::testing::TestParamInfo<LocationCase>& named) { return std::string(named.param.name); });
 
 TEST(ContentLocationMessage, ListsEveryPlaceItLooked) {
     app::ContentPlaces places;
     places.executable = "/opt/games/bin/garage";
-    places.builtExecutableFolder = "/home/me/garage/build/default/app";
-    places.builtContent = "/home/me/garage/content";
     places.besideExecutable = "../share/garage";
+    places.installed = "/usr/share/garage";
     const app::ContentLocation location = app::locateContent(places);
     ASSERT_EQ(location.folder, std::nullopt);
     EXPECT_THAT(location.looked, HasSubstr("GARAGE_CONTENT: not set"));
-    EXPECT_THAT(location.looked, HasSubstr("/home/me/garage/content: the build tree's content, but this garage runs "
-                                           "from /opt/games/bin, not from its build tree"));
     EXPECT_THAT(location.looked, HasSubstr("/opt/games/share/garage: beside the program, with no build.json"));
+    EXPECT_THAT(location.looked, HasSubstr("/usr/share/garage: where it was installed, with no build.json"));
+}
+
+TEST(ContentLocationMessage, SaysWhenWhereTheProgramLiesIsUnknown) {
+    app::ContentPlaces places;
+    places.besideExecutable = "../share/garage";
+    places.installed = "/usr/share/garage";
+    const app::ContentLocation location = app::locateContent(places);
+    ASSERT_EQ(location.folder, std::nullopt);
+    EXPECT_THAT(location.looked, HasSubstr("beside the program: where it lies is unknown"));
+    EXPECT_THAT(location.looked, HasSubstr("/usr/share/garage: where it was installed"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using engine::Content;
 using engine::ContentError;
 using engine::ObjectIndex;
+using ::testing::AllOf;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -215,6 +216,27 @@ std::string withGauge(const std::string& fields) {
 
 const std::string kUsesBeep = withGauge(R"("sound": "clips/beep.json")");
 
+// A scene whose object "A" carries one component of the engine's class `cls`.
+std::string withOne(const std::string& cls, const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields + "}}]}]}";
+}
+
+// A ground line of `count` points a metre apart.
+std::string groundLine(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + " 0";
+    return text;
+}
+
+// A scene of `count` vehicles, each on an object of its own; its start marked.
+std::string vehicles(int count) {
+    std::string text = std::string(1, kMark) + R"({"objects": [)";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i > 0 ? ", " : "") + R"({"name": "V)" + std::to_string(i) +
+                R"(", "components": [{"class": "Vehicle"}]})";
+    return text + "]}";
+}
+
 struct BadCase {
     const char* name;
     // Written over a small good folder; one of them marks where the problem lies with '$'.
@@ -287,6 +309,9 @@ const BadCase kBadCases[] = {
     {"scene_name_not_in_build_list", {{"scenes/main.json", withGauge(R"("level": $"mian")")}}, "level of Gauge names the scene \"mian\", which is not in the build list (it holds main)"},
     {"scene_name_is_number", {{"scenes/main.json", withGauge(R"("level": $1)")}}, "level of Gauge expects the name of a scene in the build list, found a number"},
     {"clip_list_entry_is_number", {{"scenes/main.json", withGauge(R"("playlist": ["clips/beep.json", $3])")}}, "an entry of playlist of Gauge expects a clip"},
+    {"key_name_unknown", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": ["1", $"F5"]}}]}]})"}}, "an entry of keys of Button expects a key name (\"0\" to \"9\", \"back\", \"left\", \"right\", \"up\" and \"down\"), found \"F5\""},
+    {"key_name_not_text", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"focusKeys": [$2]}}]}]})"}}, "an entry of focusKeys of Button expects a key name"},
+    {"keys_not_a_list", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": $"back"}}]}]})"}}, "keys of Button expects a list of key names"},
     // References.
     {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
     {"no_object_at_that_path", {{"scenes/main.json", withGauge(R"("target": $"A/B")")}}, "no object \"A/B\" in the scene: \"A\" has no child \"B\""},
@@ -328,6 +353,35 @@ const BadCase kBadCases[] = {
     {"clip_longer_than_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $1e-10, "notes": ["C4"]})"}}, "the clip lasts 6e+11 s, more than the clip length limit of 600 s"},
     {"clip_just_over_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $60, "notes": ["C4:600", "-:0.5"]})"}}, "the clip lasts 600.5 s, more than the clip length limit of 600 s"},
     {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
+    // Physics: bodies and their limits.
+    {"vehicle_without_mass", {{"scenes/main.json", withOne("Vehicle", R"("mass": $0)")}}, "mass of Vehicle should be from 1 to 100000 (the limits on masses), found 0"},
+    {"vehicle_wheel_too_small", {{"scenes/main.json", withOne("Vehicle", R"("wheelRadius": $0.01)")}}, "wheelRadius of Vehicle should be from 0.05 to 50"},
+    {"vehicle_negative_width", {{"scenes/main.json", withOne("Vehicle", R"("chassisWidth": $-4)")}}, "chassisWidth of Vehicle should be from 0.05 to 50"},
+    {"vehicle_without_spring", {{"scenes/main.json", withOne("Vehicle", R"("springHz": $0)")}}, "springHz of Vehicle should be above 0 and at most 30"},
+    {"vehicle_without_motor", {{"scenes/main.json", withOne("Vehicle", R"("torque": $0)")}}, "torque of Vehicle should be above 0"},
+    {"vehicle_too_fast", {{"scenes/main.json", withOne("Vehicle", R"("topSpeed": $300)")}}, "topSpeed of Vehicle should be above 0 and at most 200 (the limit on speed), found 300"},
+    {"vehicle_of_row_three", {{"scenes/main.json", withOne("Vehicle", R"("row": $3)")}}, "row of Vehicle should be from 1 to 2 (row 1 or row 2), found 3"},
+    {"vehicle_negative_grip", {{"scenes/main.json", withOne("Vehicle", R"("grip": $-1)")}}, "grip of Vehicle should be from 0 to 5"},
+    {"ground_of_one_point", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0")")}}, "a line needs at least 2 points, found 1"},
+    {"ground_going_back", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10 1, 5 2")")}}, "point 3's x 5 does not lie at least 0.05 right of the point before"},
+    {"ground_with_a_word", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, ten 1")")}}, "point 2's x \"ten\" is not a number"},
+    {"ground_point_without_y", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10")")}}, "point 2 lacks its y"},
+    {"ground_without_commas", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0 10 1")")}}, "point 1 is followed by \"1\" where a comma should stand"},
+    {"ground_beyond_the_world", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 1e6 0")")}}, "is not a number within the world's extent (100000)"},
+    {"ground_infinite", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, inf 0")")}}, "point 2's x \"inf\" is not a number"},
+    {"ground_too_many_points", {{"scenes/main.json", withOne("Ground", R"("points": $")" + groundLine(4097) + "\"")}}, "more than 4096 points (the limit on points per ground)"},
+    {"ground_slippery_beyond_limit", {{"scenes/main.json", withOne("Ground", R"("friction": $6)")}}, "friction of Ground should be from 0 to 5"},
+    {"race_countdown_too_long", {{"scenes/main.json", withOne("Race", R"("countdown": $61)")}}, "countdown of Race should be from 0 to 60"},
+    {"race_reset_at_once", {{"scenes/main.json", withOne("Race", R"("resetAfter": $0)")}}, "resetAfter of Race should be above 0"},
+    {"race_computer_too_fast", {{"scenes/main.json", withOne("Race", R"("computerPace": $1.5)")}}, "computerPace of Race should be from 0 to 1"},
+    {"race_finish_beyond_the_world", {{"scenes/main.json", withOne("Race", R"("finish": $2e5)")}}, "finish of Race should be from -100000 to 100000"},
+    {"bodies_beyond_the_limit", {{"scenes/main.json", vehicles(342)}}, "the scene would put 1026 bodies into its physics world, more than 1024 (the limit on bodies per scene)"},
+    // Strings tables, read whether or not a scene shows their texts.
+    {"strings_table_cut_short", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": "GARAJ"$)"}}, "syntax error while parsing object"},
+    {"strings_text_not_a_string", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": $3}})"}}, "\"garage.title\" should be a string, found a number"},
+    {"strings_without_language", {{"strings/tr.json", R"(${"strings": {}})"}}, "\"language\""},
+    {"strings_unknown_key", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {}, "texts": ${}})"}}, "texts"},
+    {"strings_key_twice", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"a": "1", $"a": "2"}})"}}, "twice"},
 };
 // clang-format on
 
@@ -447,6 +501,30 @@ std::string prefabsAddingUp() {
 
 const int kDepth = engine::limits::kPrefabDepth;
 
+// p0 places p1 twice and p1 places p2 twice, p2 being `leaf`; the copy `atCopy` of
+// entry `marked` is marked.
+std::string doublingTo(const std::string& leaf, int marked, int atCopy) {
+    std::string text = prefabChain(3, 2, marked, atCopy);
+    const std::string plainLeaf = R"("p2": {"name": "P", "children": []})";
+    return text.replace(text.find(plainLeaf), plainLeaf.size(), "\"p2\": " + leaf);
+}
+
+// Gauges on one object: `components` of them, each setting `fields` of its fields.
+std::string leafOfGauges(int components, int fields) {
+    const char* settings[] = {R"("enabled": true)", R"("count": 1)", R"("speed": 2)", R"("label": "l")",
+                              R"("level": "main")"};
+    std::string text = R"({"name": "P", "components": [)";
+    for (int c = 0; c < components; ++c) {
+        text += std::string(c > 0 ? ", " : "") + R"({"class": "Gauge", "fields": {)";
+        for (int f = 0; f < fields; ++f) text += std::string(f > 0 ? ", " : "") + settings[f];
+        text += "}}";
+    }
+    return text + "]}";
+}
+
+const std::string kLeafOfLongText =
+    R"({"name": "P", "components": [{"class": "Gauge", "fields": {"label": ")" + std::string(10'000, 'x') + R"("}}]})";
+
 // The largest inputs, made when their case writes them.
 std::pair<std::string, std::string> chain4000Deep() {
     return {"prefabs/made.json", prefabChain(4000, 1, kDepth)};
@@ -498,6 +576,38 @@ const BadCase kLimitCases[] = {
      "the scene would hold more than 100 objects (the limit on objects per scene)",
      nullptr,
      kSmallLimits},
+    // What copies add up to, while every object limit holds: p1 holds two copies of the
+    // leaf and p0 two of p1, so the second copy of p1 in p0 passes a limit of 30 per
+    // scene or of 50 in content.
+    {"prefab_copies_beyond_the_component_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 components (the limit on components per scene)",
+     nullptr,
+     {.componentsPerScene = 30}},
+    {"prefab_copies_beyond_the_setting_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(2, 5), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 field settings (the limit on field settings per scene)",
+     nullptr,
+     {.settingsPerScene = 30}},
+    {"prefab_copies_beyond_the_component_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the content would hold more than 50 components in its scenes and prefab entries together (the limit on "
+     "components in content)",
+     nullptr,
+     {.componentsInContent = 50}},
+    // A text of 10,000 bytes in a file of some 10,300: its second copy in p1 passes 30,000.
+    {"prefab_copies_beyond_the_text_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 2, 1)}},
+     "the prefab \"p1\" would hold more than 30000 bytes of text with its copies (the limit on text per scene)",
+     nullptr,
+     {.textBytesPerScene = 30'000}},
+    // Copied: 2 × 10,001 into p1, then 20,005 into p0, and again.
+    {"prefab_copies_beyond_the_text_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 1, 1)}},
+     "the content would hold more than 45000 bytes of text in its scenes and prefab entries together (the limit on "
+     "bytes of text in content)",
+     nullptr,
+     {.textBytesInContent = 45'000}},
     {"object_of_100000_keys", {}, "unknown key \"k0\" in an object", nullptr, {}, keys100000},
     {"object_of_100000_keys_the_last_one_twice",
      {},
@@ -575,6 +685,43 @@ TEST(ContentFolder, ASceneFileThatIsAPipeOrAFolderIsRefusedWithoutWaiting) {
             EXPECT_THAT(loadError(folder), HasSubstr("the scene file \"scenes/main.json\" is not a file"));
         }
     }
+}
+
+// The window shows their texts, so they are content like any other: a table that is
+// a pipe, a device or a file outside the folder is refused, never read.
+TEST(ContentFolder, StringsTablesAreReadAsContentAndOnlyFromItsRegularFiles) {
+    const testsupport::ScratchFolder scratch("content_strings");
+    const fs::path folder = scratch / "content";
+    fs::create_directories(folder / "scenes");
+    fs::create_directories(folder / "strings");
+    std::ofstream(folder / "build.json") << R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
+    std::ofstream(folder / "scenes" / "main.json") << R"({"objects": []})";
+    std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"a": "bir", "b": "iki"}})";
+    std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"a": "one"}})";
+    std::ofstream(folder / "strings" / "notes.txt") << "not a table";
+    const engine::ClassRegistry classes = testClasses();
+    {
+        const auto content = Content::load(folder, classes);
+        const std::vector<engine::StringsTable>& tables = content->stringsTables();
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(tables[0].language, "en");
+        EXPECT_EQ(tables[1].name, "Türkçe");
+        EXPECT_EQ(tables[1].texts, (std::vector<std::pair<std::string, std::string>>{{"a", "bir"}, {"b", "iki"}}));
+    }
+    std::ofstream(scratch / "secret.json") << R"({"language": "x", "strings": {"a": "secret"}})";
+    const fs::path de = folder / "strings" / "de.json";
+    fs::create_symlink(scratch / "secret.json", de);
+    EXPECT_THAT(loadError(folder),
+                AllOf(StartsWith("strings/de.json: "), HasSubstr("leads out of the content folder")));
+    fs::remove(de);
+    fs::create_symlink("/dev/zero", de);
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    fs::remove(de);
+    ASSERT_EQ(::mkfifo(de.c_str(), 0600), 0);
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    fs::remove(de);
+    std::ofstream(folder / "strings" / "Deutsch.json") << R"({"language": "Deutsch", "strings": {}})";
+    EXPECT_THAT(loadError(folder), HasSubstr("strings/Deutsch.json: a strings table is named by its language code"));
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {

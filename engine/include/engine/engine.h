@@ -10,64 +10,14 @@
 #include "engine/class_registry.h"
 #include "engine/content.h"
 #include "engine/race.h"
+#include "engine/scene.h"
+#include "engine/sinks.h"
 #include "platform/services.h"
 
 namespace engine {
 
 class AudioBackend;
 class SimulatedAdNetwork;
-
-// Sinks for what the engine reports. All are called on the main thread.
-class LogSink {
-public:
-    virtual void line(std::string_view text) = 0;
-
-protected:
-    ~LogSink() = default;
-};
-
-// One call per event, in the order events happen: "active PATH true",
-// "load NAME", "loaded NAME INDEX", "log TEXT", "speed V", "audio PATH play CLIP",
-// "ad show UNIT", "error TEXT"... `frame` is 0 before the first frame.
-class TraceSink {
-public:
-    virtual void event(std::uint64_t frame, std::string_view text) = 0;
-
-protected:
-    ~TraceSink() = default;
-};
-
-// Engine-reported errors (a missing reference, a refused scene name); the engine
-// goes on running after each.
-class ErrorSink {
-public:
-    virtual void error(std::string_view text) = 0;
-
-protected:
-    ~ErrorSink() = default;
-};
-
-struct ComponentRecord {
-    const engine::ClassInfo* cls = nullptr;
-    std::shared_ptr<platform::Component> component;
-    bool started = false;  // its start hook has run
-};
-
-// The engine's scene node, as tools and the runner see it.
-class SceneObject;
-
-class Scene {
-public:
-    virtual const std::string& name() const = 0;
-    virtual int buildIndex() const = 0;
-    // Scene order: depth first.
-    virtual const std::vector<SceneObject*>& objects() const = 0;
-    // A path "Root/Child/Leaf", or a bare name that is unique in the scene.
-    virtual SceneObject* find(std::string_view pathOrName) const = 0;
-
-protected:
-    ~Scene() = default;
-};
 
 // Runs one component's frame hook by itself, outside any frame and without the
 // engine's error boundary: for benchmarks that measure a single hook.

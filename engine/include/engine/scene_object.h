@@ -7,23 +7,17 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/scene.h"
 #include "platform/game_object.h"
 
 namespace engine {
 
-class World;
+class ObjectHost;
 
 // The engine's scene node. Objects live in stable storage for the life of their
 // scene, so pointers to them stay valid until the scene is destroyed.
 class SceneObject final : public platform::GameObject {
 public:
-    // Made only by the engine's world, which `World` stands for, with the name its scene's
-    // definition keeps: that outlives every object made from it. `watched`: the world
-    // watches every setting of active flags (the trace).
-    SceneObject(World& world, const std::string& name, bool active, bool watched)
-        : platform::GameObject(name, active, watched), world_(&world) {}
-
     SceneObject* parent() const { return parent_; }
     std::span<SceneObject* const> children() const { return {children_, childCount_}; }
     // "Root/Child/Leaf", from the scene root.
@@ -42,11 +36,17 @@ public:
 private:
     friend struct SceneObjectAccess;
 
+    // Made only by the engine, with the name its scene's definition keeps: that outlives
+    // every object made from it. `watched`: every setting of the active flag reaches the
+    // host (the trace).
+    SceneObject(ObjectHost& host, const std::string& name, bool active, bool watched)
+        : platform::GameObject(name, active, watched), host_(&host) {}
+
     void changeActive(bool value) override;
     platform::Component* findComponentOfType(std::type_index type) override;
     platform::Component* addComponentOfType(std::type_index type) override;
 
-    World* world_;
+    ObjectHost* host_;
     SceneObject* parent_ = nullptr;
     // Both lists live in blocks of the scene, made once for all its objects, each object
     // given room for as many as its definition names. A component added past that room

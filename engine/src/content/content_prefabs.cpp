@@ -21,11 +21,10 @@ const PrefabEntry& PrefabLibrary::place(const SourceFile& from, const Json& file
     PrefabFile& prefabs = file(load_.find(from, fileNode, "prefab file"));
     const std::string_view key = entryNode.text();
     const int found = prefabs.byKey.find(key);
-    if (found < 0) fail(from, entryNode, prefabs.source.name + " has no prefab entry " + inQuotes(key));
+    if (found < 0) fail(from, entryNode, prefabs.name + " has no prefab entry " + inQuotes(key));
     PrefabEntry& entry = prefabs.entries[static_cast<std::size_t>(found)];
     if (entry.reading)
-        fail(from, entryNode,
-             "the prefab entry " + inQuotes(key) + " of " + prefabs.source.name + " would contain itself");
+        fail(from, entryNode, "the prefab entry " + inQuotes(key) + " of " + prefabs.name + " would contain itself");
     // Checked before the entry is read, so a long chain stops at the limit instead of
     // recursing to its end.
     if (depthAround + (entry.done ? entry.depth : 1) > limits::kPrefabDepth) tooDeep(from, entryNode);
@@ -45,7 +44,7 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     if (&found == lastFound_) return *lastFile_;
     const std::string& location = found.location;
     if (const auto known = files_.find(location); known != files_.end()) return remember(found, *known->second);
-    auto made = std::make_unique<PrefabFile>(PrefabFile{load_.read(found), {}, {}});
+    auto made = std::make_unique<PrefabFile>(PrefabFile{found.relative, load_.read(found), {}, {}, 0});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
     const SourceFile& source = prefabs.source;
     expectObject(source, source.root(), "a prefab file");
@@ -55,11 +54,13 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     prefabs.entries.reserve(entries.size());
     prefabs.byKey.reserve(entries.size());
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        prefabs.byKey.insert(it.key(), static_cast<int>(prefabs.entries.size()));
+        const auto index = static_cast<int>(prefabs.entries.size());
         PrefabEntry& entry = prefabs.entries.emplace_back();
         entry.key = it.key();
         entry.node = &*it;
+        prefabs.byKey.insert(entry.key, index);
     }
+    prefabs.unread = prefabs.entries.size();
     order_.push_back(&prefabs);
     return remember(found, prefabs);
 }
@@ -78,8 +79,13 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();
     entry.depth = 1 + reader.placedDepth();
+    entry.textBytes = textBytesOf(entry.tree);
     entry.reading = false;
     entry.done = true;
+    entry.node = nullptr;
+    // An entry of this file still being read around this one is not done, so the
+    // parse goes only once nothing reads it.
+    if (--prefabs.unread == 0) prefabs.source = {};
 }
 
 }  // namespace engine

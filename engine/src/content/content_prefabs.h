@@ -13,17 +13,19 @@
 namespace engine {
 
 struct PrefabEntry {
-    std::string_view key;  // a view into its file's source
-    const Json* node = nullptr;
-    Tree tree;      // its objects, nested instances copied in
-    int depth = 0;  // 1, plus the depth of the deepest prefab it places
+    std::string key;             // its own: the file's parse goes once every entry is read
+    const Json* node = nullptr;  // in the file's parse, until the entry is read
+    Tree tree;                   // its objects, nested instances copied in
+    int depth = 0;               // 1, plus the depth of the deepest prefab it places
+    std::size_t textBytes = 0;   // textBytesOf(tree)
     bool reading = false;
     bool done = false;
 };
 
 // The prefab files that scenes use. Each entry is read once, when first placed,
 // and then copied wherever it is placed; its size and depth are known before a
-// copy is made, so the limits hold before the work they bound.
+// copy is made, so the limits hold before the work they bound. A file's parse is
+// let go once every entry of it is read: the copies are all that is placed.
 class PrefabLibrary {
 public:
     explicit PrefabLibrary(LoadContext& load) : load_(load) {}
@@ -36,9 +38,11 @@ public:
 
 private:
     struct PrefabFile {
+        std::string name;  // as messages show it
         SourceFile source;
-        std::vector<PrefabEntry> entries;  // in the file's order
+        std::vector<PrefabEntry> entries;  // in the file's order, never moved: byKey views their keys
         TextIndex byKey;                   // to indices in entries
+        std::size_t unread = 0;
     };
 
     // `found` is the load's, which keeps it where it is for the whole load.

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/race.h"
+#include "engine/scene.h"
 #include "physics/vehicle_world.h"
 
 namespace engine {

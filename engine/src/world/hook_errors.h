@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/engine.h"
+#include "engine/class_registry.h"
+#include "engine/scene.h"
+#include "engine/sinks.h"
 #include "world/tracer.h"
 
 namespace engine {

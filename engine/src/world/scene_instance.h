@@ -21,6 +21,9 @@ struct LiveChange {
 
 // The engine's hands on a scene node's private state.
 struct SceneObjectAccess {
+    static SceneObject& make(void* at, ObjectHost& host, const std::string& name, bool active, bool watched) {
+        return *::new (at) SceneObject(host, name, active, watched);
+    }
     static std::span<ComponentRecord> components(SceneObject& object) {
         return {object.components_, object.componentCount_};
     }
@@ -113,15 +116,14 @@ public:
     // children and `componentCount` components; a parent comes before its children.
     // More objects, children or components than the scene was made for throw. In line:
     // a scene made again adds each of its objects.
-    SceneObject& add(World& world, const std::string& name, bool active, bool watched, SceneObject* parent,
+    SceneObject& add(ObjectHost& host, const std::string& name, bool active, bool watched, SceneObject* parent,
                      std::size_t childCount, std::size_t componentCount) {
         const std::size_t index = objects_.size();
         // Every object but a root is some parent's child: the children fit in room for all objects.
         if (index == objectRoom_.capacity() || childCount > objectRoom_.capacity() - childrenUsed_ ||
             componentCount > records_.capacity() - recordsUsed_)
             tooMany();
-        SceneObject& object =
-            *::new (static_cast<void*>(objectRoom_.data() + index)) SceneObject(world, name, active, watched);
+        SceneObject& object = SceneObjectAccess::make(objectRoom_.data() + index, host, name, active, watched);
         SceneObjectAccess::attach(object, parent, *this, children_.data() + childrenUsed_, childCount,
                                   records_.data() + recordsUsed_, componentCount);
         childrenUsed_ += childCount;

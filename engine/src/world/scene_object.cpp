@@ -1,6 +1,6 @@
 #include "engine/scene_object.h"
 
-#include "world/world.h"
+#include "world/object_host.h"
 
 namespace engine {
 
@@ -26,10 +26,10 @@ const ComponentRecord* SceneObject::findByType(std::type_index type) const {
 }
 
 void SceneObject::changeActive(bool value) {
-    world_->onSetActive(*this, value);
+    host_->onSetActive(*this, value);
     if (activeSelf() == value) return;
     storeActive(value);
-    world_->activeChanged(*this);
+    host_->activeChanged(*this);
 }
 
 platform::Component* SceneObject::findComponentOfType(std::type_index type) {
@@ -38,7 +38,7 @@ platform::Component* SceneObject::findComponentOfType(std::type_index type) {
 }
 
 platform::Component* SceneObject::addComponentOfType(std::type_index type) {
-    return world_->addComponent(*this, type);
+    return host_->addComponent(*this, type);
 }
 
 }  // namespace engine

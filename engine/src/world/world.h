@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "world/handle_table.h"
 #include "world/hook_errors.h"
+#include "world/object_host.h"
 #include "world/scene_instance.h"
 #include "world/scene_values.h"
 #include "world/tracer.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 // The running scene: creating and destroying it, the objects' live flags, and the
 // bookkeeping behind the start and frame hooks of its components.
-class World final {
+class World final : public ObjectHost {
 public:
     World(const engine::ClassRegistry& classes, platform::Services& services, HandleTable& handles,
           ErrorReporter& errors, AudioMixer& audio, const Tracer& tracer);
@@ -45,10 +46,9 @@ public:
     void setTracing(bool on);
     bool watchingActive() const { return watchingActive_; }
 
-    // A scene object's flag changed: live flags, start and frame lists follow.
-    void activeChanged(SceneObject& object);
-    platform::Component* addComponent(SceneObject& object, std::type_index type);
-    void onSetActive(const SceneObject& object, bool value);
+    void activeChanged(SceneObject& object) override;
+    platform::Component* addComponent(SceneObject& object, std::type_index type) override;
+    void onSetActive(const SceneObject& object, bool value) override;
 
 private:
     struct PendingStart {

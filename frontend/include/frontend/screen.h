@@ -32,6 +32,8 @@ struct Decorations {
 struct ScreenOptions {
     std::string title = "Garage";
     bool vsync = true;
+    // The window's class, which docks match to the desktop entry's StartupWMClass.
+    std::string windowClass = "garage";
 };
 
 // The smallest window in which the 1280 × 720 screen can still be read and hit.
