@@ -2,15 +2,13 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/strings_table.h"
 #include "frontend/race_hud.h"
 #include "frontend/strings.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
@@ -101,14 +99,10 @@ TEST(Transform, TurnsAboutThePlacedPointAsThePlayerSeesIt) {
 }
 
 TEST(RaceTime, ReadsInMinutesSecondsAndTenthsWithTheLanguagesDecimalMark) {
-    testsupport::ScratchFolder folder("race_time");
-    std::filesystem::create_directories(folder / "strings");
-    std::ofstream(folder / "strings/en.json") << R"({"language": "English", "strings": {"ui.race.decimal": "."}})";
-    std::ofstream(folder / "strings/tr.json") << R"({"language": "Türkçe", "strings": {"ui.race.decimal": ","}})";
-    std::vector<std::string> problems;
-    const frontend::Strings english = frontend::Strings::load(folder.path(), "en", problems);
-    const frontend::Strings turkish = frontend::Strings::load(folder.path(), "tr", problems);
-    ASSERT_TRUE(problems.empty());
+    const std::vector<engine::StringsTable> tables = {{"en", "English", {{"ui.race.decimal", "."}}},
+                                                      {"tr", "Türkçe", {{"ui.race.decimal", ","}}}};
+    const frontend::Strings english = frontend::Strings::from(tables, "en");
+    const frontend::Strings turkish = frontend::Strings::from(tables, "tr");
     struct Case {
         double seconds;
         const char* english;
