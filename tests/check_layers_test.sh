@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The layer check must pass on the tree as it is and fail on each planted include
 # below, naming the file. The sources are copied once; each case plants one line
-# in the copy, runs the check and puts the file back.
+# in the copy (in a file of its own where the file is new), runs the check and puts
+# the file back.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+python=${1:-python3}
 source_root=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-folders='platform game engine frontend app bench tests'
+folders='platform game engine frontend app bench fuzz tests'
 
 # name | file | line planted at its top
 cases='
@@ -27,13 +29,26 @@ the front end in the engine|engine/include/engine/engine.h|#include "frontend/fr
 an engine internal in a public header|engine/include/engine/content.h|#include "world/tracer.h"
 a library in a public engine header|engine/include/engine/scene_def.h|#include <nlohmann/json.hpp>
 a front end part in the app|app/src/main.cpp|#include "frontend/screen.h"
+engine internals through platform/..|game/menu/menu_manager.h|#include "platform/../engine/src/world/world.h"
+the front end through a game folder and ..|game/music/start_ses.h|#include "music/../../frontend/include/frontend/screen.h"
+the engine in brackets in game code|game/ads/interstitial_ad.h|#include <engine/engine.h>
+a .hpp file in a game folder|game/race/planted.hpp|#include "engine/engine.h"
+a .cc file of the front end|frontend/src/planted.cc|#include "world/world.h"
+a .inc file among the public headers|engine/include/engine/planted.inc|#include "world/tracer.h"
+engine internals in a fuzzer|fuzz/fuzz_support.h|#include "world/world.h"
+engine internals in a benchmark|bench/heap_count.h|#include "content/content_loader.h"
+SDL in a fuzzer|fuzz/fuzz_support.cpp|#include <SDL.h>
+a library climbing out with ..|engine/src/world/clock.cpp|#include <fmt/../SDL2/SDL.h>
+a C++ file outside the layers|tools/planted.cpp|#include <vector>
 '
 
 mkdir -p "$work/tree"
-(cd "$source_root" && find $folders -type f \( -name '*.h' -o -name '*.cpp' \) -exec cp --parents {} "$work/tree/" \;)
+(cd "$source_root" && find $folders -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) \
+  -exec cp --parents {} "$work/tree/" \;)
+check() { "$python" "$here/check_layers.py" "$work/tree" 2>&1; }
 
 failures=0
-if ! out=$("$here/check_layers.sh" "$work/tree" 2>&1); then
+if ! out=$(check); then
   echo "FAIL: the check refuses the tree as it is:"
   echo "$out"
   failures=1
@@ -41,8 +56,9 @@ fi
 
 while IFS='|' read -r name file line; do
   [ -z "$name" ] && continue
-  { echo "$line"; cat "$source_root/$file"; } >"$work/tree/$file"
-  if out=$("$here/check_layers.sh" "$work/tree" 2>&1); then
+  mkdir -p "$(dirname "$work/tree/$file")"
+  { echo "$line"; [ -f "$source_root/$file" ] && cat "$source_root/$file"; } >"$work/tree/$file"
+  if out=$(check); then
     echo "FAIL: $name ($file) passes the check"
     failures=1
   elif ! grep -qF "$file" <<<"$out"; then
@@ -52,12 +68,28 @@ while IFS='|' read -r name file line; do
   else
     echo "ok: $name"
   fi
-  cp "$source_root/$file" "$work/tree/$file"
+  if [ -f "$source_root/$file" ]; then cp "$source_root/$file" "$work/tree/$file"; else rm "$work/tree/$file"; fi
 done <<<"$cases"
+
+# A link in a game folder to an engine internal is that internal.
+ln -s "$work/tree/engine/src/world/world.h" "$work/tree/game/menu/planted_link.h"
+{ echo '#include "menu/planted_link.h"'; cat "$source_root/game/menu/menu_manager.h"; } >"$work/tree/game/menu/menu_manager.h"
+if out=$(check); then
+  echo "FAIL: an include through a link to engine/src passes the check"
+  failures=1
+elif ! grep -qF "game/menu/menu_manager.h:1:" <<<"$out"; then
+  echo "FAIL: a link: the refusal does not name game/menu/menu_manager.h:1:"
+  echo "$out"
+  failures=1
+else
+  echo "ok: a link in a game folder to an engine internal"
+fi
+rm "$work/tree/game/menu/planted_link.h"
+cp "$source_root/game/menu/menu_manager.h" "$work/tree/game/menu/menu_manager.h"
 
 # A file straight in engine/ belongs in include/engine/ or src/.
 echo '#pragma once' >"$work/tree/engine/loose.h"
-if "$here/check_layers.sh" "$work/tree" >/dev/null 2>&1; then
+if check >/dev/null; then
   echo "FAIL: a header straight in engine/ passes the check"
   failures=1
 else

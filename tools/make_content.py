@@ -252,12 +252,19 @@ def binding(target, cls, handler):
     return {"target": target, "class": cls, "handler": handler}
 
 
-def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True, text_color=WHITE):
-    """A clickable box: its Sprite is the clickable area, its Label the caption."""
+def button(name, x, y, w, h, text, color, bindings=(), size=30, extra=(), active=True, text_color=WHITE,
+           keys=(), focus_keys=()):
+    """A clickable box: its Sprite is the clickable area, its Label the caption. KEYS press it
+    wherever the focus is; FOCUS_KEYS while the focus is on it or on a button beside it."""
     assert min(w, h) >= TOUCH_TARGET, f"{name} is {w} x {h}: smaller than a thumb"
+    fields = {"onClick": list(bindings)}
+    if keys:
+        fields["keys"] = list(keys)
+    if focus_keys:
+        fields["focusKeys"] = list(focus_keys)
     caption = centred_label(text, x + w // 2, y + (h - text_height(size)) // 2, size, text_color)
-    return obj(name, *extra, component("Button", onClick=list(bindings)), sprite(x, y, w, h, color, "panel"),
-               caption, active=active)
+    return obj(name, *extra, component("Button", **fields), sprite(x, y, w, h, color, "panel"), caption,
+               active=active)
 
 
 def audio(clip=None, volume=1.0, loop=False):
@@ -460,10 +467,11 @@ def row_panel(row):
         obj(f"Row{row}Heading", centred_label(heading, cx, PANEL_TOP + 18, 40)),
         obj(f"Row{row}Floor", sprite(x + 20, GROUND_Y - 4, PANEL_W - 40, 8, rgba(0.3, 0.33, 0.4))),
         *previews,
+        # Left and right step the row while the focus is in it.
         button(f"Row{row}Down", x + 30, arrow_y, 90, 90, "<", ARROW, [binding("Garage", "MenuMAnager", down)], 56,
-               text_color=INK),
+               text_color=INK, focus_keys=["left"]),
         button(f"Row{row}Up", x + PANEL_W - 120, arrow_y, 90, 90, ">", ARROW, [binding("Garage", "MenuMAnager", up)],
-               56, text_color=INK),
+               56, text_color=INK, focus_keys=["right"]),
     ]
     return obj(f"Row{row}", sprite(x, PANEL_TOP, PANEL_W, PANEL_H, rgba(0.16, 0.18, 0.24), "panel"),
                children=children)
@@ -483,8 +491,10 @@ def level_buttons():
     buttons = []
     for i, (scene, (caption, colour)) in enumerate(LEVELS.items()):
         name = f"Level{i + 1}"
+        # The level's digit starts it from anywhere in the garage.
         buttons.append(button(name, left + i * (w + gap), 590, w, h, caption, colour,
-                              [binding(name, "LevelManager", "LevelGit")], 40, extra=[level_loader(scene)]))
+                              [binding(name, "LevelManager", "LevelGit")], 40, extra=[level_loader(scene)],
+                              keys=[str(i + 1)]))
     return buttons
 
 
@@ -673,12 +683,13 @@ def navigation(scene):
                                        restartBtnAds="restartBtnAds", menuBtnAds="menuBtnAds"), children=[
         button("restartBtn", x, restart_y, w, h, "level.restart", UI, [binding("restartBtn", "LevelManager", "LevelGit")],
                extra=[level_loader(scene)]),
+        # The back button is whichever menu button is live, so that the ad rule holds for it too.
         button("menuBtn", x, menu_y, w, h, "level.menu", UI, [binding("menuBtn", "LevelManager", "LevelGit")],
-               extra=[level_loader("m")]),
+               extra=[level_loader("m")], keys=["back"]),
         button("restartBtnAds", x, restart_y, w, h, "level.restart_ad", AD_UI,
                [binding("Navigation", ads, "restartWithsAdsMethods")], SMALLEST_TEXT, active=False),
         button("menuBtnAds", x, menu_y, w, h, "level.menu_ad", AD_UI, [binding("Navigation", ads, "menuWithAdsMethod")],
-               SMALLEST_TEXT, active=False),
+               SMALLEST_TEXT, active=False, keys=["back"]),
     ])
 
 

@@ -69,6 +69,8 @@ private:
                     return engine::clipText(v);
                 else if constexpr (std::is_same_v<V, std::vector<platform::AudioClip>>)
                     return engine::clipListText(v);
+                else if constexpr (std::is_same_v<V, engine::KeySet>)
+                    return engine::keySetText(v);
                 else {
                     static_assert(std::is_same_v<V, std::vector<engine::BindingDef>>);
                     std::string text;

@@ -1,15 +1,16 @@
 #include "frontend/event_decoding.h"
 
+#include <optional>
+
 namespace frontend {
 
 namespace {
 
-DecodedEvent command(Command what, std::string how, std::string shortcut = {}) {
+DecodedEvent command(Command what, std::string how) {
     DecodedEvent decoded;
     decoded.kind = DecodedEvent::Kind::Command;
     decoded.command = what;
     decoded.how = std::move(how);
-    decoded.shortcut = std::move(shortcut);
     return decoded;
 }
 
@@ -37,12 +38,13 @@ DecodedEvent windowChange(WindowChange change) {
     return decoded;
 }
 
-// The digit a key types, on the main row or the keypad; '\0' for any other key.
-char digitOf(SDL_Keycode key) {
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<char>('0' + (key - SDLK_0));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<char>('1' + (key - SDLK_KP_1));
-    if (key == SDLK_KP_0) return '0';
-    return '\0';
+// The digit a key types, on the main row or the keypad; none for any other key.
+std::optional<engine::Key> digitOf(SDL_Keycode key) {
+    const auto digit = [](int value) { return static_cast<engine::Key>(static_cast<int>(engine::Key::D0) + value); };
+    if (key >= SDLK_0 && key <= SDLK_9) return digit(key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return digit(1 + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0) return engine::Key::D0;
+    return std::nullopt;
 }
 
 DecodedEvent key(const SDL_KeyboardEvent& event) {
@@ -52,7 +54,11 @@ DecodedEvent key(const SDL_KeyboardEvent& event) {
         key == SDLK_TAB || key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
     if (event.repeat != 0 && !repeatable) return {};
     std::string how = std::string("key ") + SDL_GetKeyName(key);
-    if (const char digit = digitOf(key)) return command(Command::Shortcut, std::move(how), std::string(1, digit));
+    if (const std::optional<engine::Key> digit = digitOf(key)) {
+        DecodedEvent decoded = command(Command::Shortcut, std::move(how));
+        decoded.key = *digit;
+        return decoded;
+    }
     switch (key) {
         case SDLK_F1: return command(Command::Help, std::move(how));
         case SDLK_F11: return command(Command::FullScreen, std::move(how));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "engine/ad_network.h"
@@ -18,6 +19,19 @@ Direction directionOf(Command command) {
         case Command::Right: return Direction::Right;
         case Command::Up: return Direction::Up;
         default: return Direction::Down;
+    }
+}
+
+// The key that content may bind to a button, for the commands that have one.
+std::optional<engine::Key> keyOf(const DecodedEvent& event) {
+    switch (event.command) {
+        case Command::Left: return engine::Key::Left;
+        case Command::Right: return engine::Key::Right;
+        case Command::Up: return engine::Key::Up;
+        case Command::Down: return engine::Key::Down;
+        case Command::Back: return engine::Key::Back;
+        case Command::Shortcut: return event.key;
+        default: return std::nullopt;
     }
 }
 
@@ -183,38 +197,31 @@ void PlaySession::gameCommand(const DecodedEvent& event) {
     switch (event.command) {
         case Command::FocusNext:
         case Command::FocusPrevious: focus_.step(visuals_, event.command == Command::FocusNext); return;
-        case Command::Left:
-        case Command::Right:
-        case Command::Up:
-        case Command::Down: {
-            const Direction direction = directionOf(event.command);
-            if (focused != nullptr) {
-                if (engine::SceneObject* button = sidewaysButton(*scene, *focused->object, direction)) {
-                    clickBy(*button, event.how);
-                    return;
-                }
-                const bool sideways = direction == Direction::Left || direction == Direction::Right;
-                if (focused->slider != nullptr && sideways) {
-                    if (recorder_ != nullptr) recorder_->note(event.how);
-                    slide(*focused->object, sliderStepped(*focused->slider, direction == Direction::Right ? 1 : -1));
-                    return;
-                }
-            }
-            focus_.move(visuals_, direction);
-            return;
-        }
         case Command::Press:
             if (focused != nullptr && focused->button) clickBy(*focused->object, event.how);
             return;
-        case Command::Back:
-            if (engine::SceneObject* button = shortcutButton(*scene, "back"))
-                clickBy(*button, event.how);
-            else
-                overlays_.askToQuit();
-            return;
-        case Command::Shortcut:
-            if (engine::SceneObject* button = shortcutButton(*scene, event.shortcut)) clickBy(*button, event.how);
-            return;
+        default: break;
+    }
+    const std::optional<engine::Key> key = keyOf(event);
+    if (!key) return;
+    // A key the content binds to a button presses it; any other does its own work.
+    if (engine::SceneObject* button = shortcutButton(*scene, focused != nullptr ? focused->object : nullptr, *key)) {
+        clickBy(*button, event.how);
+        return;
+    }
+    switch (event.command) {
+        case Command::Left:
+        case Command::Right:
+            if (focused != nullptr && focused->slider != nullptr) {
+                if (recorder_ != nullptr) recorder_->note(event.how);
+                slide(*focused->object,
+                      sliderStepped(*focused->slider, event.command == Command::Right ? 1.0f : -1.0f));
+                return;
+            }
+            [[fallthrough]];
+        case Command::Up:
+        case Command::Down: focus_.move(visuals_, directionOf(event.command)); return;
+        case Command::Back: overlays_.askToQuit(); return;
         default: return;
     }
 }

@@ -2,36 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include <SDL.h>
-#include <nlohmann/json.hpp>
 
 namespace frontend {
 
 namespace {
 
-const std::filesystem::path kTableFolder = "strings";
-
-std::filesystem::path tableFile(const std::filesystem::path& contentFolder, std::string_view language) {
-    return contentFolder / kTableFolder / (std::string(language) + ".json");
-}
-
-// Adds the table's texts over those already there; the problem, else "".
-std::string readTable(const std::filesystem::path& file, std::map<std::string, std::string, std::less<>>& texts) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot read " + file.string();
-    const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json table = nlohmann::json::parse(source, nullptr, false);
-    const auto strings = table.is_object() ? table.find("strings") : table.end();
-    if (strings == table.end() || !strings->is_object())
-        return file.string() + ": expected {\"language\": NAME, \"strings\": {KEY: TEXT, ...}}";
-    for (const auto& [key, text] : strings->items()) {
-        if (!text.is_string()) return file.string() + ": the text of " + key + " is not a string";
-        texts[key] = text.get<std::string>();
+// Adds the table of `language`, if there is one, over the texts already there.
+void addTable(std::span<const engine::StringsTable> tables, std::string_view language,
+              std::map<std::string, std::string, std::less<>>& texts) {
+    for (const engine::StringsTable& table : tables) {
+        if (table.language != language) continue;
+        for (const auto& [key, text] : table.texts) texts[key] = text;
     }
-    return {};
 }
 
 // "tr_TR", "tr-TR" and "TR" all speak "tr".
@@ -48,18 +32,12 @@ bool has(std::span<const std::string> languages, std::string_view language) {
 
 }  // namespace
 
-Strings Strings::load(const std::filesystem::path& contentFolder, std::string_view language,
-                      std::vector<std::string>& problems) {
+Strings Strings::from(std::span<const engine::StringsTable> tables, std::string_view language) {
     Strings strings;
     strings.language_ = language;
-    const std::filesystem::path english = tableFile(contentFolder, kDefaultLanguage);
-    // Content without tables shows its labels as written; only a table that is there and broken is a problem.
-    if (std::filesystem::exists(english))
-        if (std::string problem = readTable(english, strings.texts_); !problem.empty())
-            problems.push_back(std::move(problem));
-    if (language != kDefaultLanguage)
-        if (std::string problem = readTable(tableFile(contentFolder, language), strings.texts_); !problem.empty())
-            problems.push_back(std::move(problem));
+    // Content without tables shows its labels as written.
+    addTable(tables, kDefaultLanguage, strings.texts_);
+    if (language != kDefaultLanguage) addTable(tables, language, strings.texts_);
     return strings;
 }
 
@@ -74,11 +52,9 @@ std::string Strings::filled(std::string_view key, std::string_view value) const 
     return result;
 }
 
-std::vector<std::string> availableLanguages(const std::filesystem::path& contentFolder) {
+std::vector<std::string> availableLanguages(std::span<const engine::StringsTable> tables) {
     std::vector<std::string> languages;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(contentFolder / kTableFolder, error))
-        if (entry.path().extension() == ".json") languages.push_back(entry.path().stem().string());
+    for (const engine::StringsTable& table : tables) languages.push_back(table.language);
     std::sort(languages.begin(), languages.end());
     return languages;
 }
@@ -106,10 +82,9 @@ std::vector<std::string> systemLanguages() {
     return languages;
 }
 
-std::optional<Strings> playerStrings(const std::filesystem::path& contentFolder,
-                                     std::optional<std::string_view> requested, std::string& problem,
-                                     std::vector<std::string>& warnings) {
-    const std::vector<std::string> available = availableLanguages(contentFolder);
+std::optional<Strings> playerStrings(const engine::Content& content, std::optional<std::string_view> requested,
+                                     std::string& problem) {
+    const std::vector<std::string> available = availableLanguages(content.stringsTables());
     const std::optional<std::string> language = chooseLanguage(requested, systemLanguages(), available);
     if (!language) {
         problem = "no strings table for the language " + std::string(*requested) + " (there are:";
@@ -117,7 +92,7 @@ std::optional<Strings> playerStrings(const std::filesystem::path& contentFolder,
         problem += ")";
         return std::nullopt;
     }
-    return Strings::load(contentFolder, *language, warnings);
+    return Strings::from(content.stringsTables(), *language);
 }
 
 }  // namespace frontend

@@ -49,8 +49,7 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
                            const WindowOptions& options) {
     std::string problem;
     std::vector<std::string> warnings;
-    std::optional<frontend::Strings> strings =
-        frontend::playerStrings(content.folder(), options.language, problem, warnings);
+    std::optional<frontend::Strings> strings = frontend::playerStrings(content, options.language, problem);
     if (!strings) {
         std::cerr << "garage play: " << problem << '\n';
         return frontend::kCannotStart;

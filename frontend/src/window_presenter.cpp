@@ -89,7 +89,7 @@ std::string WindowPresenter::screenshot(const std::filesystem::path& file) {
 
 std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& content, const WindowOptions& options,
                                                        std::string& problem, std::vector<std::string>& warnings) {
-    std::optional<Strings> strings = playerStrings(content.folder(), options.language, problem, warnings);
+    std::optional<Strings> strings = playerStrings(content, options.language, problem);
     if (!strings) return nullptr;
     std::string noSound;
     std::unique_ptr<AudioOutput> audio = AudioOutput::open(content, noSound, warnings);

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using engine::Content;
 using engine::ContentError;
 using engine::ObjectIndex;
+using ::testing::AllOf;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -287,6 +288,9 @@ const BadCase kBadCases[] = {
     {"scene_name_not_in_build_list", {{"scenes/main.json", withGauge(R"("level": $"mian")")}}, "level of Gauge names the scene \"mian\", which is not in the build list (it holds main)"},
     {"scene_name_is_number", {{"scenes/main.json", withGauge(R"("level": $1)")}}, "level of Gauge expects the name of a scene in the build list, found a number"},
     {"clip_list_entry_is_number", {{"scenes/main.json", withGauge(R"("playlist": ["clips/beep.json", $3])")}}, "an entry of playlist of Gauge expects a clip"},
+    {"key_name_unknown", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": ["1", $"F5"]}}]}]})"}}, "an entry of keys of Button expects a key name (\"0\" to \"9\", \"back\", \"left\", \"right\", \"up\" and \"down\"), found \"F5\""},
+    {"key_name_not_text", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"focusKeys": [$2]}}]}]})"}}, "an entry of focusKeys of Button expects a key name"},
+    {"keys_not_a_list", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": $"back"}}]}]})"}}, "keys of Button expects a list of key names"},
     // References.
     {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
     {"no_object_at_that_path", {{"scenes/main.json", withGauge(R"("target": $"A/B")")}}, "no object \"A/B\" in the scene: \"A\" has no child \"B\""},
@@ -323,6 +327,12 @@ const BadCase kBadCases[] = {
     {"clip_longer_than_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $1e-10, "notes": ["C4"]})"}}, "the clip lasts 6e+11 s, more than the clip length limit of 600 s"},
     {"clip_just_over_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $60, "notes": ["C4:600", "-:0.5"]})"}}, "the clip lasts 600.5 s, more than the clip length limit of 600 s"},
     {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
+    // Strings tables, read whether or not a scene shows their texts.
+    {"strings_table_cut_short", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": "GARAJ"$)"}}, "syntax error while parsing object"},
+    {"strings_text_not_a_string", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": $3}})"}}, "\"garage.title\" should be a string, found a number"},
+    {"strings_without_language", {{"strings/tr.json", R"(${"strings": {}})"}}, "\"language\""},
+    {"strings_unknown_key", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {}, "texts": ${}})"}}, "texts"},
+    {"strings_key_twice", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"a": "1", $"a": "2"}})"}}, "twice"},
 };
 // clang-format on
 
@@ -570,6 +580,43 @@ TEST(ContentFolder, ASceneFileThatIsAPipeOrAFolderIsRefusedWithoutWaiting) {
             EXPECT_THAT(loadError(folder), HasSubstr("the scene file \"scenes/main.json\" is not a file"));
         }
     }
+}
+
+// The window shows their texts, so they are content like any other: a table that is
+// a pipe, a device or a file outside the folder is refused, never read.
+TEST(ContentFolder, StringsTablesAreReadAsContentAndOnlyFromItsRegularFiles) {
+    const testsupport::ScratchFolder scratch("content_strings");
+    const fs::path folder = scratch / "content";
+    fs::create_directories(folder / "scenes");
+    fs::create_directories(folder / "strings");
+    std::ofstream(folder / "build.json") << R"({"scenes": [{"name": "main", "file": "scenes/main.json"}]})";
+    std::ofstream(folder / "scenes" / "main.json") << R"({"objects": []})";
+    std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"a": "bir", "b": "iki"}})";
+    std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"a": "one"}})";
+    std::ofstream(folder / "strings" / "notes.txt") << "not a table";
+    const engine::ClassRegistry classes = testClasses();
+    {
+        const auto content = Content::load(folder, classes);
+        const std::vector<engine::StringsTable>& tables = content->stringsTables();
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(tables[0].language, "en");
+        EXPECT_EQ(tables[1].name, "Türkçe");
+        EXPECT_EQ(tables[1].texts, (std::vector<std::pair<std::string, std::string>>{{"a", "bir"}, {"b", "iki"}}));
+    }
+    std::ofstream(scratch / "secret.json") << R"({"language": "x", "strings": {"a": "secret"}})";
+    const fs::path de = folder / "strings" / "de.json";
+    fs::create_symlink(scratch / "secret.json", de);
+    EXPECT_THAT(loadError(folder),
+                AllOf(StartsWith("strings/de.json: "), HasSubstr("leads out of the content folder")));
+    fs::remove(de);
+    fs::create_symlink("/dev/zero", de);
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    fs::remove(de);
+    ASSERT_EQ(::mkfifo(de.c_str(), 0600), 0);
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    fs::remove(de);
+    std::ofstream(folder / "strings" / "Deutsch.json") << R"({"language": "Deutsch", "strings": {}})";
+    EXPECT_THAT(loadError(folder), HasSubstr("strings/Deutsch.json: a strings table is named by its language code"));
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/class_registry.h"
+#include "engine/keys.h"
 #include "engine/scene_object.h"
 #include "engine_fixture.h"
 #include "platform/ref.h"
@@ -129,9 +130,26 @@ TEST(FieldText, ExpectedTextThatCanNeverMatchIsAProblem) {
         {FieldKind::Float, "nan", false},      {FieldKind::Float, "1e999", false},
         {FieldKind::Color, "0 0 0 1", true},   {FieldKind::Color, "0 0 0 1 1", false},
         {FieldKind::Object, "anything", true}, {FieldKind::Clip, "whatever", true},
+        {FieldKind::Keys, "[1, back]", true},  {FieldKind::Keys, "[1, F5]", false},
     };
     for (const Written& w : written)
         EXPECT_EQ(!engine::expectedTextProblem(w.kind, w.text).has_value(), w.good) << w.text;
+}
+
+// A button's keys print in one order and compare as a set.
+TEST(FieldText, KeysReadAsTheirNames) {
+    engine::KeySet keys;
+    EXPECT_EQ(engine::fieldText(FieldKind::Keys, &keys), "[]");
+    EXPECT_TRUE(engine::fieldEquals(FieldKind::Keys, &keys, "[]"));
+    keys.add(engine::Key::Back);
+    keys.add(engine::Key::D3);
+    EXPECT_EQ(engine::fieldText(FieldKind::Keys, &keys), "[3, back]");
+    EXPECT_TRUE(engine::fieldEquals(FieldKind::Keys, &keys, "back 3"));
+    EXPECT_FALSE(engine::fieldEquals(FieldKind::Keys, &keys, "[3]"));
+    EXPECT_FALSE(engine::fieldEquals(FieldKind::Keys, &keys, "[3, back, F5]"));
+    for (int key = 0; key < engine::kKeyCount; ++key)
+        EXPECT_EQ(engine::keyNamed(engine::keyName(static_cast<engine::Key>(key))), static_cast<engine::Key>(key));
+    EXPECT_FALSE(engine::keyNamed("Back"));
 }
 
 TEST(FieldText, ListElementsAcceptBracketsCommasAndSpaces) {

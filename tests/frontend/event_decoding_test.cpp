@@ -21,40 +21,43 @@ SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
 
 struct KeyCase {
     const char* name;
-    SDL_Keycode key;
+    SDL_Keycode sym;
     Uint16 mod;
     Command command;
-    const char* shortcut;
+    engine::Key digit;  // a Shortcut's
 };
 
 class DecodedKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(DecodedKey, AsksForItsCommand) {
     const KeyCase& c = GetParam();
-    const DecodedEvent decoded = frontend::decodeEvent(keyDown(c.key, c.mod), 1280, 720);
+    const DecodedEvent decoded = frontend::decodeEvent(keyDown(c.sym, c.mod), 1280, 720);
     ASSERT_EQ(decoded.kind, DecodedEvent::Kind::Command);
     EXPECT_EQ(decoded.command, c.command);
-    EXPECT_EQ(decoded.shortcut, c.shortcut);
-    EXPECT_EQ(decoded.how, std::string("key ") + SDL_GetKeyName(c.key));
+    if (c.command == Command::Shortcut) {
+        EXPECT_EQ(decoded.key, c.digit);
+    }
+    EXPECT_EQ(decoded.how, std::string("key ") + SDL_GetKeyName(c.sym));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DecodedKey,
-                         testing::Values(KeyCase{"tab", SDLK_TAB, KMOD_NONE, Command::FocusNext, ""},
-                                         KeyCase{"shift_tab", SDLK_TAB, KMOD_LSHIFT, Command::FocusPrevious, ""},
-                                         KeyCase{"left", SDLK_LEFT, KMOD_NONE, Command::Left, ""},
-                                         KeyCase{"down", SDLK_DOWN, KMOD_NONE, Command::Down, ""},
-                                         KeyCase{"enter", SDLK_RETURN, KMOD_NONE, Command::Press, ""},
-                                         KeyCase{"keypad_enter", SDLK_KP_ENTER, KMOD_NONE, Command::Press, ""},
-                                         KeyCase{"space", SDLK_SPACE, KMOD_NONE, Command::Press, ""},
-                                         KeyCase{"escape", SDLK_ESCAPE, KMOD_NONE, Command::Back, ""},
-                                         KeyCase{"phone_back", SDLK_AC_BACK, KMOD_NONE, Command::Back, ""},
-                                         KeyCase{"digit", SDLK_2, KMOD_NONE, Command::Shortcut, "2"},
-                                         KeyCase{"keypad_digit", SDLK_KP_3, KMOD_NONE, Command::Shortcut, "3"},
-                                         KeyCase{"keypad_zero", SDLK_KP_0, KMOD_NONE, Command::Shortcut, "0"},
-                                         KeyCase{"f1", SDLK_F1, KMOD_NONE, Command::Help, ""},
-                                         KeyCase{"f11", SDLK_F11, KMOD_NONE, Command::FullScreen, ""},
-                                         KeyCase{"f12", SDLK_F12, KMOD_NONE, Command::Screenshot, ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DecodedKey,
+    testing::Values(KeyCase{"tab", SDLK_TAB, KMOD_NONE, Command::FocusNext, engine::Key::D0},
+                    KeyCase{"shift_tab", SDLK_TAB, KMOD_LSHIFT, Command::FocusPrevious, engine::Key::D0},
+                    KeyCase{"left", SDLK_LEFT, KMOD_NONE, Command::Left, engine::Key::D0},
+                    KeyCase{"down", SDLK_DOWN, KMOD_NONE, Command::Down, engine::Key::D0},
+                    KeyCase{"enter", SDLK_RETURN, KMOD_NONE, Command::Press, engine::Key::D0},
+                    KeyCase{"keypad_enter", SDLK_KP_ENTER, KMOD_NONE, Command::Press, engine::Key::D0},
+                    KeyCase{"space", SDLK_SPACE, KMOD_NONE, Command::Press, engine::Key::D0},
+                    KeyCase{"escape", SDLK_ESCAPE, KMOD_NONE, Command::Back, engine::Key::D0},
+                    KeyCase{"phone_back", SDLK_AC_BACK, KMOD_NONE, Command::Back, engine::Key::D0},
+                    KeyCase{"digit", SDLK_2, KMOD_NONE, Command::Shortcut, engine::Key::D2},
+                    KeyCase{"keypad_digit", SDLK_KP_3, KMOD_NONE, Command::Shortcut, engine::Key::D3},
+                    KeyCase{"keypad_zero", SDLK_KP_0, KMOD_NONE, Command::Shortcut, engine::Key::D0},
+                    KeyCase{"f1", SDLK_F1, KMOD_NONE, Command::Help, engine::Key::D0},
+                    KeyCase{"f11", SDLK_F11, KMOD_NONE, Command::FullScreen, engine::Key::D0},
+                    KeyCase{"f12", SDLK_F12, KMOD_NONE, Command::Screenshot, engine::Key::D0}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DecodedKeyRepeat, OnlyMovingTheFocusRepeats) {
     EXPECT_EQ(frontend::decodeEvent(keyDown(SDLK_RIGHT, KMOD_NONE, 1), 1280, 720).command, Command::Right);

@@ -137,10 +137,8 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         text = frontend::TextCache::withGameFaces(*renderer);
-        for (const std::string& language : frontend::availableLanguages(GARAGE_CONTENT)) {
-            std::vector<std::string> problems;
-            languages.push_back(frontend::Strings::load(GARAGE_CONTENT, language, problems));
-        }
+        for (const std::string& language : frontend::availableLanguages(content->stringsTables()))
+            languages.push_back(frontend::Strings::from(content->stringsTables(), language));
     }
     ~LabelContrast() override {
         text.reset();

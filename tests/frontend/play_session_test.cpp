@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <span>
@@ -11,28 +12,36 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/keys.h"
 #include "frontend/window_icon.h"
 #include "platform/widgets.h"
 #include "support/test_game.h"
 
 namespace {
 
-// A garage-like screen, driven through SDL's event queue as a player would: two
-// row buttons side by side, a level button under them, a slider under that, and
-// the hidden and live variants of a level's menu button.
+engine::KeySet keySet(std::initializer_list<engine::Key> keys) {
+    engine::KeySet set;
+    for (engine::Key key : keys) set.add(key);
+    return set;
+}
+
+// A garage-like screen, driven through SDL's event queue as a player would: a row
+// of two step buttons side by side that Left and Right step, a start button under
+// them that the 2 key presses, and a slider under that.
 class PlaySessionTest : public testing::Test {
 protected:
     PlaySessionTest() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         auto& scene = game.scene("one");
-        button(scene, "Row1Down", 100, 100);
-        button(scene, "Row1Up", 400, 100);
-        button(scene, "Level2", 100, 300);
+        const int row = scene.object("Row");
+        scene.add(button(scene, "Less", 100, 100, row), "Button").set("focusKeys", keySet({engine::Key::Left}));
+        scene.add(button(scene, "More", 400, 100, row), "Button").set("focusKeys", keySet({engine::Key::Right}));
+        scene.add(button(scene, "Start", 100, 300), "Button").set("keys", keySet({engine::Key::D2}));
         const int volume = scene.object("Volume");
         scene.add(volume, "Sprite").set("x", 100.0f).set("y", 500.0f).set("w", 400.0f).set("h", 40.0f);
         scene.add(volume, "Slider").set("value", 0.5f);
         game.start();
-        for (const char* name : {"Row1Down", "Row1Up", "Level2"})
+        for (const char* name : {"Less", "More", "Start"})
             game.component<platform::Button>(name).onClick().addListener([this, name] { clicks.push_back(name); });
         std::string problem;
         screen = frontend::Screen::open({"session test", false}, problem);
@@ -40,10 +49,11 @@ protected:
         if (screen != nullptr) session = std::make_unique<frontend::PlaySession>(game.engine(), *screen);
     }
 
-    static void button(testsupport::SceneBuilder& scene, const char* name, float x, float y) {
-        const int object = scene.object(name);
+    // An object with a sprite to press, for a Button.
+    static int button(testsupport::SceneBuilder& scene, const char* name, float x, float y, int parent = -1) {
+        const int object = scene.object(name, parent);
         scene.add(object, "Sprite").set("x", x).set("y", y).set("w", 200.0f).set("h", 100.0f);
-        scene.add(object, "Button");
+        return object;
     }
 
     static void mouse(Uint32 type, int x, int y) {
@@ -89,7 +99,7 @@ TEST_F(PlaySessionTest, AClickInTheWindowReachesTheButtonUnderIt) {
     ASSERT_NE(session, nullptr);
     clickAt(150, 150);
     ASSERT_TRUE(step());  // the click is queued, then delivered in this frame
-    EXPECT_EQ(clicks, std::vector<std::string>{"Row1Down"});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Less"});
     clickAt(350, 150);
     ASSERT_TRUE(step());
     EXPECT_EQ(clicks.size(), 1u);
@@ -105,7 +115,7 @@ TEST_F(PlaySessionTest, AFingerOnTheScreenPressesLikeTheMouse) {
         SDL_PushEvent(&event);
     }
     ASSERT_TRUE(step());
-    EXPECT_EQ(clicks, std::vector<std::string>{"Row1Up"});
+    EXPECT_EQ(clicks, std::vector<std::string>{"More"});
 }
 
 // The race needs pedals held at once: thumb A on one button, thumb B on the
@@ -126,7 +136,7 @@ TEST_F(PlaySessionTest, TwoFingersPressTwoButtonsAtOnce) {
     touch(SDL_FINGERUP, 7, 150);
     touch(SDL_FINGERUP, 8, 460);
     ASSERT_TRUE(step());
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Row1Down", "Row1Up"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Less", "More"}));
 }
 
 TEST_F(PlaySessionTest, AWiderWindowLetterboxesTheScreenAndClicksFollowIt) {
@@ -163,15 +173,15 @@ TEST_P(KeysTest, PressTheButtonsAPlayerMeans) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeysTest,
     testing::Values(KeysCase{"nothing_focused_enter_does_nothing", {SDLK_RETURN}, {}},
-                    KeysCase{"tab_then_enter", {SDLK_TAB, SDLK_RETURN}, {"Row1Down"}},
-                    KeysCase{"tab_tab_space", {SDLK_TAB, SDLK_TAB, SDLK_SPACE}, {"Row1Up"}},
-                    KeysCase{"tab_back_wraps_to_the_last_button", {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, {"Level2"}},
-                    KeysCase{"arrow_down_from_a_row", {SDLK_TAB, SDLK_DOWN, SDLK_RETURN}, {"Level2"}},
-                    KeysCase{"arrow_up_returns", {SDLK_TAB, SDLK_DOWN, SDLK_UP, SDLK_KP_ENTER}, {"Row1Down"}},
+                    KeysCase{"tab_then_enter", {SDLK_TAB, SDLK_RETURN}, {"Less"}},
+                    KeysCase{"tab_tab_space", {SDLK_TAB, SDLK_TAB, SDLK_SPACE}, {"More"}},
+                    KeysCase{"tab_back_wraps_to_the_last_button", {SDLK_TAB, SDLK_TAB, SDLK_RETURN}, {"Start"}},
+                    KeysCase{"arrow_down_from_a_row", {SDLK_TAB, SDLK_DOWN, SDLK_RETURN}, {"Start"}},
+                    KeysCase{"arrow_up_returns", {SDLK_TAB, SDLK_DOWN, SDLK_UP, SDLK_KP_ENTER}, {"Less"}},
                     KeysCase{"left_right_step_the_focused_row",
                              {SDLK_TAB, SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT},
-                             {"Row1Up", "Row1Up", "Row1Down"}},
-                    KeysCase{"a_digit_starts_its_level", {SDLK_2, SDLK_3}, {"Level2"}}),
+                             {"More", "More", "Less"}},
+                    KeysCase{"a_digit_starts_its_level", {SDLK_2, SDLK_3}, {"Start"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlaySessionTest, LeftAndRightMoveAFocusedSliderByATenth) {
@@ -195,7 +205,7 @@ TEST_F(PlaySessionTest, AControllerMovesTheFocusAndPresses) {
     ASSERT_TRUE(step());
     ASSERT_TRUE(step());
     // Right on a row steps the row; A then presses the focused row button itself.
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Row1Up", "Row1Down"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"More", "Less"}));
 }
 
 // Without a menu button to press, the back button asks; only a Quit ends the game.
@@ -335,19 +345,19 @@ TEST_F(PlaySessionTest, TheFirstClickIntoAnUnfocusedWindowCounts) {
     EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
 }
 
-// In a level, the back button is the live one of the menu button's two variants.
-TEST(PlaySessionBack, InALevelBackPressesTheLiveMenuButton) {
+// Where content binds the back button, it presses the live one of the buttons bound.
+TEST(PlaySessionBack, BackPressesTheLiveButtonBoundToIt) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     testsupport::TestGame game;
     auto& level = game.scene("level");
-    for (auto [name, active] : {std::pair{"menuBtn", false}, std::pair{"menuBtnAds", true}}) {
+    for (auto [name, active] : {std::pair{"Menu", false}, std::pair{"MenuWithAd", true}}) {
         const int object = level.object(name, -1, active);
         level.add(object, "Sprite").set("w", 100.0f).set("h", 50.0f);
-        level.add(object, "Button");
+        level.add(object, "Button").set("keys", keySet({engine::Key::Back}));
     }
     game.start();
     std::vector<std::string> clicks;
-    for (const char* name : {"menuBtn", "menuBtnAds"})
+    for (const char* name : {"Menu", "MenuWithAd"})
         game.component<platform::Button>(name).onClick().addListener([&clicks, name] { clicks.push_back(name); });
     std::string problem;
     auto screen = frontend::Screen::open({"back test", false}, problem);
@@ -358,7 +368,7 @@ TEST(PlaySessionBack, InALevelBackPressesTheLiveMenuButton) {
     event.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&event);
     ASSERT_TRUE(session.step(1.0 / 60));
-    EXPECT_EQ(clicks, std::vector<std::string>{"menuBtnAds"});
+    EXPECT_EQ(clicks, std::vector<std::string>{"MenuWithAd"});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "frontend/window_presenter.h"
 #include "platform/ads.h"
 #include "png_reader.h"
+#include "support/shipped_strings.h"
 #include "support/test_game.h"
 
 namespace {
@@ -235,9 +236,7 @@ TEST_F(ScreenTest, TheAdSpeaksThePlayersLanguage) {
     AdAnswers ads;
     showTestAd(ads);
     const auto drawnIn = [&](const char* language) {
-        std::vector<std::string> problems;
-        screen->useStrings(frontend::Strings::load(GARAGE_CONTENT, language, problems));
-        EXPECT_EQ(problems, std::vector<std::string>{}) << language;
+        screen->useStrings(frontend::Strings::from(testsupport::shippedStringsTables(), language));
         draw();
         return image;
     };
@@ -325,12 +324,8 @@ TEST(AudioOutput, LoadingALevelAThousandTimesLeavesOnlyItsOwnVoices) {
 // whatever its width.
 TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     useDummyDevices();
-    // This process's own: other builds' test runs may share the temp folder.
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("screen_labels_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "strings");
-    std::ofstream(folder / "strings" / "en.json") << R"({"language": "English", "strings": {"greet": "HI"}})";
-    std::ofstream(folder / "strings" / "tr.json") << R"({"language": "Türkçe", "strings": {"greet": "MERHABA"}})";
+    const std::vector<engine::StringsTable> tables = {{"en", "English", {{"greet", "HI"}}},
+                                                      {"tr", "Türkçe", {{"greet", "MERHABA"}}}};
     testsupport::TestGame game;
     auto& scene = game.scene("one");
     scene.add(scene.object("Caption"), "Label")
@@ -346,8 +341,7 @@ TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
     frontend::Pointers pointer;
     std::vector<int> widths;
     for (const char* language : {"en", "tr"}) {
-        std::vector<std::string> problems;
-        screen->useStrings(frontend::Strings::load(folder, language, problems));
+        screen->useStrings(frontend::Strings::from(tables, language));
         screen->draw(game.engine(), pointer);
         const frontend::RgbaImage image = screen->capture();
         int left = image.width, right = -1;
@@ -362,5 +356,4 @@ TEST(ScreenLabels, ACentredLabelShowsItsKeyInThePlayersLanguageCentredOnItsX) {
         widths.push_back(right - left);
     }
     EXPECT_GT(widths[1], 2 * widths[0]) << "the Turkish text is the longer one";
-    std::filesystem::remove_all(folder);
 }

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/game_classes.h"
 #include "engine/content.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/visuals.h"
+#include "support/shipped_strings.h"
 
 namespace {
 
@@ -57,79 +54,48 @@ TEST(Strings, EnglishNeedsNoTable) {
     EXPECT_EQ(frontend::chooseLanguage("en", std::vector<std::string>{}, std::vector<std::string>{}), "en");
 }
 
-// A content folder with an English table and a Turkish one that lacks a key.
-class StringsFolder : public testing::Test {
-protected:
-    StringsFolder() {
-        std::filesystem::create_directories(folder / "strings");
-        write("en", R"({"language": "English", "strings": {"play": "PLAY", "skip": "Skip in {}"}})");
-        write("tr", R"({"language": "Türkçe", "strings": {"play": "OYNA"}})");
-    }
-    ~StringsFolder() override { std::filesystem::remove_all(folder); }
-
-    void write(const std::string& language, const std::string& text) {
-        std::ofstream(folder / "strings" / (language + ".json")) << text;
-    }
-
-    // One folder per test and process: ctest runs the tests of this file side by side,
-    // and other builds' runs may share the temp folder.
-    std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) /
-        (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + '_' + std::to_string(getpid()));
-    std::vector<std::string> problems;
+// An English table and a Turkish one that lacks a key.
+const std::vector<engine::StringsTable> kTables = {
+    {"en", "English", {{"play", "PLAY"}, {"skip", "Skip in {}"}}},
+    {"tr", "Türkçe", {{"play", "OYNA"}}},
 };
 
-TEST_F(StringsFolder, ALanguageFallsBackToEnglishAndThenToTheKeyAsWritten) {
-    const frontend::Strings turkish = frontend::Strings::load(folder, "tr", problems);
-    EXPECT_TRUE(problems.empty());
+TEST(Strings, ALanguageFallsBackToEnglishAndThenToTheKeyAsWritten) {
+    const frontend::Strings turkish = frontend::Strings::from(kTables, "tr");
     EXPECT_EQ(turkish.text("play"), "OYNA");
     EXPECT_EQ(turkish.text("skip"), "Skip in {}");
     EXPECT_EQ(turkish.filled("skip", "3"), "Skip in 3");
     EXPECT_EQ(turkish.text("<<"), "<<");
-    EXPECT_EQ(frontend::availableLanguages(folder), (std::vector<std::string>{"en", "tr"}));
+    EXPECT_EQ(frontend::availableLanguages(kTables), (std::vector<std::string>{"en", "tr"}));
 }
 
-TEST_F(StringsFolder, ABrokenTableIsNamedAndEnglishStillReads) {
-    write("tr", R"({"strings": {"play": 3}})");
-    const frontend::Strings turkish = frontend::Strings::load(folder, "tr", problems);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("tr.json"), std::string::npos) << problems[0];
-    EXPECT_EQ(turkish.text("play"), "PLAY");
-}
-
-TEST_F(StringsFolder, AnOptionWithoutATableIsRefusedWithTheLanguagesThereAre) {
+TEST(Strings, AnOptionWithoutATableIsRefusedWithTheLanguagesThereAre) {
+    const auto content = engine::Content::fromScenes("nowhere", {});
     std::string problem;
-    EXPECT_EQ(frontend::playerStrings(folder, "de", problem, problems), std::nullopt);
-    EXPECT_EQ(problem, "no strings table for the language de (there are: en tr)");
+    EXPECT_EQ(frontend::playerStrings(*content, "de", problem), std::nullopt);
+    EXPECT_EQ(problem, "no strings table for the language de (there are:)");
 }
 
 // The shipped content: every table has the same keys, and every label with
 // letters in it is a key, so no scene shows a text that is not translated.
-std::vector<std::string> keysOf(const std::string& language) {
-    std::ifstream in(std::filesystem::path(GARAGE_CONTENT) / "strings" / (language + ".json"));
-    const nlohmann::json table = nlohmann::json::parse(in);
+std::vector<std::string> keysOf(const engine::StringsTable& table) {
     std::vector<std::string> keys;
-    for (const auto& [key, text] : table.at("strings").items()) keys.push_back(key);
+    for (const auto& [key, text] : table.texts) keys.push_back(key);
     return keys;
 }
 
 TEST(ShippedStrings, EveryTableHasEveryEnglishKey) {
-    const std::vector<std::string> english = keysOf("en");
+    const std::vector<engine::StringsTable>& tables = testsupport::shippedStringsTables();
+    EXPECT_EQ(frontend::availableLanguages(tables), (std::vector<std::string>{"en", "tr"}));
+    const std::vector<std::string> english = keysOf(tables.front());
     ASSERT_FALSE(english.empty());
-    for (const std::string& language : frontend::availableLanguages(GARAGE_CONTENT)) {
-        EXPECT_EQ(keysOf(language), english) << language;
-        std::vector<std::string> problems;
-        frontend::Strings::load(GARAGE_CONTENT, language, problems);
-        EXPECT_EQ(problems, std::vector<std::string>{}) << language;
-    }
-    EXPECT_EQ(frontend::availableLanguages(GARAGE_CONTENT), (std::vector<std::string>{"en", "tr"}));
+    for (const engine::StringsTable& table : tables) EXPECT_EQ(keysOf(table), english) << table.language;
 }
 
 TEST(ShippedStrings, EveryLabelWithLettersIsAKeyOfTheTables) {
     const engine::ClassRegistry classes = app::allClasses();
     const auto content = engine::Content::load(GARAGE_CONTENT, classes);
-    std::vector<std::string> problems;
-    const frontend::Strings english = frontend::Strings::load(GARAGE_CONTENT, "en", problems);
+    const frontend::Strings english = frontend::Strings::from(content->stringsTables(), "en");
     int labels = 0;
     for (const auto& entry : content->buildList()) {
         engine::Engine engine(*content, classes, {});

@@ -47,6 +47,7 @@ inline bool fits(const engine::FieldValue& value, platform::FieldKind kind) {
         case 6: return kind == K::Clip;
         case 7: return kind == K::ClipList;
         case 8: return kind == K::Bindings;
+        case 9: return kind == K::Keys;
         default: return false;
     }
 }

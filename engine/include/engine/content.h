@@ -11,6 +11,7 @@
 #include "engine/content_error.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
+#include "engine/strings_table.h"
 
 namespace engine {
 
@@ -41,6 +42,9 @@ public:
     // The checked recipe of a clip, for a front end that synthesises its samples;
     // none for a clip of content made in code.
     const ClipRecipe* clipRecipe(const platform::Clip& clip) const;
+    // The strings tables (strings/LANG.json), checked, in language code order; content
+    // made in code has none unless given them.
+    const std::vector<StringsTable>& stringsTables() const;
 
     ~Content();
     Content(const Content&) = delete;

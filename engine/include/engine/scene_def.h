@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/keys.h"
 #include "platform/audio_clip.h"
 #include "platform/color.h"
 
@@ -41,7 +42,7 @@ struct BindingDef {
 };
 
 using FieldValue = std::variant<bool, std::int32_t, float, std::string, platform::Color, ObjectIndex,
-                                platform::AudioClip, std::vector<platform::AudioClip>, std::vector<BindingDef>>;
+                                platform::AudioClip, std::vector<platform::AudioClip>, std::vector<BindingDef>, KeySet>;
 
 // A run of entries of one of SceneDef's arrays.
 struct DefRange {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/keys.h"
 #include "platform/color.h"
 #include "platform/widgets.h"
 
@@ -10,16 +11,22 @@ namespace engine {
 
 // Class "Button". A click runs the handlers bound in the scene (field "onClick"),
 // in their order, and then the listeners added by code; the engine delivers clicks
-// only to a live button.
+// only to a live button. The keys that press it are content too: "keys" wherever the
+// focus is (a level's "1", a step back), "focusKeys" while the focus is on it or on
+// a button beside it, under the same parent (a row's "left" and "right").
 class ButtonWidget final : public platform::Button {
 public:
     static void describe(platform::ClassBuilder<ButtonWidget>& builder);
 
     platform::Event<>& onClick() override { return onClick_; }
     const std::vector<platform::HandlerBinding>& bindings() const { return bindings_; }
+    KeySet keys() const { return keys_; }
+    KeySet focusKeys() const { return focusKeys_; }
 
 private:
     std::vector<platform::HandlerBinding> bindings_;
+    KeySet keys_;
+    KeySet focusKeys_;
     platform::Event<> onClick_;
 };
 

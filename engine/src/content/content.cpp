@@ -62,6 +62,10 @@ const std::vector<std::unique_ptr<platform::Clip>>& Content::clips() const {
     return data_->clips;
 }
 
+const std::vector<StringsTable>& Content::stringsTables() const {
+    return data_->stringsTables;
+}
+
 const ClipRecipe* Content::clipRecipe(const platform::Clip& clip) const {
     for (std::size_t i = 0; i < data_->clips.size() && i < data_->clipRecipes.size(); ++i)
         if (data_->clips[i].get() == &clip) return &data_->clipRecipes[i];

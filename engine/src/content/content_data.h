@@ -6,6 +6,7 @@
 
 #include "engine/clip_recipe.h"
 #include "engine/scene_def.h"
+#include "engine/strings_table.h"
 #include "platform/audio_clip.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ struct ContentData {
     std::vector<BuildEntry> buildList;
     std::vector<SceneDef> scenes;  // index = build index
     std::vector<std::unique_ptr<platform::Clip>> clips;
-    std::vector<ClipRecipe> clipRecipes;  // beside clips; empty for content made in code
+    std::vector<ClipRecipe> clipRecipes;      // beside clips; empty for content made in code
+    std::vector<StringsTable> stringsTables;  // in language code order
 };
 
 }  // namespace engine

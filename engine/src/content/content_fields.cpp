@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/keys.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,7 @@ std::string expectation(const engine::FieldInfo& field, const engine::ClassRegis
         case FieldKind::Clip: return "a clip (the path of a clip recipe) or null";
         case FieldKind::ClipList: return "a list of clips";
         case FieldKind::Bindings: return "a list of handler bindings {\"target\", \"class\", \"handler\"}";
+        case FieldKind::Keys: return "a list of key names (" + keyNames() + ")";
     }
     return "another kind of value";
 }
@@ -69,6 +72,7 @@ public:
                 return;
             case FieldKind::ClipList: into.emplace<std::vector<platform::AudioClip>>(readClipList(value)); return;
             case FieldKind::Bindings: into.emplace<std::vector<BindingDef>>(readBindings(value)); return;
+            case FieldKind::Keys: into.emplace<KeySet>(readKeys(value)); return;
         }
         wrongType(value);
     }
@@ -165,6 +169,20 @@ private:
             bindings.push_back({ObjectIndex{}, cls->name, std::string(handler)});
         }
         return bindings;
+    }
+
+    KeySet readKeys(const Json& value) {
+        if (!value.is_array()) wrongType(value);
+        KeySet keys;
+        for (const Json& entry : value) {
+            const std::optional<Key> key = entry.is_string() ? keyNamed(entry.text()) : std::nullopt;
+            if (!key)
+                fail(file_, entry,
+                     "an entry of " + label() + " expects a key name (" + keyNames() + "), found " +
+                         (entry.is_string() ? inQuotes(entry.text()) : found(entry)));
+            keys.add(*key);
+        }
+        return keys;
     }
 
     const SourceFile& file_;

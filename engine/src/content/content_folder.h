@@ -29,6 +29,8 @@ public:
     // names the file in that reason ("scene file", "clip").
     std::optional<ContentFile> find(std::string_view written, std::string_view what, std::string& problem) const;
 
+    const std::filesystem::path& root() const { return root_; }  // canonical
+
 private:
     // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
     static bool isPlain(std::string_view written);

@@ -6,6 +6,7 @@
 
 #include "content/content_build_list.h"
 #include "content/content_clips.h"
+#include "content/content_strings.h"
 #include "content/content_tree.h"
 #include "engine/content_error.h"
 #include "engine/limits.h"
@@ -36,6 +37,16 @@ void ContentLoader::load() {
         data_.scenes.push_back(readScene(read(file), data_.buildList[i].name));
     }
     prefabs_.readEveryEntry();
+    readStringsTables();
+}
+
+void ContentLoader::readStringsTables() {
+    for (const std::string& path : stringsTablePaths(folder_.root())) {
+        std::string problem;
+        const std::optional<ContentFile> file = folder_.find(path, "strings table", problem);
+        if (!file) throw ContentError(path + ": " + problem);
+        data_.stringsTables.push_back(readStringsTable(read(*file)));
+    }
 }
 
 SourceFile ContentLoader::read(const ContentFile& file) {

@@ -40,6 +40,7 @@ public:
 
 private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
+    void readStringsTables();
 
     ContentFolder folder_;
     SourceReader reader_;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/float_text.h"
+#include "engine/keys.h"
 #include "engine/scene_object.h"
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -216,6 +217,7 @@ std::string fieldText(FieldKind kind, const void* value) {
         case FieldKind::ClipList: return clipListText(*static_cast<const std::vector<platform::AudioClip>*>(value));
         case FieldKind::Bindings:
             return listText(*static_cast<const std::vector<platform::HandlerBinding>*>(value), bindingText);
+        case FieldKind::Keys: return keySetText(*static_cast<const KeySet*>(value));
     }
     return {};
 }
@@ -241,6 +243,11 @@ std::optional<std::string> expectedTextProblem(FieldKind kind, std::string_view 
         case FieldKind::Clip:
         case FieldKind::ClipList:
         case FieldKind::Bindings: break;
+        case FieldKind::Keys: {
+            for (const std::string& name : listElements(expected))
+                if (!keyNamed(name)) return "not a key name: " + name;
+            break;
+        }
     }
     return std::nullopt;
 }
@@ -263,6 +270,16 @@ bool fieldEquals(FieldKind kind, const void* value, std::string_view expected) {
             const auto& bindings = *static_cast<const std::vector<platform::HandlerBinding>*>(value);
             if (bindings.empty() && trimmed(expected) == "none") return true;
             return listMatches(bindings, expected, bindingText);
+        }
+        case FieldKind::Keys: {
+            // In any order: a set has none.
+            KeySet keys;
+            for (const std::string& name : listElements(expected)) {
+                const std::optional<Key> key = keyNamed(name);
+                if (!key) return false;
+                keys.add(*key);
+            }
+            return keys == *static_cast<const KeySet*>(value);
         }
     }
     return false;

@@ -5,7 +5,10 @@
 namespace engine {
 
 void ButtonWidget::describe(platform::ClassBuilder<ButtonWidget>& builder) {
-    builder.field("onClick", &ButtonWidget::bindings_).foundAs<platform::Button>();
+    builder.field("onClick", &ButtonWidget::bindings_)
+        .field("keys", &ButtonWidget::keys_)
+        .field("focusKeys", &ButtonWidget::focusKeys_)
+        .foundAs<platform::Button>();
 }
 
 void SliderWidget::describe(platform::ClassBuilder<SliderWidget>& builder) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/keys.h"
 #include "frontend/pointer.h"
 
 namespace frontend {
@@ -19,7 +20,7 @@ enum class Command {
     FocusPrevious,  // Shift-Tab
     Press,          // the focused button, or an open question's focused answer
     Back,           // a step back, as a phone's back button
-    Shortcut,       // a key that content may bind to a button (a digit)
+    Shortcut,       // a digit, which content may bind to a button
     Help,
     FullScreen,
     Screenshot,
@@ -40,10 +41,10 @@ struct DecodedEvent {
     PointerPhase phase = PointerPhase::Move;
     float x = 0, y = 0;
 
-    // Command: what it asks; `shortcut` names the key a Shortcut comes from ("1"),
-    // `how` the key or button itself ("key Escape", "controller B") for a recording.
+    // Command: what it asks; `key` the digit a Shortcut comes from, `how` the key or
+    // button itself ("key Escape", "controller B") for a recording.
     Command command = Command::None;
-    std::string shortcut;
+    engine::Key key = engine::Key::D0;
     std::string how;
 
     WindowChange window = WindowChange::None;

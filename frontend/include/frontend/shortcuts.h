@@ -1,20 +1,15 @@
 #pragma once
 
-#include <string_view>
-
 #include "engine/engine.h"
-#include "frontend/focus_ring.h"
+#include "engine/keys.h"
 
 namespace frontend {
 
-// The buttons that a key reaches straight away, without the focus.
-
-// The live button that the key `input` ("1".."9", "back") presses in the scene, else null.
-engine::SceneObject* shortcutButton(const engine::Scene& scene, std::string_view input);
-
-// For a focused button that Left and Right step rather than leave (a row's arrows):
-// the live button they press, else null.
-engine::SceneObject* sidewaysButton(const engine::Scene& scene, const engine::SceneObject& focused,
-                                    Direction direction);
+// The button a key presses, as the content binds keys to buttons (Button's "keys"
+// and "focusKeys"): first a live button beside the focused object, under the same
+// parent, that lists the key in its focusKeys (a row's arrows step the row); else
+// the first live button of the scene that lists it in its keys. Null when none does,
+// and the key does its own work (moves the focus, asks to quit).
+engine::SceneObject* shortcutButton(const engine::Scene& scene, const engine::SceneObject* focused, engine::Key key);
 
 }  // namespace frontend

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -8,19 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content.h"
+#include "engine/strings_table.h"
+
 namespace frontend {
 
 // The texts a player reads, in one language. The tables are content files,
-// `strings/LANG.json` (`{"language": NAME, "strings": {KEY: TEXT}}`), one per
+// `strings/LANG.json`, read and checked with the rest of the content, one per
 // language; English is the default and the fallback for any key a table lacks.
 class Strings {
 public:
     static constexpr std::string_view kDefaultLanguage = "en";
 
-    // English and, for another `language`, that table over it. A table that cannot
-    // be read is named in `problems`, and what it would have given falls back.
-    static Strings load(const std::filesystem::path& contentFolder, std::string_view language,
-                        std::vector<std::string>& problems);
+    // English and, for another `language`, that table over it.
+    static Strings from(std::span<const engine::StringsTable> tables, std::string_view language);
 
     // The text of `key`; a key no table has is shown as written, so that content
     // without tables (and a label that is a number or a symbol) still reads.
@@ -35,8 +35,8 @@ private:
     std::map<std::string, std::string, std::less<>> texts_;
 };
 
-// The languages the content folder has a table for, in name order.
-std::vector<std::string> availableLanguages(const std::filesystem::path& contentFolder);
+// The languages there is a table for, in name order.
+std::vector<std::string> availableLanguages(std::span<const engine::StringsTable> tables);
 
 // The language to show: `requested` when given (none if there is no table for
 // it), else the first of the player's preferred languages that has a table, else
@@ -49,10 +49,8 @@ std::optional<std::string> chooseLanguage(std::optional<std::string_view> reques
 std::vector<std::string> systemLanguages();
 
 // The player's table: `requested` (the --lang option) or else the system's choice.
-// None, with the reason in `problem`, when there is no table for `requested`; a
-// table that is there but cannot be read is named in `warnings`.
-std::optional<Strings> playerStrings(const std::filesystem::path& contentFolder,
-                                     std::optional<std::string_view> requested, std::string& problem,
-                                     std::vector<std::string>& warnings);
+// None, with the reason in `problem`, when there is no table for `requested`.
+std::optional<Strings> playerStrings(const engine::Content& content, std::optional<std::string_view> requested,
+                                     std::string& problem);
 
 }  // namespace frontend

@@ -24,8 +24,9 @@ struct HandlerBinding {
     std::string handler;
 };
 
-// SceneName is text that names a scene of the build list, checked when content loads.
-enum class FieldKind { Bool, Int, Float, Text, SceneName, Color, Object, ComponentRef, Clip, ClipList, Bindings };
+// SceneName is text that names a scene of the build list, checked when content loads;
+// Keys the keys that press a button (the engine names them).
+enum class FieldKind { Bool, Int, Float, Text, SceneName, Color, Object, ComponentRef, Clip, ClipList, Bindings, Keys };
 
 namespace detail {
 template <class M>
