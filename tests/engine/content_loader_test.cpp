@@ -452,6 +452,30 @@ std::string prefabsAddingUp() {
 
 const int kDepth = engine::limits::kPrefabDepth;
 
+// p0 places p1 twice and p1 places p2 twice, p2 being `leaf`; the copy `atCopy` of
+// entry `marked` is marked.
+std::string doublingTo(const std::string& leaf, int marked, int atCopy) {
+    std::string text = prefabChain(3, 2, marked, atCopy);
+    const std::string plainLeaf = R"("p2": {"name": "P", "children": []})";
+    return text.replace(text.find(plainLeaf), plainLeaf.size(), "\"p2\": " + leaf);
+}
+
+// Gauges on one object: `components` of them, each setting `fields` of its fields.
+std::string leafOfGauges(int components, int fields) {
+    const char* settings[] = {R"("enabled": true)", R"("count": 1)", R"("speed": 2)", R"("label": "l")",
+                              R"("level": "main")"};
+    std::string text = R"({"name": "P", "components": [)";
+    for (int c = 0; c < components; ++c) {
+        text += std::string(c > 0 ? ", " : "") + R"({"class": "Gauge", "fields": {)";
+        for (int f = 0; f < fields; ++f) text += std::string(f > 0 ? ", " : "") + settings[f];
+        text += "}}";
+    }
+    return text + "]}";
+}
+
+const std::string kLeafOfLongText =
+    R"({"name": "P", "components": [{"class": "Gauge", "fields": {"label": ")" + std::string(10'000, 'x') + R"("}}]})";
+
 // The largest inputs, made when their case writes them.
 std::pair<std::string, std::string> chain4000Deep() {
     return {"prefabs/made.json", prefabChain(4000, 1, kDepth)};
@@ -503,6 +527,38 @@ const BadCase kLimitCases[] = {
      "the scene would hold more than 100 objects (the limit on objects per scene)",
      nullptr,
      kSmallLimits},
+    // What copies add up to, while every object limit holds: p1 holds two copies of the
+    // leaf and p0 two of p1, so the second copy of p1 in p0 passes a limit of 30 per
+    // scene or of 50 in content.
+    {"prefab_copies_beyond_the_component_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 components (the limit on components per scene)",
+     nullptr,
+     {.componentsPerScene = 30}},
+    {"prefab_copies_beyond_the_setting_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(2, 5), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 field settings (the limit on field settings per scene)",
+     nullptr,
+     {.settingsPerScene = 30}},
+    {"prefab_copies_beyond_the_component_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the content would hold more than 50 components in its scenes and prefab entries together (the limit on "
+     "components in content)",
+     nullptr,
+     {.componentsInContent = 50}},
+    // A text of 10,000 bytes in a file of some 10,300: its second copy in p1 passes 30,000.
+    {"prefab_copies_beyond_the_text_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 2, 1)}},
+     "the prefab \"p1\" would hold more than 30000 bytes of text with its copies (the limit on text per scene)",
+     nullptr,
+     {.textBytesPerScene = 30'000}},
+    // Copied: 2 × 10,001 into p1, then 20,005 into p0, and again.
+    {"prefab_copies_beyond_the_text_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 1, 1)}},
+     "the content would hold more than 45000 bytes of text in its scenes and prefab entries together (the limit on "
+     "bytes of text in content)",
+     nullptr,
+     {.textBytesInContent = 45'000}},
     {"object_of_100000_keys", {}, "unknown key \"k0\" in an object", nullptr, {}, keys100000},
     {"object_of_100000_keys_the_last_one_twice",
      {},

@@ -37,6 +37,7 @@ public:
     PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                             int depthAround) override;
     void countObjects(std::size_t count, const SourceFile& from, const Json& where) override;
+    void countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from, const Json& where) override;
 
 private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
@@ -49,6 +50,7 @@ private:
     ContentData& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
+    std::size_t componentsCopied_ = 0, settingsCopied_ = 0, textBytesCopied_ = 0;
     TextMap<ContentFile> found_;      // by the path as written
     TextMap<std::size_t> clipIndex_;  // by location: one clip per file
     TextIndex sceneIndex_;            // views into data_.buildList

@@ -17,6 +17,7 @@ struct PrefabEntry {
     const Json* node = nullptr;  // in the file's parse, until the entry is read
     Tree tree;                   // its objects, nested instances copied in
     int depth = 0;               // 1, plus the depth of the deepest prefab it places
+    std::size_t textBytes = 0;   // textBytesOf(tree)
     bool reading = false;
     bool done = false;
 };

@@ -45,6 +45,20 @@ void count(const Json& object, TreeSize& size) {
 
 }  // namespace
 
+std::size_t textBytesOf(const Tree& tree) {
+    std::size_t bytes = 0;
+    for (const ObjectDef& object : tree.objects) bytes += object.name.size();
+    for (const FieldSetting& setting : tree.settings) {
+        if (const auto* text = std::get_if<std::string>(&setting.value)) bytes += text->size();
+        if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&setting.value))
+            bytes += clips->size() * sizeof(platform::AudioClip);
+        if (const auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
+            for (const BindingDef& binding : *bindings)
+                bytes += sizeof(BindingDef) + binding.className.size() + binding.handler.size();
+    }
+    return bytes;
+}
+
 // ---------------------------------------------------------------- siblings
 
 std::size_t SiblingIndex::hash(int parent, std::string_view name) {
@@ -234,7 +248,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     const Tree& placed = entry.tree;
     // Counted before anything is copied: a few lines of prefabs placing prefabs
     // twice over would otherwise double the tree at every step.
-    makeRoom(placed.objects.size(), node);
+    makeRoomForCopy(entry, node);
     reserveCopies(placed);
     const int base = static_cast<int>(tree_.objects.size());
     const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
@@ -269,6 +283,28 @@ void TreeReader::makeRoom(std::size_t count, const Json& where) {
         fail(file_, where,
              scope() + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
     load_.countObjects(count, file_, where);
+}
+
+void TreeReader::makeRoomForCopy(const PlacedEntry& entry, const Json& where) {
+    const Tree& placed = entry.tree;
+    makeRoom(placed.objects.size(), where);
+    const limits::ContentLimits& limits = load_.limits();
+    const auto holds = [&](std::size_t now, std::size_t more, std::size_t limit, std::string_view what,
+                           std::string_view limitName) {
+        if (now + more > limit)
+            fail(file_, where,
+                 scope() + " would hold more than " + std::to_string(limit) + " " + std::string(what) +
+                     " (the limit on " + std::string(limitName) + ")");
+    };
+    holds(tree_.components.size(), placed.components.size(), limits.componentsPerScene, "components",
+          "components per scene");
+    holds(tree_.settings.size(), placed.settings.size(), limits.settingsPerScene, "field settings",
+          "field settings per scene");
+    // The file's own text bounds what its own objects hold.
+    holds(file_.text().size() + textBytesCopied_, entry.textBytes, limits.textBytesPerScene,
+          "bytes of text with its copies", "text per scene");
+    textBytesCopied_ += entry.textBytes;
+    load_.countCopy(placed, entry.textBytes, file_, where);
 }
 
 std::string TreeReader::objectName(const Json& value) {
