@@ -46,8 +46,9 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) {
 inline std::size_t textHash(std::string_view text, const TextHashKey& key = kTextHashKey) {
     const char* at = text.data();
     std::size_t left = text.size();
-    std::uint64_t hash = foldedProduct(left ^ key.first, key.second);
-    const auto mix = [&hash, &key](std::uint64_t word) { hash = foldedProduct(word ^ key.first, hash ^ key.second); };
+    // The length goes into the first product, so that a short text takes one.
+    std::uint64_t hash = left ^ key.second;
+    const auto mix = [&hash, &key](std::uint64_t word) { hash = foldedProduct(word ^ key.first, hash); };
     for (; left > 8; left -= 8, at += 8) {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
