@@ -618,7 +618,7 @@ def ground_text(points):
 def meadow_ground():
     """Gentle rolling hills."""
     points = [(0, 0), (30, 0)]
-    for x in range(40, 461, 10):
+    for x in range(40, 521, 10):
         points.append((x, round(2.2 * math.sin((x - 30) / 38) + 1.2 * math.sin((x - 30) / 15), 2)))
     return points
 
@@ -626,7 +626,7 @@ def meadow_ground():
 def desert_ground():
     """Dunes: long climbs and steep lee sides."""
     points = [(0, 0), (30, 0)]
-    for x in range(38, 581, 8):
+    for x in range(38, 641, 8):
         t = (x - 30) / 60
         crest = 5.5 * (1 - math.cos(2 * math.pi * t)) / 2 * (0.7 + 0.3 * math.sin(t * 2.3))
         points.append((x, round(crest + 0.8 * math.sin((x - 30) / 9), 2)))
@@ -638,7 +638,7 @@ def city_ground():
     points = [(0, 0), (30, 0)]
     for start, height in ((70, 1.6), (160, 2.2), (250, 1.8), (340, 2.6), (420, 2.0)):
         points += [(start, 0), (start + 8, height), (start + 9, height), (start + 11.5, 0)]
-    points.append((520, 0))
+    points.append((600, 0))
     return points
 
 

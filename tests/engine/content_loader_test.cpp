@@ -216,6 +216,27 @@ std::string withGauge(const std::string& fields) {
 
 const std::string kUsesBeep = withGauge(R"("sound": "clips/beep.json")");
 
+// A scene whose object "A" carries one component of the engine's class `cls`.
+std::string withOne(const std::string& cls, const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields + "}}]}]}";
+}
+
+// A ground line of `count` points a metre apart.
+std::string groundLine(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + " 0";
+    return text;
+}
+
+// A scene of `count` vehicles, each on an object of its own; its start marked.
+std::string vehicles(int count) {
+    std::string text = std::string(1, kMark) + R"({"objects": [)";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i > 0 ? ", " : "") + R"({"name": "V)" + std::to_string(i) +
+                R"(", "components": [{"class": "Vehicle"}]})";
+    return text + "]}";
+}
+
 struct BadCase {
     const char* name;
     // Written over a small good folder; one of them marks where the problem lies with '$'.
@@ -327,6 +348,29 @@ const BadCase kBadCases[] = {
     {"clip_longer_than_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $1e-10, "notes": ["C4"]})"}}, "the clip lasts 6e+11 s, more than the clip length limit of 600 s"},
     {"clip_just_over_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $60, "notes": ["C4:600", "-:0.5"]})"}}, "the clip lasts 600.5 s, more than the clip length limit of 600 s"},
     {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
+    // Physics: bodies and their limits.
+    {"vehicle_without_mass", {{"scenes/main.json", withOne("Vehicle", R"("mass": $0)")}}, "mass of Vehicle should be from 1 to 100000 (the limits on masses), found 0"},
+    {"vehicle_wheel_too_small", {{"scenes/main.json", withOne("Vehicle", R"("wheelRadius": $0.01)")}}, "wheelRadius of Vehicle should be from 0.05 to 50"},
+    {"vehicle_negative_width", {{"scenes/main.json", withOne("Vehicle", R"("chassisWidth": $-4)")}}, "chassisWidth of Vehicle should be from 0.05 to 50"},
+    {"vehicle_without_spring", {{"scenes/main.json", withOne("Vehicle", R"("springHz": $0)")}}, "springHz of Vehicle should be above 0 and at most 30"},
+    {"vehicle_without_motor", {{"scenes/main.json", withOne("Vehicle", R"("torque": $0)")}}, "torque of Vehicle should be above 0"},
+    {"vehicle_too_fast", {{"scenes/main.json", withOne("Vehicle", R"("topSpeed": $300)")}}, "topSpeed of Vehicle should be above 0 and at most 200 (the limit on speed), found 300"},
+    {"vehicle_of_row_three", {{"scenes/main.json", withOne("Vehicle", R"("row": $3)")}}, "row of Vehicle should be from 1 to 2 (row 1 or row 2), found 3"},
+    {"vehicle_negative_grip", {{"scenes/main.json", withOne("Vehicle", R"("grip": $-1)")}}, "grip of Vehicle should be from 0 to 5"},
+    {"ground_of_one_point", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0")")}}, "a line needs at least 2 points, found 1"},
+    {"ground_going_back", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10 1, 5 2")")}}, "point 3's x 5 does not lie at least 0.05 right of the point before"},
+    {"ground_with_a_word", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, ten 1")")}}, "point 2's x \"ten\" is not a number"},
+    {"ground_point_without_y", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10")")}}, "point 2 lacks its y"},
+    {"ground_without_commas", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0 10 1")")}}, "point 1 is followed by \"1\" where a comma should stand"},
+    {"ground_beyond_the_world", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 1e6 0")")}}, "is not a number within the world's extent (100000)"},
+    {"ground_infinite", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, inf 0")")}}, "point 2's x \"inf\" is not a number"},
+    {"ground_too_many_points", {{"scenes/main.json", withOne("Ground", R"("points": $")" + groundLine(4097) + "\"")}}, "more than 4096 points (the limit on points per ground)"},
+    {"ground_slippery_beyond_limit", {{"scenes/main.json", withOne("Ground", R"("friction": $6)")}}, "friction of Ground should be from 0 to 5"},
+    {"race_countdown_too_long", {{"scenes/main.json", withOne("Race", R"("countdown": $61)")}}, "countdown of Race should be from 0 to 60"},
+    {"race_reset_at_once", {{"scenes/main.json", withOne("Race", R"("resetAfter": $0)")}}, "resetAfter of Race should be above 0"},
+    {"race_computer_too_fast", {{"scenes/main.json", withOne("Race", R"("computerPace": $1.5)")}}, "computerPace of Race should be from 0 to 1"},
+    {"race_finish_beyond_the_world", {{"scenes/main.json", withOne("Race", R"("finish": $2e5)")}}, "finish of Race should be from -100000 to 100000"},
+    {"bodies_beyond_the_limit", {{"scenes/main.json", vehicles(342)}}, "the scene would put 1026 bodies into its physics world, more than 1024 (the limit on bodies per scene)"},
     // Strings tables, read whether or not a scene shows their texts.
     {"strings_table_cut_short", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": "GARAJ"$)"}}, "syntax error while parsing object"},
     {"strings_text_not_a_string", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": $3}})"}}, "\"garage.title\" should be a string, found a number"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -55,6 +56,16 @@ struct RaceCar {
     bool finished = false;
     double time = 0;  // seconds of game time from "go" to crossing the finish line
 };
+
+// How a vehicle handles, as its content says: what the garage shows beside a preview.
+struct VehicleFigures {
+    float mass = 0;      // kilograms, the chassis
+    float torque = 0;    // newton metres on each wheel
+    float topSpeed = 0;  // metres per second
+    float grip = 0;      // the tyres' friction
+};
+// The figures of the Vehicle on `object`; none when it carries none.
+std::optional<VehicleFigures> vehicleFigures(const SceneObject& object);
 
 enum class RacePhase : std::uint8_t {
     None,       // the scene holds no race

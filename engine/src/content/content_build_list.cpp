@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ std::vector<BuildListEntry> readBuildList(const SourceFile& build) {
     if (list.empty()) fail(build, list, "the build list names no scene; the scene at index 0 is the one that starts");
     std::vector<BuildListEntry> entries;
     entries.reserve(list.size());
-    TextIndex indexOf;  // keyed: the names are outside input
+    StringIndex indexOf;  // keyed: the names are outside input
     indexOf.reserve(list.size());
     for (const Json& entry : list) {
         expectObject(build, entry, "an entry of the build list");

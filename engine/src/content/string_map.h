@@ -10,18 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "engine/same_text.h"
+#include "engine/equal_strings.h"
 
 namespace engine {
 
-// The key of textHash, drawn once per process: content comes from outside the
+// The key of stringHash, drawn once per process: content comes from outside the
 // program, and names made to collide in an unkeyed hash would turn every lookup of a
 // table into a scan of it, a second of loading into minutes.
-struct TextHashKey {
+struct StringHashKey {
     std::uint64_t first, second;
 };
-TextHashKey drawTextHashKey();
-inline const TextHashKey kTextHashKey = drawTextHashKey();
+StringHashKey drawStringHashKey();
+inline const StringHashKey kStringHashKey = drawStringHashKey();
 
 // The high and low words of a 128-bit product folded together: each bit of the
 // result depends on every bit of both factors.
@@ -40,13 +40,13 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// A keyed hash for the short texts of content (names, keys, paths): eight bytes at a
+// A keyed hash for the short strings of content (names, keys, paths): eight bytes at a
 // time, the tail read as two overlapping words, each word multiplied with the state
-// under the process's key, so that which texts collide cannot be known from outside.
-inline std::size_t textHash(std::string_view text, const TextHashKey& key = kTextHashKey) {
+// under the process's key, so that which strings collide cannot be known from outside.
+inline std::size_t stringHash(std::string_view text, const StringHashKey& key = kStringHashKey) {
     const char* at = text.data();
     std::size_t left = text.size();
-    // The length goes into the first product, so that a short text takes one.
+    // The length goes into the first product, so that a short string takes one.
     std::uint64_t hash = left ^ key.second;
     const auto mix = [&hash, &key](std::uint64_t word) { hash = foldedProduct(word ^ key.first, hash); };
     for (; left > 8; left -= 8, at += 8) {
@@ -66,21 +66,21 @@ inline std::size_t textHash(std::string_view text, const TextHashKey& key = kTex
     return static_cast<std::size_t>(hash);
 }
 
-// Hashes any text alike, so that a map keyed by std::string is searched with a
+// Hashes any string type alike, so that a map keyed by std::string is searched with a
 // string_view without making a string for each search.
-struct TextHash {
+struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return textHash(text); }
+    std::size_t operator()(std::string_view text) const { return stringHash(text); }
 };
 
 template <class Value>
-using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+using StringMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 
-// Texts that outlive the index, each to a number, in one table open-addressed by
-// textHash: one block of memory instead of a node per text, searched without a division.
-class TextIndex {
+// A hash table from strings that outlive it to numbers, open-addressed by stringHash:
+// one block of memory instead of a node per string, searched without a division.
+class StringIndex {
 public:
-    // Room for `count` texts without the table being made again.
+    // Room for `count` strings without the table being made again.
     void reserve(std::size_t count) {
         if (2 * count > slots_.size()) rehash(2 * count);
     }
@@ -110,8 +110,8 @@ private:
     // The slot that holds `text`, or the free one where it would go.
     std::size_t slotOf(std::string_view text) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
-            if (slots_[slot].value < 0 || sameText(slots_[slot].text, text)) return slot;
+        for (std::size_t slot = stringHash(text) & mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].value < 0 || equalStrings(slots_[slot].text, text)) return slot;
     }
     void rehash(std::size_t atLeast) {
         std::size_t size = 16;

@@ -1,10 +1,10 @@
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 #include <random>
 
 namespace engine {
 
-TextHashKey drawTextHashKey() {
+StringHashKey drawStringHashKey() {
     std::random_device device;
     const auto word = [&device] { return (std::uint64_t{device()} << 32) | device(); };
     return {word(), word()};
