@@ -162,8 +162,8 @@ void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
         const std::string& shape = visual.sprite->shape();
         if (visual.slider != nullptr)
             canvas_.slider(area, sliderFraction(*visual.slider), color);
-        else if (visual.car())
-            canvas_.car(area, visual.carLook(color));
+        else if (visual.art != nullptr)
+            drawArt(*visual.art, area, color, visual.wheelTurn());
         else if (shape == "panel")
             canvas_.panel(area, color);
         else
@@ -178,6 +178,11 @@ void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
             canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
         text_->draw(text, area.x, area.y, label->size(), label->color());
     }
+}
+
+// An Art without a drawing shows nothing, not its sprite's box.
+void Screen::drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn) {
+    if (const engine::Drawing* drawing = art.drawing()) canvas_.drawing(area, *drawing, {paint, art.trim()}, wheelTurn);
 }
 
 void Screen::show() {

@@ -7,7 +7,10 @@
 namespace engine {
 
 void Scroller::describe(platform::ClassBuilder<Scroller>& builder) {
-    builder.heading("Motion").field("speed", &Scroller::speed_).field("period", &Scroller::period_);
+    builder.heading("Motion")
+        .field("speed", &Scroller::speed_)
+        .field("period", &Scroller::period_)
+        .field("carry", &Scroller::carry_);
     builder.runtime("offset", &Scroller::offset_);
 }
 

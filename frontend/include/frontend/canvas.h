@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/drawing.h"
 #include "frontend/scene_view.h"
 #include "platform/color.h"
 
@@ -21,6 +22,12 @@ platform::Color darker(platform::Color color, float amount);
 platform::Color pointerShade(platform::Color fill, std::optional<platform::Color> text, bool held);
 SDL_Color toSdl(platform::Color color);
 
+// What a drawing's "paint" and "trim" parts are filled with.
+struct DrawingColors {
+    platform::Color paint;
+    platform::Color trim;
+};
+
 // Filled shapes on an SDL renderer, in screen coordinates, alpha blended. The
 // vertex buffer is kept between calls, so drawing a frame allocates nothing.
 class Canvas {
@@ -33,11 +40,9 @@ public:
     // Convex outlines only: the fill is a fan from the first point.
     void fillPolygon(std::span<const SDL_FPoint> points, platform::Color color);
 
-    // A car seen from the side, facing right, filling the rect, with a dark outline
-    // that keeps it apart from any road.
-    void car(const Rect& rect, const CarLook& look);
-    // A plain saloon.
-    void car(const Rect& rect, platform::Color color) { car(rect, CarLook{.paint = color}); }
+    // A content drawing filling `box`: its parts, then a wheel at each of its places,
+    // turned by `wheelTurn` turns (clockwise, as a wheel rolling right turns).
+    void drawing(const Rect& box, const engine::Drawing& drawing, const DrawingColors& colors, float wheelTurn);
     // A rounded panel with a darker rim and a light top edge.
     void panel(const Rect& rect, platform::Color color);
     // A slider's track across the rect, filled up to `fraction`, with its knob.
@@ -48,7 +53,7 @@ private:
     void flushFan(platform::Color color);
 
     SDL_Renderer* renderer_;
-    std::vector<SDL_FPoint> shape_;  // a car part's points, before they become the outline
+    std::vector<SDL_FPoint> shape_;  // a drawing's polygon, placed in the box
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;
 };

@@ -81,6 +81,7 @@ public:
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
     void drawVisual(const Visual& visual, const Pointers& pointers);
+    void drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn);
     std::uint64_t fingerprint(const Pointers& pointers, const Decorations& decorations) const;
 
     SDL_Window* window_;
