@@ -1,7 +1,7 @@
 # Sourced by the scripts in this folder: each step prints one line, and its output
 # goes to a log under build/logs, shown (its end) only when the step fails. Each
 # step's wall and CPU time (user + sys, its child processes included) is added to
-# build/logs/times.tsv, so that a run on fewer cores can be estimated from CPU time.
+# build/logs/times.tsv.
 log_dir=${GARAGE_LOG_DIR:-build/logs}
 mkdir -p "$log_dir"
 times_file="$log_dir/times.tsv"
@@ -26,11 +26,11 @@ step() {
   fi
 }
 
-# One line: the steps' wall and CPU time since times.tsv was emptied, and what two
-# cores would take, which is about the CPU time halved for these parallel builds.
+# One line: the wall time since the script started, as measured (a run on fewer
+# cores is measured on them: taskset -c 0,1 scripts/test.sh), and the steps' CPU time.
 time_summary() {
-  awk -F '\t' '{ wall += $2; cpu += $3 + $4 }
-    END { printf "time: %.1f min wall, %.1f min CPU (user+sys); on 2 cores about %.1f min\n", wall / 60, cpu / 60, cpu / 120 }' "$times_file"
+  awk -F '\t' -v wall="$SECONDS" '{ cpu += $3 + $4 }
+    END { printf "time: %.1f min wall, %.1f min CPU (user+sys) in the steps\n", wall / 60, cpu / 60 }' "$times_file"
 }
 
 # The number of tests a ctest log says it ran.

@@ -48,10 +48,11 @@ step tsan-build cmake --build --preset tsan -j "$jobs" --target frontend_tests g
 step tsan-tests ctest --preset tsan -j "$jobs" -L device
 total=$((total + $(tests_in tsan-tests)))
 
-# The headless game and its tests built for WebAssembly and run under node.
-step wasm-libraries scripts/wasm_libs.sh --headless
+# The headless game and its tests built for WebAssembly and run under node, and the
+# web page from the same build.
+step wasm-libraries scripts/wasm_libs.sh
 build_and_test wasm
-# The game as a web page, played in headless Chromium as a phone would.
+# The web page, played in headless Chromium as a phone would.
 step web-page scripts/web.sh --test
 for preset in aarch64 armhf; do build_and_test "$preset"; done
 

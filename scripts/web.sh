@@ -2,9 +2,9 @@
 # Builds the game as a web page and serves it: http://localhost:8000/
 #   --lan        serve to the local network too, to open the page on a phone
 #   --port N     serve on port N instead of 8000
-#   --build-only build the page (build/web/app) and stop
+#   --build-only build the page (build/wasm/app/page) and stop
 #   --test       build it and play it in headless Chromium (tests/web/page_test.cjs);
-#                screenshots and figures go to build/web/page-test
+#                screenshots and figures go to build/wasm/page-test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,7 @@ done
 
 scripts/setup.sh
 scripts/wasm_libs.sh
-cmake --preset web >/dev/null
+cmake --preset wasm >/dev/null
 cmake --build --preset web -j "${GARAGE_JOBS:-$(nproc)}"
 if [ "$test" -eq 1 ]; then
   # The test reads the scenes' layout through a native garage.
@@ -40,7 +40,7 @@ if [ "$test" -eq 1 ]; then
     cp tests/web/package.json tests/web/package-lock.json "$modules/"
     npm ci --no-audit --no-fund --prefix "$modules" >/dev/null
   fi
-  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/web/app build/default/app/garage build/web/page-test
+  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/wasm/app/page build/default/app/garage build/wasm/page-test
 fi
 [ "$serve" -eq 1 ] || exit 0
 
@@ -50,4 +50,4 @@ if [ "$bind" = 0.0.0.0 ]; then
     [[ $address == *:* ]] || echo "  on a phone on the same network: http://$address:$port/"
   done
 fi
-exec python3 -m http.server "$port" --bind "$bind" --directory build/web/app
+exec python3 -m http.server "$port" --bind "$bind" --directory build/wasm/app/page

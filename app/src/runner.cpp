@@ -281,6 +281,51 @@ private:
         });
     }
 
+    // Pedals go in as a player's would: queued for the next frame.
+    Outcome perform(const PedalAct& act) {
+        engine_.queuePedal(act.player, act.pedal, act.down);
+        return passed();
+    }
+
+    const engine::RaceCar* carOf(int player) {
+        for (const engine::RaceCar& car : engine_.race().cars)
+            if (car.player == player) return &car;
+        return nullptr;
+    }
+
+    static std::string playerText(int player) { return "player " + std::to_string(player + 1); }
+
+    Outcome perform(const ExpectPosition& expect) {
+        const std::string wanted = "the car of " + playerText(expect.player) + " at x " + engine::floatText(expect.x) +
+                                   ", y " + engine::floatText(expect.y) + " within " +
+                                   engine::floatText(expect.tolerance);
+        const engine::RaceCar* car = carOf(expect.player);
+        if (car == nullptr) return failed(wanted, "no car of " + playerText(expect.player) + " in a race");
+        // Where the last step left it: what every build must agree on to the bit.
+        const engine::Pose& at = car->chassis.current;
+        const bool near =
+            std::abs(at.x - expect.x) <= expect.tolerance && std::abs(at.y - expect.y) <= expect.tolerance;
+        return check(near, wanted, "x " + engine::floatText(at.x) + ", y " + engine::floatText(at.y));
+    }
+
+    Outcome perform(const ExpectFinished& expect) {
+        const engine::RaceCar* car = carOf(expect.player);
+        const bool finished = car != nullptr && car->finished;
+        const std::string wanted = playerText(expect.player) + (expect.finished ? " finished" : " not finished");
+        if (car == nullptr) return failed(wanted, "no car of " + playerText(expect.player) + " in a race");
+        return check(finished == expect.finished, wanted,
+                     finished ? playerText(expect.player) + " finished in " + engine::doubleText(car->time) + " s"
+                              : playerText(expect.player) + " not finished");
+    }
+
+    Outcome perform(const ExpectWinner& expect) {
+        const int winner = engine_.race().winner;
+        const auto text = [](int player) {
+            return player < 0 ? std::string("no winner") : "winner " + playerText(player);
+        };
+        return check(winner == expect.player, text(expect.player), text(winner));
+    }
+
     // What was logged after the last matched line, as a failure shows it.
     std::string unmatchedText() const {
         if (log_.unmatched() == 0) return "nothing logged after the line the last expect log matched";

@@ -88,7 +88,7 @@ constexpr std::array showErrors = {platform::ShowError::NotInitialized, platform
 
 constexpr std::string_view expectations =
     "active, inactive, scene, value, field, speed, log, no-log, playing, not-playing, clip, volume, muted, unmuted, "
-    "color";
+    "color, position, finished, not-finished, winner";
 
 // One line's words turned into an action; `problem` says what is wrong otherwise.
 class LineParser {
@@ -106,8 +106,9 @@ public:
         if (command == "ad") return ad();
         if (command == "screenshot") return screenshot();
         if (command == "expect") return expect();
+        if (command == "hold" || command == "release") return pedal(command == "hold");
         return fail("unknown command " + withQuotes(command) +
-                    " (start, frames, seconds, click, slide, ad, screenshot, expect)");
+                    " (start, frames, seconds, click, slide, ad, screenshot, hold, release, expect)");
     }
 
     const std::string& problem() const { return problem_; }
@@ -136,6 +137,37 @@ private:
     std::optional<float> number(const std::string& text, std::string_view what) {
         if (std::optional<float> value = engine::parseFloat(text)) return value;
         return fail(std::string(what) + " " + withQuotes(text) + " is not a number");
+    }
+
+    // "1" or "2": row 1's player or row 2's, as 0 or 1.
+    std::optional<int> player(const std::string& text) {
+        if (text == "1" || text == "2") return text == "1" ? 0 : 1;
+        return fail("player " + withQuotes(text) + " is not 1 or 2 (the row whose car it drives)");
+    }
+
+    std::optional<Action> pedal(bool down) {
+        const std::string usage = words_[0] + " PLAYER gas|brake";
+        if (!arguments(1, 2, usage)) return std::nullopt;
+        std::optional<int> who = player(words_[1]);
+        if (!who) return std::nullopt;
+        const std::string& pedal = words_[2];
+        if (pedal != "gas" && pedal != "brake") return fail("pedal " + withQuotes(pedal) + " is not gas or brake");
+        return PedalAct{*who, pedal == "gas" ? engine::Pedal::Gas : engine::Pedal::Brake, down};
+    }
+
+    std::optional<Action> expectPosition() {
+        if (!arguments(2, 4, "expect position PLAYER X Y TOLERANCE")) return std::nullopt;
+        std::optional<int> who = player(words_[2]);
+        if (!who) return std::nullopt;
+        std::optional<float> x = number(words_[3], "expect position: x");
+        if (!x) return std::nullopt;
+        std::optional<float> y = number(words_[4], "expect position: y");
+        if (!y) return std::nullopt;
+        std::optional<float> tolerance = number(words_[5], "expect position: the tolerance");
+        if (!tolerance) return std::nullopt;
+        if (!std::isfinite(*x) || !std::isfinite(*y) || !(*tolerance >= 0) || !std::isfinite(*tolerance))
+            return fail("expect position: x and y are finite numbers and the tolerance one of 0 or more");
+        return ExpectPosition{*who, *x, *y, *tolerance};
     }
 
     std::optional<Action> start() {
@@ -276,6 +308,20 @@ private:
             return ExpectVolume{std::move(*on), *volume};
         }
         if (kind == "color") return expectColor();
+        if (kind == "position") return expectPosition();
+        if (kind == "finished" || kind == "not-finished") {
+            if (!arguments(2, 1, "expect " + kind + " PLAYER")) return std::nullopt;
+            std::optional<int> who = player(words_[2]);
+            if (!who) return std::nullopt;
+            return ExpectFinished{*who, kind == "finished"};
+        }
+        if (kind == "winner") {
+            if (!arguments(2, 1, "expect winner PLAYER|none")) return std::nullopt;
+            if (words_[2] == "none") return ExpectWinner{-1};
+            std::optional<int> who = player(words_[2]);
+            if (!who) return std::nullopt;
+            return ExpectWinner{*who};
+        }
         return fail("unknown expectation " + withQuotes(kind) + " (" + std::string(expectations) + ")");
     }
 

@@ -34,6 +34,14 @@ platform::Color fillOf(const engine::DrawingPart& part, const DrawingColors& col
 }  // namespace
 
 void Canvas::drawing(const Rect& box, const engine::Drawing& drawing, const DrawingColors& colors, float wheelTurn) {
+    drawingBody(box, drawing, colors);
+    const Layout plain{box};
+    for (const engine::WheelPlace& place : drawing.wheels)
+        drawingWheel(drawing, plain.at(place.x, place.y), place.radius * box.h,
+                     2 * std::numbers::pi_v<float> * wheelTurn, colors);
+}
+
+void Canvas::drawingBody(const Rect& box, const engine::Drawing& drawing, const DrawingColors& colors) {
     using Shape = engine::DrawingPart::Shape;
     for (const engine::DrawingPart& part : drawing.parts) {
         const Layout layout{box, part.grow * box.h};
@@ -62,27 +70,25 @@ void Canvas::drawing(const Rect& box, const engine::Drawing& drawing, const Draw
             }
         }
     }
-    // Each wheel in units of its radius, turned about its centre.
-    const float angle = 2 * std::numbers::pi_v<float> * wheelTurn;
+}
+
+// The wheel's parts in units of its radius, turned about its centre.
+void Canvas::drawingWheel(const engine::Drawing& drawing, SDL_FPoint centre, float radius, float angle,
+                          const DrawingColors& colors) {
     const float cosine = std::cos(angle), sine = std::sin(angle);
-    const Layout plain{box};
-    for (const engine::WheelPlace& place : drawing.wheels) {
-        const SDL_FPoint centre = plain.at(place.x, place.y);
-        const float radius = place.radius * box.h;
-        const auto placed = [&](float x, float y) {
-            return SDL_FPoint{centre.x + radius * (x * cosine - y * sine), centre.y + radius * (x * sine + y * cosine)};
-        };
-        for (const engine::DrawingPart& part : drawing.wheel) {
-            const platform::Color color = fillOf(part, colors);
-            if (part.shape == Shape::Polygon) {
-                shape_.clear();
-                for (std::size_t i = 0; i + 1 < part.points.size(); i += 2)
-                    shape_.push_back(placed(part.points[i], part.points[i + 1]));
-                fillPolygon(shape_, color);
-            } else if (part.shape == Shape::Circle) {
-                const SDL_FPoint at = placed(part.x, part.y);
-                fillCircle(at.x, at.y, part.radius * radius, color);
-            }
+    const auto placed = [&](float x, float y) {
+        return SDL_FPoint{centre.x + radius * (x * cosine - y * sine), centre.y + radius * (x * sine + y * cosine)};
+    };
+    for (const engine::DrawingPart& part : drawing.wheel) {
+        const platform::Color color = fillOf(part, colors);
+        if (part.shape == engine::DrawingPart::Shape::Polygon) {
+            shape_.clear();
+            for (std::size_t i = 0; i + 1 < part.points.size(); i += 2)
+                shape_.push_back(placed(part.points[i], part.points[i + 1]));
+            fillPolygon(shape_, color);
+        } else if (part.shape == engine::DrawingPart::Shape::Circle) {
+            const SDL_FPoint at = placed(part.x, part.y);
+            fillCircle(at.x, at.y, part.radius * radius, color);
         }
     }
 }

@@ -27,8 +27,7 @@ const engine::Scroller* scrollerOf(const engine::SceneObject& object) {
 
 Rect Visual::area() const {
     if (sprite == nullptr) return {};
-    const bool carried = scroller != nullptr && scroller->carries();
-    const float x = carried ? scroller->shifted(sprite->x(), sprite->w()) : sprite->x();
+    const float x = scroller != nullptr ? scroller->shifted(sprite->x(), sprite->w()) : sprite->x();
     return {x, sprite->y(), sprite->w(), sprite->h()};
 }
 
@@ -59,6 +58,8 @@ Visual visualOf(engine::SceneObject& object) {
             visual.button = true;
         else if (type == typeid(engine::SliderWidget))
             visual.slider = static_cast<const engine::SliderWidget*>(component);
+        else if (type == typeid(engine::PedalControl))
+            visual.pedal = static_cast<const engine::PedalControl*>(component);
     }
     if (visual.sprite != nullptr || visual.label != nullptr) visual.scroller = scrollerOf(object);
     return visual;

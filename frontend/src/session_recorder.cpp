@@ -25,6 +25,12 @@ void SessionRecorder::slide(const engine::SceneObject& object, float value) {
     line("slide " + scriptWord(object.path()) + ' ' + engine::floatText(value));
 }
 
+void SessionRecorder::pedal(int player, engine::Pedal pedal, bool down) {
+    flushFrames();
+    line(std::string(down ? "hold " : "release ") + std::to_string(player + 1) +
+         (pedal == engine::Pedal::Gas ? " gas" : " brake"));
+}
+
 void SessionRecorder::adAction(std::string_view action) {
     flushFrames();
     line("ad " + std::string(action));

@@ -232,6 +232,27 @@ std::string repeated(const std::string& item, int count) {
     return text;
 }
 
+// A scene whose object "A" carries one component of the engine's class `cls`.
+std::string withOne(const std::string& cls, const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields + "}}]}]}";
+}
+
+// A ground line of `count` points a metre apart.
+std::string groundLine(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + std::to_string(i) + " 0";
+    return text;
+}
+
+// A scene of `count` vehicles, each on an object of its own; its start marked.
+std::string vehicles(int count) {
+    std::string text = std::string(1, kMark) + R"({"objects": [)";
+    for (int i = 0; i < count; ++i)
+        text += std::string(i > 0 ? ", " : "") + R"({"name": "V)" + std::to_string(i) +
+                R"(", "components": [{"class": "Vehicle"}]})";
+    return text + "]}";
+}
+
 struct BadCase {
     const char* name;
     // Written over a small good folder; one of them marks where the problem lies with '$'.
@@ -331,6 +352,11 @@ const BadCase kBadCases[] = {
     {"binding_target_without_class", {{"scenes/main.json", withGauge(R"("onPress": [{"target": $"B", "class": "Gauge", "handler": "press"}])")}}, "the binding's target \"B\" carries no Gauge"},
     {"binding_handler_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": "Gauge", "handler": $"push"}])")}}, "Gauge has no public handler \"push\""},
     {"binding_class_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": $"Gauges", "handler": "press"}])")}}, "unknown class \"Gauges\""},
+    // Race pedals.
+    {"pedal_of_a_third_player", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": $3, "pedal": "gas", "key": "W"}}]}]})"}}, "should be 1 or 2 (row 1's car or row 2's), found 3"},
+    {"pedal_neither_gas_nor_brake", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": $"clutch", "key": "W"}}]}]})"}}, "should be \"gas\" or \"brake\", found \"clutch\""},
+    {"pedal_key_not_a_name", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": "gas", "key": $"W\n"}}]}]})"}}, "should be a key's name"},
+    {"pedal_without_a_key", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 2, "pedal": "brake", "key": $""}}]}]})"}}, "should be a key's name"},
     // Names.
     {"name_twice_among_siblings", {{"scenes/main.json", R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": $"C"}]}]})"}}, "two objects are named \"C\" under \"P\""},
     {"instance_name_taken", {{"scenes/main.json", R"({"objects": [{"name": "Row"}, ${"prefab": "prefabs/parts.json", "entry": "row"}]})"}}, "two objects are named \"Row\" at the top of the scene"},
@@ -357,6 +383,29 @@ const BadCase kBadCases[] = {
     {"clip_longer_than_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $1e-10, "notes": ["C4"]})"}}, "the clip lasts 6e+11 s, more than the clip length limit of 600 s"},
     {"clip_just_over_the_limit", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": $60, "notes": ["C4:600", "-:0.5"]})"}}, "the clip lasts 600.5 s, more than the clip length limit of 600 s"},
     {"clip_without_notes", {{"scenes/main.json", kUsesBeep}, {"clips/beep.json", R"({"bpm": 120, "notes": $[]})"}}, "a clip needs at least one note"},
+    // Physics: bodies and their limits.
+    {"vehicle_without_mass", {{"scenes/main.json", withOne("Vehicle", R"("mass": $0)")}}, "mass of Vehicle should be from 1 to 100000 (the limits on masses), found 0"},
+    {"vehicle_wheel_too_small", {{"scenes/main.json", withOne("Vehicle", R"("wheelRadius": $0.01)")}}, "wheelRadius of Vehicle should be from 0.05 to 50"},
+    {"vehicle_negative_width", {{"scenes/main.json", withOne("Vehicle", R"("chassisWidth": $-4)")}}, "chassisWidth of Vehicle should be from 0.05 to 50"},
+    {"vehicle_without_spring", {{"scenes/main.json", withOne("Vehicle", R"("springHz": $0)")}}, "springHz of Vehicle should be above 0 and at most 30"},
+    {"vehicle_without_motor", {{"scenes/main.json", withOne("Vehicle", R"("torque": $0)")}}, "torque of Vehicle should be above 0"},
+    {"vehicle_too_fast", {{"scenes/main.json", withOne("Vehicle", R"("topSpeed": $300)")}}, "topSpeed of Vehicle should be above 0 and at most 200 (the limit on speed), found 300"},
+    {"vehicle_of_row_three", {{"scenes/main.json", withOne("Vehicle", R"("row": $3)")}}, "row of Vehicle should be from 1 to 2 (row 1 or row 2), found 3"},
+    {"vehicle_negative_grip", {{"scenes/main.json", withOne("Vehicle", R"("grip": $-1)")}}, "grip of Vehicle should be from 0 to 5"},
+    {"ground_of_one_point", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0")")}}, "a line needs at least 2 points, found 1"},
+    {"ground_going_back", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10 1, 5 2")")}}, "point 3's x 5 does not lie at least 0.05 right of the point before"},
+    {"ground_with_a_word", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, ten 1")")}}, "point 2's x \"ten\" is not a number"},
+    {"ground_point_without_y", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 10")")}}, "point 2 lacks its y"},
+    {"ground_without_commas", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0 10 1")")}}, "point 1 is followed by \"1\" where a comma should stand"},
+    {"ground_beyond_the_world", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, 1e6 0")")}}, "is not a number within the world's extent (100000)"},
+    {"ground_infinite", {{"scenes/main.json", withOne("Ground", R"("points": $"0 0, inf 0")")}}, "point 2's x \"inf\" is not a number"},
+    {"ground_too_many_points", {{"scenes/main.json", withOne("Ground", R"("points": $")" + groundLine(4097) + "\"")}}, "more than 4096 points (the limit on points per ground)"},
+    {"ground_slippery_beyond_limit", {{"scenes/main.json", withOne("Ground", R"("friction": $6)")}}, "friction of Ground should be from 0 to 5"},
+    {"race_countdown_too_long", {{"scenes/main.json", withOne("Race", R"("countdown": $61)")}}, "countdown of Race should be from 0 to 60"},
+    {"race_reset_at_once", {{"scenes/main.json", withOne("Race", R"("resetAfter": $0)")}}, "resetAfter of Race should be above 0"},
+    {"race_computer_too_fast", {{"scenes/main.json", withOne("Race", R"("computerPace": $1.5)")}}, "computerPace of Race should be from 0 to 1"},
+    {"race_finish_beyond_the_world", {{"scenes/main.json", withOne("Race", R"("finish": $2e5)")}}, "finish of Race should be from -100000 to 100000"},
+    {"bodies_beyond_the_limit", {{"scenes/main.json", vehicles(342)}}, "the scene would put 1026 bodies into its physics world, more than 1024 (the limit on bodies per scene)"},
     // Strings tables, read whether or not a scene shows their texts.
     {"strings_table_cut_short", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": "GARAJ"$)"}}, "syntax error while parsing object"},
     {"strings_text_not_a_string", {{"strings/tr.json", R"({"language": "Türkçe", "strings": {"garage.title": $3}})"}}, "\"garage.title\" should be a string, found a number"},
@@ -482,6 +531,30 @@ std::string prefabsAddingUp() {
 
 const int kDepth = engine::limits::kPrefabDepth;
 
+// p0 places p1 twice and p1 places p2 twice, p2 being `leaf`; the copy `atCopy` of
+// entry `marked` is marked.
+std::string doublingTo(const std::string& leaf, int marked, int atCopy) {
+    std::string text = prefabChain(3, 2, marked, atCopy);
+    const std::string plainLeaf = R"("p2": {"name": "P", "children": []})";
+    return text.replace(text.find(plainLeaf), plainLeaf.size(), "\"p2\": " + leaf);
+}
+
+// Gauges on one object: `components` of them, each setting `fields` of its fields.
+std::string leafOfGauges(int components, int fields) {
+    const char* settings[] = {R"("enabled": true)", R"("count": 1)", R"("speed": 2)", R"("label": "l")",
+                              R"("level": "main")"};
+    std::string text = R"({"name": "P", "components": [)";
+    for (int c = 0; c < components; ++c) {
+        text += std::string(c > 0 ? ", " : "") + R"({"class": "Gauge", "fields": {)";
+        for (int f = 0; f < fields; ++f) text += std::string(f > 0 ? ", " : "") + settings[f];
+        text += "}}";
+    }
+    return text + "]}";
+}
+
+const std::string kLeafOfLongText =
+    R"({"name": "P", "components": [{"class": "Gauge", "fields": {"label": ")" + std::string(10'000, 'x') + R"("}}]})";
+
 // The largest inputs, made when their case writes them.
 std::pair<std::string, std::string> chain4000Deep() {
     return {"prefabs/made.json", prefabChain(4000, 1, kDepth)};
@@ -533,6 +606,38 @@ const BadCase kLimitCases[] = {
      "the scene would hold more than 100 objects (the limit on objects per scene)",
      nullptr,
      kSmallLimits},
+    // What copies add up to, while every object limit holds: p1 holds two copies of the
+    // leaf and p0 two of p1, so the second copy of p1 in p0 passes a limit of 30 per
+    // scene or of 50 in content.
+    {"prefab_copies_beyond_the_component_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 components (the limit on components per scene)",
+     nullptr,
+     {.componentsPerScene = 30}},
+    {"prefab_copies_beyond_the_setting_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(2, 5), 1, 1)}},
+     "the prefab \"p0\" would hold more than 30 field settings (the limit on field settings per scene)",
+     nullptr,
+     {.settingsPerScene = 30}},
+    {"prefab_copies_beyond_the_component_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(leafOfGauges(10, 0), 1, 1)}},
+     "the content would hold more than 50 components in its scenes and prefab entries together (the limit on "
+     "components in content)",
+     nullptr,
+     {.componentsInContent = 50}},
+    // A text of 10,000 bytes in a file of some 10,300: its second copy in p1 passes 30,000.
+    {"prefab_copies_beyond_the_text_limit",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 2, 1)}},
+     "the prefab \"p1\" would hold more than 30000 bytes of text with its copies (the limit on text per scene)",
+     nullptr,
+     {.textBytesPerScene = 30'000}},
+    // Copied: 2 × 10,001 into p1, then 20,005 into p0, and again.
+    {"prefab_copies_beyond_the_text_limit_in_content",
+     {kPlacesMade, {"prefabs/made.json", doublingTo(kLeafOfLongText, 1, 1)}},
+     "the content would hold more than 45000 bytes of text in its scenes and prefab entries together (the limit on "
+     "bytes of text in content)",
+     nullptr,
+     {.textBytesInContent = 45'000}},
     {"object_of_100000_keys", {}, "unknown key \"k0\" in an object", nullptr, {}, keys100000},
     {"object_of_100000_keys_the_last_one_twice",
      {},

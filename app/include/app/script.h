@@ -11,6 +11,7 @@
 
 #include "app/targets.h"
 #include "engine/class_registry.h"
+#include "engine/race.h"
 #include "platform/ads.h"
 #include "platform/color.h"
 
@@ -101,9 +102,30 @@ struct ExpectColor {
     platform::Color color;
 };
 
+// Race players are 0 (row 1) and 1 (row 2) here; scripts write them 1 and 2.
+struct PedalAct {
+    int player;
+    engine::Pedal pedal;
+    bool down;  // hold; false: release
+};
+struct ExpectPosition {
+    int player;
+    float x;
+    float y;
+    float tolerance;  // metres either way, in x and in y
+};
+struct ExpectFinished {
+    int player;
+    bool finished;
+};
+struct ExpectWinner {
+    int player;  // -1: none yet
+};
+
 using Action = std::variant<Start, Frames, Seconds, Click, Slide, AdInitFail, AdLoadFail, AdShowFail, AdAct, Screenshot,
                             ExpectActive, ExpectScene, ExpectValue, ExpectField, ExpectSpeed, ExpectLog, ExpectNoLog,
-                            ExpectPlaying, ExpectClip, ExpectVolume, ExpectMuted, ExpectColor>;
+                            ExpectPlaying, ExpectClip, ExpectVolume, ExpectMuted, ExpectColor, PedalAct, ExpectPosition,
+                            ExpectFinished, ExpectWinner>;
 
 struct Command {
     int line;

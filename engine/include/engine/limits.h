@@ -18,6 +18,16 @@ inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scen
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
 inline constexpr std::size_t kDrawingParts = 256;                  // an art file's parts; shipped under 40
 inline constexpr std::size_t kPolygonPoints = 64;                  // one polygon of a drawing
+// What prefab copies add up to, counted from each entry's size before a copy is made:
+// a few entries placing each other twice over would otherwise multiply a small file
+// into gigabytes while every object limit holds. Text counts the bytes of names,
+// texts, clip lists and bindings.
+inline constexpr std::size_t kComponentsPerScene = 400'000;
+inline constexpr std::size_t kSettingsPerScene = 1'000'000;          // field settings
+inline constexpr std::size_t kTextBytesPerScene = 16 * 1024 * 1024;  // the scene's file and its copies
+inline constexpr std::size_t kComponentsInContent = 1'000'000;       // every scene and prefab entry together
+inline constexpr std::size_t kSettingsInContent = 2'000'000;
+inline constexpr std::size_t kTextBytesInContent = 64 * 1024 * 1024;
 
 // Physics content (Ground, Vehicle, Race): lengths in metres, masses in kilograms.
 inline constexpr std::size_t kBodiesPerScene = 1024;  // a vehicle makes 3, a ground 1; shipped levels 241
@@ -33,11 +43,17 @@ inline constexpr double kLargestSpringHz = 30.0;       // the physics steps 60 t
 inline constexpr double kLargestFriction = 5.0;
 inline constexpr double kLargestRaceSeconds = 60.0;  // a countdown, the wait before a car is put back
 
-// The object limits as one load applies them: the stated ones unless a caller (a test
-// showing a refusal on a small input) gives others.
+// The limits on what content adds up to as one load applies them: the stated ones
+// unless a caller (a test showing a refusal on a small input) gives others.
 struct ContentLimits {
     std::size_t objectsPerScene = kObjectsPerScene;
     std::size_t objectsInContent = kObjectsInContent;
+    std::size_t componentsPerScene = kComponentsPerScene;
+    std::size_t settingsPerScene = kSettingsPerScene;
+    std::size_t textBytesPerScene = kTextBytesPerScene;
+    std::size_t componentsInContent = kComponentsInContent;
+    std::size_t settingsInContent = kSettingsInContent;
+    std::size_t textBytesInContent = kTextBytesInContent;
 };
 
 // Scripts for `garage run`.

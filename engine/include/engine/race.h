@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -56,6 +57,16 @@ struct RaceCar {
     double time = 0;  // seconds of game time from "go" to crossing the finish line
 };
 
+// How a vehicle handles, as its content says: what the garage shows beside a preview.
+struct VehicleFigures {
+    float mass = 0;      // kilograms, the chassis
+    float torque = 0;    // newton metres on each wheel
+    float topSpeed = 0;  // metres per second
+    float grip = 0;      // the tyres' friction
+};
+// The figures of the Vehicle on `object`; none when it carries none.
+std::optional<VehicleFigures> vehicleFigures(const SceneObject& object);
+
 enum class RacePhase : std::uint8_t {
     None,       // the scene holds no race
     Countdown,  // 3, 2, 1: the cars stand, pedals are held but not applied
@@ -76,6 +87,9 @@ struct RaceView {
     float alpha = 0;
     std::span<const WorldPoint> ground;  // the ground's polyline, left to right
     std::span<const RaceCar> cars;       // the live vehicles, in scene order
+    // The object that holds the ground: the front end draws the race's world at its
+    // place in scene order, in the colour of its Sprite.
+    const SceneObject* groundObject = nullptr;
 };
 
 }  // namespace engine

@@ -18,7 +18,12 @@ namespace engine {
 struct PlacedEntry {
     const SceneDef& tree;
     int depth;
+    std::size_t textBytes;  // textBytesOf(tree)
 };
+
+// The bytes of text and lists that a tree's objects, components and settings hold
+// beyond their own size: names, texts, clip lists and bindings, what a copy copies.
+std::size_t textBytesOf(const SceneDef& tree);
 
 // What the readers of one scene or prefab file ask of the whole load: the classes,
 // the limits, and the other files. The loader implements it, so that the readers
@@ -43,6 +48,9 @@ public:
     // Every object made while reading counts against one limit for the whole folder,
     // so that many prefab entries each near the scene limit cannot add up unbounded.
     virtual void countObjects(std::size_t count, const SourceFile& from, const Json& where) = 0;
+    // What a copy of a prefab entry adds, counted likewise before it is made.
+    virtual void countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from,
+                           const Json& where) = 0;
 
 protected:
     ~LoadContext() = default;

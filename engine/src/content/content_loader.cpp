@@ -128,7 +128,7 @@ const Drawing* ContentLoader::drawing(const SourceFile& from, const Json& fileNo
 PlacedEntry ContentLoader::placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                                        int depthAround) {
     const PrefabEntry& entry = prefabs_.place(from, fileNode, entryNode, depthAround);
-    return {entry.tree, entry.depth};
+    return {entry.tree, entry.depth, entry.textBytes};
 }
 
 void ContentLoader::countObjects(std::size_t count, const SourceFile& from, const Json& where) {
@@ -137,6 +137,20 @@ void ContentLoader::countObjects(std::size_t count, const SourceFile& from, cons
         fail(from, where,
              "the content would hold more than " + std::to_string(limits_.objectsInContent) +
                  " objects in its scenes and prefab entries together (the limit on objects in content)");
+}
+
+void ContentLoader::countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from,
+                              const Json& where) {
+    const auto add = [&](std::size_t& total, std::size_t more, std::size_t limit, std::string_view what) {
+        total += more;
+        if (total > limit)
+            fail(from, where,
+                 "the content would hold more than " + std::to_string(limit) + " " + std::string(what) +
+                     " in its scenes and prefab entries together (the limit on " + std::string(what) + " in content)");
+    };
+    add(componentsCopied_, placed.components.size(), limits_.componentsInContent, "components");
+    add(settingsCopied_, placed.settings.size(), limits_.settingsInContent, "field settings");
+    add(textBytesCopied_, textBytes, limits_.textBytesInContent, "bytes of text");
 }
 
 }  // namespace engine

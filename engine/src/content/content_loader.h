@@ -10,7 +10,7 @@
 #include "content/content_folder.h"
 #include "content/content_load_context.h"
 #include "content/content_prefabs.h"
-#include "content/text_map.h"
+#include "content/string_map.h"
 #include "engine/class_registry.h"
 #include "engine/limits.h"
 
@@ -38,6 +38,7 @@ public:
     PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                             int depthAround) override;
     void countObjects(std::size_t count, const SourceFile& from, const Json& where) override;
+    void countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from, const Json& where) override;
 
 private:
     SceneDef readScene(const SourceFile& source, const std::string& name);
@@ -50,13 +51,14 @@ private:
     ContentData& data_;
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
-    TextMap<ContentFile> found_;         // by the path as written
-    TextMap<std::size_t> clipIndex_;     // by location: one clip per file
-    TextMap<std::size_t> drawingIndex_;  // by location: one drawing per file
-    TextIndex sceneIndex_;               // views into data_.buildList
+    std::size_t componentsCopied_ = 0, settingsCopied_ = 0, textBytesCopied_ = 0;
+    StringMap<ContentFile> found_;         // by the path as written
+    StringMap<std::size_t> clipIndex_;     // by location: one clip per file
+    StringMap<std::size_t> drawingIndex_;  // by location: one drawing per file
+    StringIndex sceneIndex_;               // views into data_.buildList
     // Hashed once per load: the registry searches by name one by one, and a scene
     // names the same classes again and again.
-    TextIndex classesByName_;  // to indices in the registry's list
+    StringIndex classesByName_;  // to indices in the registry's list
 };
 
 }  // namespace engine

@@ -79,6 +79,7 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();
     entry.depth = 1 + reader.placedDepth();
+    entry.textBytes = textBytesOf(entry.tree);
     entry.reading = false;
     entry.done = true;
     entry.node = nullptr;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 #include "engine/limits.h"
 
 namespace engine {
@@ -28,16 +28,16 @@ void count(const Json& object, TreeSize& size) {
     if (!object.is_object()) return;
     ++size.objects;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (sameText(it.key(), "prefab")) ++size.instances;
+        if (equalStrings(it.key(), "prefab")) ++size.instances;
         if (!it->is_array()) continue;
-        if (sameText(it.key(), "children")) {
+        if (equalStrings(it.key(), "children")) {
             for (const Json& child : *it) count(child, size);
-        } else if (sameText(it.key(), "components")) {
+        } else if (equalStrings(it.key(), "components")) {
             for (const Json& component : *it) {
                 ++size.components;
                 if (!component.is_object()) continue;
                 for (auto field = component.begin(); field != component.end(); ++field)
-                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
+                    if (field->is_object() && equalStrings(field.key(), "fields")) size.settings += field->size();
             }
         }
     }
@@ -45,17 +45,31 @@ void count(const Json& object, TreeSize& size) {
 
 }  // namespace
 
+std::size_t textBytesOf(const Tree& tree) {
+    std::size_t bytes = 0;
+    for (const ObjectDef& object : tree.objects) bytes += object.name.size();
+    for (const FieldSetting& setting : tree.settings) {
+        if (const auto* text = std::get_if<std::string>(&setting.value)) bytes += text->size();
+        if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&setting.value))
+            bytes += clips->size() * sizeof(platform::AudioClip);
+        if (const auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
+            for (const BindingDef& binding : *bindings)
+                bytes += sizeof(BindingDef) + binding.className.size() + binding.handler.size();
+    }
+    return bytes;
+}
+
 // ---------------------------------------------------------------- siblings
 
 std::size_t SiblingIndex::hash(int parent, std::string_view name) {
-    const std::size_t text = textHash(name);
+    const std::size_t text = stringHash(name);
     return text ^ (static_cast<std::size_t>(parent) + 0x9E3779B9u + (text << 6) + (text >> 2));
 }
 
 namespace {
 
 bool named(const ObjectDef& object, int parent, std::string_view name) {
-    return object.parent == parent && sameText(object.name, name);
+    return object.parent == parent && equalStrings(object.name, name);
 }
 
 }  // namespace
@@ -124,9 +138,10 @@ NameIndex::Named NameIndex::find(std::string_view name) const {
 // The slot that counts `name`, or the free one where it would.
 std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = textHash(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = stringHash(name) & mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
-        if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
+        if (named.count == 0 || equalStrings(tree_.objects[static_cast<std::size_t>(named.first)].name, name))
+            return slot;
     }
 }
 
@@ -237,7 +252,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     const Tree& placed = entry.tree;
     // Counted before anything is copied: a few lines of prefabs placing prefabs
     // twice over would otherwise double the tree at every step.
-    makeRoom(placed.objects.size(), node);
+    makeRoomForCopy(entry, node);
     reserveCopies(placed);
     const int base = static_cast<int>(tree_.objects.size());
     const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
@@ -272,6 +287,28 @@ void TreeReader::makeRoom(std::size_t count, const Json& where) {
         fail(file_, where,
              scope() + " would hold more than " + std::to_string(limit) + " objects (the limit on objects per scene)");
     load_.countObjects(count, file_, where);
+}
+
+void TreeReader::makeRoomForCopy(const PlacedEntry& entry, const Json& where) {
+    const Tree& placed = entry.tree;
+    makeRoom(placed.objects.size(), where);
+    const limits::ContentLimits& limits = load_.limits();
+    const auto holds = [&](std::size_t now, std::size_t more, std::size_t limit, std::string_view what,
+                           std::string_view limitName) {
+        if (now + more > limit)
+            fail(file_, where,
+                 scope() + " would hold more than " + std::to_string(limit) + " " + std::string(what) +
+                     " (the limit on " + std::string(limitName) + ")");
+    };
+    holds(tree_.components.size(), placed.components.size(), limits.componentsPerScene, "components",
+          "components per scene");
+    holds(tree_.settings.size(), placed.settings.size(), limits.settingsPerScene, "field settings",
+          "field settings per scene");
+    // The file's own text bounds what its own objects hold.
+    holds(file_.text().size() + textBytesCopied_, entry.textBytes, limits.textBytesPerScene,
+          "bytes of text with its copies", "text per scene");
+    textBytesCopied_ += entry.textBytes;
+    load_.countCopy(placed, entry.textBytes, file_, where);
 }
 
 std::string TreeReader::objectName(const Json& value) {

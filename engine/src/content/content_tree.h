@@ -115,6 +115,8 @@ private:
     // sibling has its name.
     int checkAdded(const Json& where);
     void makeRoom(std::size_t count, const Json& where);
+    // Every limit on what a copy of `entry` adds, checked before it is made.
+    void makeRoomForCopy(const PlacedEntry& entry, const Json& where);
     void reserveCopies(const Tree& placed);
 
     void resolve(const PendingReference& pending);
@@ -132,6 +134,7 @@ private:
     int placedDepth_ = 0;
     TreeSize counted_;  // by reserveFor: what the file itself holds
     TreeSize copied_;   // from the prefab entries placed so far
+    std::size_t textBytesCopied_ = 0;
     Tree tree_;
     SiblingIndex siblings_;            // names differ among siblings
     std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole

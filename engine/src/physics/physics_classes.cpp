@@ -6,6 +6,7 @@
 
 #include "engine/float_text.h"
 #include "engine/limits.h"
+#include "engine/scene_object.h"
 
 namespace engine {
 
@@ -34,11 +35,17 @@ constexpr Range kRaceSeconds{0, false, limits::kLargestRaceSeconds, "the limit o
 constexpr Range kWait{0, true, limits::kLargestRaceSeconds, "the limit on race waits"};
 constexpr Range kShare{0, false, 1, "a share of the top speed"};
 
+// Whole numbers written out (100000, not 1e+05), so a limit reads as its table says.
+std::string numberText(double value) {
+    if (std::trunc(value) == value && std::abs(value) < 1e15) return std::to_string(static_cast<long long>(value));
+    return shortestText(value);
+}
+
 std::string problemWith(double value, const Range& range) {
     if ((range.aboveLow ? value > range.low : value >= range.low) && value <= range.high) return {};
-    return std::string("should be ") + (range.aboveLow ? "above " : "from ") + shortestText(range.low) +
-           (range.aboveLow ? " and at most " : " to ") + shortestText(range.high) + " (" + range.why + "), found " +
-           shortestText(value);
+    return std::string("should be ") + (range.aboveLow ? "above " : "from ") + numberText(range.low) +
+           (range.aboveLow ? " and at most " : " to ") + numberText(range.high) + " (" + range.why + "), found " +
+           numberText(value);
 }
 
 template <const Range& R>
@@ -126,6 +133,13 @@ void registerPhysicsClasses(engine::ClassRegistry& registry) {
     registry.add(std::move(race));
 }
 
+std::optional<VehicleFigures> vehicleFigures(const SceneObject& object) {
+    const ComponentRecord* record = object.findByType(typeid(Vehicle));
+    if (record == nullptr) return std::nullopt;
+    const auto& vehicle = static_cast<const Vehicle&>(*record->component);
+    return VehicleFigures{vehicle.mass(), vehicle.torque(), vehicle.topSpeed(), vehicle.grip()};
+}
+
 bool isPhysicsClass(const engine::ClassInfo& cls) {
     return cls.type == typeid(Vehicle) || cls.type == typeid(Ground) || cls.type == typeid(Race);
 }
@@ -144,7 +158,7 @@ std::string readGroundPoints(std::string_view text, std::vector<WorldPoint>& int
         const std::optional<float> read = readFloat(word);
         if (!read || !std::isfinite(*read) || std::abs(*read) > limits::kWorldExtent)
             return where + "'s " + which + " \"" + std::string(word) +
-                   "\" is not a number within the world's extent (" + shortestText(limits::kWorldExtent) + ")";
+                   "\" is not a number within the world's extent (" + numberText(limits::kWorldExtent) + ")";
         value = *read;
         return {};
     };
@@ -156,8 +170,8 @@ std::string readGroundPoints(std::string_view text, std::vector<WorldPoint>& int
         if (std::string problem = number("y", point.y); !problem.empty()) return problem;
         // The physics needs its edges to have a length: closer points would be one.
         if (!into.empty() && !(point.x >= into.back().x + static_cast<float>(limits::kSmallestSize)))
-            return "point " + std::to_string(into.size() + 1) + "'s x " + shortestText(point.x) +
-                   " does not lie at least " + shortestText(limits::kSmallestSize) + " right of the point before";
+            return "point " + std::to_string(into.size() + 1) + "'s x " + numberText(point.x) +
+                   " does not lie at least " + numberText(limits::kSmallestSize) + " right of the point before";
         into.push_back(point);
         while (at < text.size() && blank(text[at])) ++at;
         if (at == text.size()) break;

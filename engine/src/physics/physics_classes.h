@@ -76,8 +76,8 @@ class Race final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Race>& builder);
 
-    float start() const { return start_; }
-    float finish() const { return finish_; }
+    float startX() const { return start_; }
+    float finishX() const { return finish_; }
     float countdown() const { return countdown_; }
     float resetAfter() const { return resetAfter_; }
     float computerPace() const { return computerPace_; }

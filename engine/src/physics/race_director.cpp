@@ -61,9 +61,10 @@ RaceDirector::~RaceDirector() = default;
 void RaceDirector::sceneMade(const Scene& scene) {
     sceneEnding();
     const Ground* ground = nullptr;
+    const SceneObject* groundObject = nullptr;
     for (const SceneObject* object : scene.objects()) {
         if (race_ == nullptr) race_ = componentOf<Race>(*object);
-        if (ground == nullptr) ground = componentOf<Ground>(*object);
+        if (ground == nullptr && (ground = componentOf<Ground>(*object)) != nullptr) groundObject = object;
         if (const Vehicle* vehicle = componentOf<Vehicle>(*object)) {
             Entrant& entrant = entrants_.emplace_back();
             entrant.object = object;
@@ -81,13 +82,14 @@ void RaceDirector::sceneMade(const Scene& scene) {
     cars_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
-    if (!(race_->finish() > race_->start()))
-        report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finish()) +
-                            ", not beyond its start at " + shortestText(race_->start()) + ": no car can win it");
+    if (!(race_->finishX() > race_->startX()))
+        report_.raceProblem("the Race of scene " + scene.name() + " finishes at " + shortestText(race_->finishX()) +
+                            ", not beyond its start at " + shortestText(race_->startX()) + ": no car can win it");
     view_.phase = RacePhase::Countdown;
-    view_.startX = race_->start();
-    view_.finishX = race_->finish();
+    view_.startX = race_->startX();
+    view_.finishX = race_->finishX();
     view_.ground = ground_;
+    view_.groundObject = groundObject;
     syncBodies();
     updateView();
 }
@@ -133,7 +135,7 @@ void RaceDirector::syncBodies() {
         const bool live = entrant.object->live();
         if (live == entrant.inWorld) continue;
         if (live) {
-            entrant.car = world_->addCar(*entrant.vehicle, race_->start());
+            entrant.car = world_->addCar(*entrant.vehicle, race_->startX());
             entrant.shown = {};
             entrant.shown.player = entrant.vehicle->row() - 1;
             entrant.shown.object = entrant.object;
@@ -236,7 +238,7 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
     const float lastX = ground_.back().x - kEndMargin;
     float x = shown.chassis.current.x;
     if (x > lastX) x = lastX;
-    if (x < race_->start()) x = race_->start();
+    if (x < race_->startX()) x = race_->startX();
     world_->putBack(entrant.car, *entrant.vehicle, x);
     RaceCar& moved = entrant.shown;
     moved.chassis.current = moved.chassis.previous = VehicleWorld::pose(*entrant.car.chassis);
@@ -249,10 +251,10 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
 void RaceDirector::checkFinish(Entrant& entrant, float previousX) {
     RaceCar& shown = entrant.shown;
     const float x = shown.chassis.current.x;
-    if (x < race_->finish()) return;
+    if (x < race_->finishX()) return;
     // The moment within the step when the line was crossed, as the car moved evenly.
     const double share =
-        x > previousX ? static_cast<double>(race_->finish() - previousX) / static_cast<double>(x - previousX) : 1;
+        x > previousX ? static_cast<double>(race_->finishX() - previousX) / static_cast<double>(x - previousX) : 1;
     const std::int64_t stepsRun = steps_ - countdownSteps_;
     shown.finished = true;
     shown.time = (static_cast<double>(stepsRun - 1) + share) * kStep;

@@ -7,10 +7,7 @@
 namespace engine {
 
 void Scroller::describe(platform::ClassBuilder<Scroller>& builder) {
-    builder.heading("Motion")
-        .field("speed", &Scroller::speed_)
-        .field("period", &Scroller::period_)
-        .field("carry", &Scroller::carry_);
+    builder.heading("Motion").field("speed", &Scroller::speed_).field("period", &Scroller::period_);
     builder.runtime("offset", &Scroller::offset_);
 }
 

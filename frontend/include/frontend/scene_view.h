@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pedal_control.h"
 #include "engine/scene_object.h"
 #include "engine/scroller.h"
 #include "engine/visuals.h"
@@ -34,14 +35,15 @@ struct Visual {
     const platform::Image* image = nullptr;  // tints the sprite
     bool button = false;
     const engine::SliderWidget* slider = nullptr;
-    const engine::Art* art = nullptr;            // drawn in the sprite's box instead of its shape
-    const engine::Scroller* scroller = nullptr;  // the nearest on the object or above it
+    const engine::Art* art = nullptr;             // drawn in the sprite's box instead of its shape
+    const engine::Scroller* scroller = nullptr;   // the nearest on the object or above it
+    const engine::PedalControl* pedal = nullptr;  // a race pedal: held, not clicked
 
     Rect area() const;  // the sprite's, moved by the scroller; empty without a sprite
     // How far the wheels of its drawing have turned under the scroller, in turns.
     float wheelTurn() const;
     platform::Color spriteColor() const;
-    bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr); }
+    bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr || pedal != nullptr); }
 };
 
 // What the object shows, live or not; nothing (no sprite, no label) for most.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/race.h"
 #include "engine/scene_object.h"
 
 namespace frontend {
@@ -24,6 +25,8 @@ public:
     void frame() { ++frames_; }
     void click(const engine::SceneObject& object);
     void slide(const engine::SceneObject& object, float value);
+    // A player's pedal pressed (down) or let go: `hold 1 gas`, `release 2 brake`.
+    void pedal(int player, engine::Pedal pedal, bool down);
     // "skip" or "click", as the script's `ad` command spells them.
     void adAction(std::string_view action);
     // What the player pressed, as a comment before the input it caused.

@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/same_text.h"
+#include "engine/equal_strings.h"
 
 namespace engine {
 
-// A hash for the short texts of content (names, keys, paths), a few instructions
+// A string hash for the short strings of content (names, keys, paths), a few instructions
 // where the standard one calls out to a byte loop: eight bytes at a time, the tail
 // read as two overlapping words. Content is the game's own, not an attacker's, so
 // speed matters more than resistance to chosen collisions.
-inline std::size_t textHash(std::string_view text) {
+inline std::size_t stringHash(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     const char* at = text.data();
     std::size_t left = text.size();
@@ -44,21 +44,21 @@ inline std::size_t textHash(std::string_view text) {
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
-// Hashes any text alike, so that a map keyed by std::string is searched with a
+// Hashes any string type alike, so that a map keyed by std::string is searched with a
 // string_view without making a string for each search.
-struct TextHash {
+struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return textHash(text); }
+    std::size_t operator()(std::string_view text) const { return stringHash(text); }
 };
 
 template <class Value>
-using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+using StringMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 
-// Texts that outlive the index, each to a number, in one table open-addressed by
-// textHash: one block of memory instead of a node per text, searched without a division.
-class TextIndex {
+// A hash table from strings that outlive it to numbers, open-addressed by stringHash:
+// one block of memory instead of a node per string, searched without a division.
+class StringIndex {
 public:
-    // Room for `count` texts without the table being made again.
+    // Room for `count` strings without the table being made again.
     void reserve(std::size_t count) {
         if (2 * count > slots_.size()) rehash(2 * count);
     }
@@ -88,8 +88,8 @@ private:
     // The slot that holds `text`, or the free one where it would go.
     std::size_t slotOf(std::string_view text) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = textHash(text) & mask;; slot = (slot + 1) & mask)
-            if (slots_[slot].value < 0 || sameText(slots_[slot].text, text)) return slot;
+        for (std::size_t slot = stringHash(text) & mask;; slot = (slot + 1) & mask)
+            if (slots_[slot].value < 0 || equalStrings(slots_[slot].text, text)) return slot;
     }
     void rehash(std::size_t atLeast) {
         std::size_t size = 16;
