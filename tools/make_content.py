@@ -106,6 +106,13 @@ STRINGS = {
         "ui.race.wins": "{} wins!",
         "ui.race.over": "Race over",
         "ui.race.decimal": ".",
+        "ui.handling.mass": "Mass",
+        "ui.handling.torque": "Torque",
+        "ui.handling.speed": "Top speed",
+        "ui.handling.grip": "Grip",
+        "ui.handling.mass.unit": "{} kg",
+        "ui.handling.torque.unit": "{} N\u00b7m",
+        "ui.handling.speed.unit": "{} km/h",
     },
     "tr": {
         "garage.title": "GARAJ",
@@ -173,6 +180,13 @@ STRINGS = {
         "ui.race.wins": "{} kazandı!",
         "ui.race.over": "Yarış bitti",
         "ui.race.decimal": ",",
+        "ui.handling.mass": "Kütle",
+        "ui.handling.torque": "Tork",
+        "ui.handling.speed": "Azami hız",
+        "ui.handling.grip": "Tutuş",
+        "ui.handling.mass.unit": "{} kg",
+        "ui.handling.torque.unit": "{} N\u00b7m",
+        "ui.handling.speed.unit": "{} km/sa",
     },
 }
 LANGUAGE_NAMES = {"en": "English", "tr": "Türkçe"}

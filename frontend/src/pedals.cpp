@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frontend/session_recorder.h"
+
 namespace frontend {
 
 namespace {
@@ -68,7 +70,8 @@ void Pedals::releaseHeld() {
     triggers_ = {};
 }
 
-void Pedals::update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals) {
+void Pedals::update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals,
+                    SessionRecorder* recorder) {
     std::array<bool, kSlots> held{};
     for (std::size_t at = 0; at < held.size(); ++at)
         held[at] = keys_[at] != SDLK_UNKNOWN || buttons_[at] || triggers_[at];
@@ -80,6 +83,7 @@ void Pedals::update(engine::Engine& engine, const Pointers& pointers, std::span<
             const std::size_t at = slot(player, pedal);
             if (held[at] == sent_[at]) continue;
             sent_[at] = held[at];
+            if (recorder != nullptr) recorder->pedal(player, pedal, held[at]);
             engine.queuePedal(player, pedal, held[at]);
         }
 }

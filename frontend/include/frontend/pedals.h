@@ -11,6 +11,8 @@
 
 namespace frontend {
 
+class SessionRecorder;
+
 // The race pedals of both players, whatever works them: a finger (or the mouse) on
 // a pedal's area, the key its content names, or the player's controller (the first
 // plugged in for row 1, the second for row 2: right trigger or A is the gas, left
@@ -27,8 +29,9 @@ public:
     void releaseHeld();
 
     // Tells the engine of every pedal that went down or up since the last call; a
-    // pedal a pointer holds is down.
-    void update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals);
+    // pedal a pointer holds is down. With a recorder, each change is written down.
+    void update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals,
+                SessionRecorder* recorder = nullptr);
 
     // As the engine last heard it: for drawing a pedal pressed.
     bool down(int player, engine::Pedal pedal) const { return sent_[slot(player, pedal)]; }
