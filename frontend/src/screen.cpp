@@ -174,9 +174,9 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
     const engine::RaceView& race = engine.race();
     if (race.phase == engine::RacePhase::None) {
         for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations.pedals);
-        // A car standing outside a race is a preview: how it handles is what the choice is about.
+        // A vehicle standing outside a race is a preview: how it handles is what the choice is about.
         for (const Visual& visual : visuals_)
-            if (visual.car())
+            if (visual.sprite != nullptr)
                 if (const std::optional<engine::VehicleFigures> figures = engine::vehicleFigures(*visual.object))
                     drawHandlingCard(canvas_, *text_, strings_, visual.area(), *figures);
     } else {
