@@ -322,6 +322,11 @@ const BadCase kBadCases[] = {
     {"binding_target_without_class", {{"scenes/main.json", withGauge(R"("onPress": [{"target": $"B", "class": "Gauge", "handler": "press"}])")}}, "the binding's target \"B\" carries no Gauge"},
     {"binding_handler_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": "Gauge", "handler": $"push"}])")}}, "Gauge has no public handler \"push\""},
     {"binding_class_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": $"Gauges", "handler": "press"}])")}}, "unknown class \"Gauges\""},
+    // Race pedals.
+    {"pedal_of_a_third_player", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": $3, "pedal": "gas", "key": "W"}}]}]})"}}, "should be 1 or 2 (row 1's car or row 2's), found 3"},
+    {"pedal_neither_gas_nor_brake", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": $"clutch", "key": "W"}}]}]})"}}, "should be \"gas\" or \"brake\", found \"clutch\""},
+    {"pedal_key_not_a_name", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": "gas", "key": $"W\n"}}]}]})"}}, "should be a key's name"},
+    {"pedal_without_a_key", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 2, "pedal": "brake", "key": $""}}]}]})"}}, "should be a key's name"},
     // Names.
     {"name_twice_among_siblings", {{"scenes/main.json", R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": $"C"}]}]})"}}, "two objects are named \"C\" under \"P\""},
     {"instance_name_taken", {{"scenes/main.json", R"({"objects": [{"name": "Row"}, ${"prefab": "prefabs/parts.json", "entry": "row"}]})"}}, "two objects are named \"Row\" at the top of the scene"},

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/component_pool.h"
-#include "engine/same_text.h"
+#include "engine/equal_strings.h"
 #include "platform/class_builder.h"
 #include "platform/component.h"
 
@@ -66,12 +66,12 @@ struct ClassInfo {
 
     const FieldInfo* field(std::string_view fieldName) const {
         for (const FieldInfo& f : fields)
-            if (sameText(f.name, fieldName)) return &f;
+            if (equalStrings(f.name, fieldName)) return &f;
         return nullptr;
     }
     const HandlerInfo* handler(std::string_view handlerName) const {
         for (const HandlerInfo& h : handlers)
-            if (sameText(h.name, handlerName)) return &h;
+            if (equalStrings(h.name, handlerName)) return &h;
         return nullptr;
     }
     const GlobalInfo* global(std::string_view globalName) const {

@@ -17,7 +17,7 @@
 #include <simdjson.h>
 #endif
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 #include "engine/content_error.h"
 #include "engine/float_text.h"
 #include "engine/limits.h"
@@ -78,7 +78,7 @@ public:
     bool insert(Object& object, std::size_t depth, std::string_view key) {
         if (object.count >= kKeptSideBySide) return insertInTable(object, depth, key);
         for (std::uint32_t i = object.begin; i < top_; ++i)
-            if (sameText({data_[i], size_[i]}, key)) return false;
+            if (equalStrings({data_[i], size_[i]}, key)) return false;
         data_[top_] = key.data();
         size_[top_++] = key.size();
         ++object.count;
@@ -93,9 +93,9 @@ private:
 
     [[gnu::noinline]] bool insertInTable(Object& object, std::size_t depth, std::string_view key) {
         if (tables_.size() <= depth) tables_.resize(depth + 1);
-        TextIndex& table = tables_[depth];
+        StringIndex& table = tables_[depth];
         if (object.count == kKeptSideBySide) {
-            table = TextIndex();
+            table = StringIndex();
             for (std::uint32_t i = object.begin; i < object.begin + kKeptSideBySide; ++i)
                 table.insert({data_[i], size_[i]}, static_cast<int>(i - object.begin));
         }
@@ -108,7 +108,7 @@ private:
     const char* data_[kStack];
     std::size_t size_[kStack];
     std::uint32_t top_ = 0;
-    std::vector<TextIndex> tables_;  // by depth: the table of the object open there, once it has one
+    std::vector<StringIndex> tables_;  // by depth: the table of the object open there, once it has one
 };
 
 }  // namespace
@@ -657,7 +657,7 @@ std::string listed(std::initializer_list<std::string_view> words) {
 
 const Json* member(const Json& object, std::string_view key) {
     for (auto it = object.begin(); it != object.end(); ++it)
-        if (sameText(it.key(), key)) return &*it;
+        if (equalStrings(it.key(), key)) return &*it;
     return nullptr;
 }
 
@@ -673,7 +673,8 @@ void expectList(const SourceFile& file, const Json& value, std::string_view what
 void checkKeys(const SourceFile& file, const Json& object, std::string_view what,
                std::initializer_list<std::string_view> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view key) { return sameText(key, it.key()); }))
+        if (std::none_of(allowed.begin(), allowed.end(),
+                         [&](std::string_view key) { return equalStrings(key, it.key()); }))
             fail(file, *it,
                  "unknown key " + inQuotes(it.key()) + " in " + std::string(what) + "; it takes " + listed(allowed));
     }

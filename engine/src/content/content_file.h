@@ -11,7 +11,7 @@
 
 #include "content/content_folder.h"
 #include "content/quoted_text.h"
-#include "engine/same_text.h"
+#include "engine/equal_strings.h"
 
 namespace engine {
 

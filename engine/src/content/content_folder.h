@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ private:
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& folder) const;
 
     std::filesystem::path root_;  // canonical
-    mutable TextMap<std::optional<std::filesystem::path>> folders_;
+    mutable StringMap<std::optional<std::filesystem::path>> folders_;
 };
 
 }  // namespace engine

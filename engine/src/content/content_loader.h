@@ -10,7 +10,7 @@
 #include "content/content_folder.h"
 #include "content/content_load_context.h"
 #include "content/content_prefabs.h"
-#include "content/text_map.h"
+#include "content/string_map.h"
 #include "engine/class_registry.h"
 #include "engine/limits.h"
 
@@ -51,12 +51,12 @@ private:
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
     std::size_t componentsCopied_ = 0, settingsCopied_ = 0, textBytesCopied_ = 0;
-    TextMap<ContentFile> found_;      // by the path as written
-    TextMap<std::size_t> clipIndex_;  // by location: one clip per file
-    TextIndex sceneIndex_;            // views into data_.buildList
+    StringMap<ContentFile> found_;      // by the path as written
+    StringMap<std::size_t> clipIndex_;  // by location: one clip per file
+    StringIndex sceneIndex_;            // views into data_.buildList
     // Hashed once per load: the registry searches by name one by one, and a scene
     // names the same classes again and again.
-    TextIndex classesByName_;  // to indices in the registry's list
+    StringIndex classesByName_;  // to indices in the registry's list
 };
 
 }  // namespace engine

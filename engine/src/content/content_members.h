@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "content/content_file.h"
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ Members<N> membersOf(const Json& object, const std::array<std::string_view, N>& 
     Members<N> members;
     for (auto it = object.begin(); it != object.end(); ++it) {
         std::size_t key = 0;
-        while (key < N && !sameText(it.key(), keys[key])) ++key;
+        while (key < N && !equalStrings(it.key(), keys[key])) ++key;
         if (key < N)
             members.found[key] = &*it;
         else

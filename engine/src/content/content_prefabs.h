@@ -8,7 +8,7 @@
 #include "content/content_file.h"
 #include "content/content_load_context.h"
 #include "content/content_tree.h"
-#include "content/text_map.h"
+#include "content/string_map.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ private:
         std::string name;  // as messages show it
         SourceFile source;
         std::vector<PrefabEntry> entries;  // in the file's order, never moved: byKey views their keys
-        TextIndex byKey;                   // to indices in entries
+        StringIndex byKey;                 // to indices in entries
         std::size_t unread = 0;
     };
 
@@ -51,9 +51,9 @@ private:
     void read(PrefabFile& file, PrefabEntry& entry, int depth);
 
     LoadContext& load_;
-    TextMap<std::unique_ptr<PrefabFile>> files_;  // by location
-    std::vector<PrefabFile*> order_;              // as first used
-    const ContentFile* lastFound_ = nullptr;      // the file last asked for, and its prefabs
+    StringMap<std::unique_ptr<PrefabFile>> files_;  // by location
+    std::vector<PrefabFile*> order_;                // as first used
+    const ContentFile* lastFound_ = nullptr;        // the file last asked for, and its prefabs
     PrefabFile* lastFile_ = nullptr;
 };
 

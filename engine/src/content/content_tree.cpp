@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "content/text_map.h"
+#include "content/string_map.h"
 #include "engine/limits.h"
 
 namespace engine {
@@ -28,16 +28,16 @@ void count(const Json& object, TreeSize& size) {
     if (!object.is_object()) return;
     ++size.objects;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (sameText(it.key(), "prefab")) ++size.instances;
+        if (equalStrings(it.key(), "prefab")) ++size.instances;
         if (!it->is_array()) continue;
-        if (sameText(it.key(), "children")) {
+        if (equalStrings(it.key(), "children")) {
             for (const Json& child : *it) count(child, size);
-        } else if (sameText(it.key(), "components")) {
+        } else if (equalStrings(it.key(), "components")) {
             for (const Json& component : *it) {
                 ++size.components;
                 if (!component.is_object()) continue;
                 for (auto field = component.begin(); field != component.end(); ++field)
-                    if (field->is_object() && sameText(field.key(), "fields")) size.settings += field->size();
+                    if (field->is_object() && equalStrings(field.key(), "fields")) size.settings += field->size();
             }
         }
     }
@@ -62,14 +62,14 @@ std::size_t textBytesOf(const Tree& tree) {
 // ---------------------------------------------------------------- siblings
 
 std::size_t SiblingIndex::hash(int parent, std::string_view name) {
-    const std::size_t text = textHash(name);
+    const std::size_t text = stringHash(name);
     return text ^ (static_cast<std::size_t>(parent) + 0x9E3779B9u + (text << 6) + (text >> 2));
 }
 
 namespace {
 
 bool named(const ObjectDef& object, int parent, std::string_view name) {
-    return object.parent == parent && sameText(object.name, name);
+    return object.parent == parent && equalStrings(object.name, name);
 }
 
 }  // namespace
@@ -138,9 +138,10 @@ NameIndex::Named NameIndex::find(std::string_view name) const {
 // The slot that counts `name`, or the free one where it would.
 std::size_t NameIndex::slotOf(std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = textHash(name) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = stringHash(name) & mask;; slot = (slot + 1) & mask) {
         const Named& named = slots_[slot];
-        if (named.count == 0 || sameText(tree_.objects[static_cast<std::size_t>(named.first)].name, name)) return slot;
+        if (named.count == 0 || equalStrings(tree_.objects[static_cast<std::size_t>(named.first)].name, name))
+            return slot;
     }
 }
 

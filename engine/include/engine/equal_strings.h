@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Whether two texts are equal, for the short texts of names and content keys: words
-// compared in a few loads, where comparing through the library calls out for each pair.
-inline bool sameText(std::string_view a, std::string_view b) {
+// String equality for the short strings of names and content keys: words compared
+// in a few loads, where comparing through the library calls out for each pair.
+inline bool equalStrings(std::string_view a, std::string_view b) {
     const std::size_t size = a.size();
     if (size != b.size()) return false;
     const char* x = a.data();
