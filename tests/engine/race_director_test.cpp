@@ -18,8 +18,7 @@ protected:
         testsupport::SceneBuilder scene = maker("track");
         const int track = scene.object("Track");
         scene.with(track, "Ground", {{"points", std::string("0 0, 200 0")}});
-        if (withRace)
-            scene.with(track, "Race", {{"start", kStart}, {"finish", finish}, {"countdown", 1.0f}});
+        if (withRace) scene.with(track, "Race", {{"start", kStart}, {"finish", finish}, {"countdown", 1.0f}});
         for (const auto& [name, row, active] : {std::tuple{"Red", 1, true}, {"Blue", 2, true}, {"Spare", 2, false}})
             scene.with(scene.object(name, -1, active), "Vehicle", {{"row", std::int32_t{row}}});
         run({scene.def()});
@@ -102,8 +101,7 @@ TEST_F(RaceDirector, ASceneWithoutARaceHasNoWorld) {
 TEST_F(RaceDirector, AFinishBehindTheStartIsReported) {
     track(true, 2);
     ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0],
-              "the Race of scene track finishes at 2, not beyond its start at 5: no car can win it");
+    EXPECT_EQ(errors.lines[0], "the Race of scene track finishes at 2, not beyond its start at 5: no car can win it");
 }
 
 TEST(BodyPoses, AnAngleTakesTheShortWayAcrossAWholeTurn) {
