@@ -324,7 +324,7 @@ async function main() {
     // each row, the nearest up in row 1 and down in row 2 whose colour differs
     // clearly from that of everything shown at first in either scene (the first
     // vehicles among it) and from each other.
-    const road = sprite(level, 'Road');
+    const land = sprite(level, 'Track');
     const far = (a, b) => Math.max(...a.map((c, i) => Math.abs(c - b[i]))) > 60;
     const shownColors = [];
     for (const scene of [garageScene, level])
@@ -353,8 +353,8 @@ async function main() {
     check(before[0] < 20 && after[0] > 200, `the garage shows vehicle ${one.number} of row 1 once chosen`);
     check(before[1] < 20 && after[1] > 200, `the garage shows vehicle ${two.number} of row 2 once chosen`);
 
-    // Two thumbs: A on row 1's ">", B on row 2's ">", A lifts, then B: both rows move.
-    const a = centre(sprite(garageScene, 'Row1Up')), b = centre(sprite(garageScene, 'Row2Up'));
+    // Two thumbs: A on row 1's ">", B on row 2's "<", A lifts, then B: both rows move.
+    const a = centre(sprite(garageScene, 'Row1Up')), b = centre(sprite(garageScene, 'Row2Down'));
     const point = (at, id) => ({ x: at.x, y: at.y, id, radiusX: 8, radiusY: 8, force: 1 });
     const thumbs = await page.createCDPSession();
     await thumbs.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(a, 1)] });
@@ -368,15 +368,15 @@ async function main() {
       `two thumbs at once move both rows on (chosen vehicles' pixels ${after} -> ${both})`);
     // Back to the chosen pair.
     await tap('Row1Down', garageScene);
-    await tap('Row2Down', garageScene);
+    await tap('Row2Up', garageScene);
 
     await tap('Level2', garageScene);
     await pause(1500);
     const racing = await shoot(page, 'level-chosen');
-    // The vehicles drive on the road; the kerbs beside it have colours of their own.
-    const onRoad = area({ x: road.x, y: road.y + road.h / 10, w: road.w, h: road.h * 0.8 });
-    const pixels = [await countNear(racing, one.vehicle.color, onRoad), await countNear(racing, two.vehicle.color, onRoad)];
-    console.log(`pixels of the chosen vehicles' colours on the road: ${pixels}`);
+    // The vehicles race across the level's land.
+    const onLand = area(land);
+    const pixels = [await countNear(racing, one.vehicle.color, onLand), await countNear(racing, two.vehicle.color, onLand)];
+    console.log(`pixels of the chosen vehicles' colours in the level: ${pixels}`);
     check(pixels[0] > 100, `the level has vehicle ${one.number} of row 1`);
     check(pixels[1] > 100, `the level has vehicle ${two.number} of row 2`);
 
@@ -418,11 +418,11 @@ async function main() {
 
     // Android's back button: through the page's history, the game's back, which in
     // a level goes to the garage.
-    const roadColor = road.color;
+    const landColor = land.color;
     await page.evaluate(() => history.back());
     await pause(800);
     const backInGarage = await shoot(page, 'back-to-garage');
-    check(await countNear(backInGarage, roadColor, onRoad) < 100 && (await page.evaluate(() => history.length)) >= 2,
+    check(await countNear(backInGarage, landColor, onLand) < 100 && (await page.evaluate(() => history.length)) >= 2,
       'back in a level is the game\'s back: the garage shows, and the page is still there');
 
     // Out of sight the sound waits, and comes back with the page.
@@ -452,7 +452,7 @@ async function main() {
     await tap('Level1', garageScene);
     await pause(800);
     const offline = await shoot(page, 'offline-level');
-    check(await countNear(offline, sprite(scenes.get('level1'), 'Road').color, onRoad) > 1000,
+    check(await countNear(offline, sprite(scenes.get('level1'), 'Track').color, onLand) > 1000,
       `with the network cut the game loads from its cache (${cached}) and plays`);
     await page.setOfflineMode(false);
     // What the offline reload could not fetch is no error of the page's.
