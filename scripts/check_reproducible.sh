@@ -25,6 +25,7 @@ echo "== the second build, in $copy"
 second=$(echo "$copy"/build/package/deb/garage_*.deb)
 
 one=$elsewhere/unpacked/one two=$elsewhere/unpacked/two
+mkdir -p "$elsewhere/unpacked"
 dpkg-deb -R "$first" "$one"
 dpkg-deb -R "$second" "$two"
 # Neither build's folder is in what it shipped.
