@@ -822,19 +822,20 @@ def desert_ground():
 
 
 def city_ground():
-    """A flat street with ramps to jump: up over 8 m, down a steep back, every hundred metres."""
+    """A flat street with ramps to jump: up over 8 m, a top long enough that no car's
+    belly catches on it, down a steep back, every hundred metres or so."""
     points = [(0, 0), (30, 0)]
     for start, height in ((70, 1.6), (160, 2.2), (250, 1.8), (340, 2.6), (420, 2.0)):
-        points += [(start, 0), (start + 8, height), (start + 9, height), (start + 11.5, 0)]
+        points += [(start, 0), (start + 8, height), (start + 11, height), (start + 14, 0)]
     points.append((600, 0))
     return points
 
 
 # name: ground, its friction, finish line (metres), the computer's share of its top speed
 RACES = {
-    "level1": (meadow_ground, 0.9, 400, 0.8),
-    "level2": (desert_ground, 0.7, 520, 0.8),
-    "level3": (city_ground, 1.0, 480, 0.8),
+    "level1": (meadow_ground, 0.9, 400, 0.75),
+    "level2": (desert_ground, 0.7, 520, 0.75),
+    "level3": (city_ground, 1.0, 480, 0.75),
 }
 
 

@@ -235,8 +235,9 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
     entrant.troubleSteps = upsideDown || stuck ? entrant.troubleSteps + 1 : 0;
     if (entrant.troubleSteps < resetSteps_) return;
     entrant.troubleSteps = 0;
+    // A car's length on from where it lay, so that a car caught on a crest is past it.
     const float lastX = ground_.back().x - kEndMargin;
-    float x = shown.chassis.current.x;
+    float x = shown.chassis.current.x + entrant.vehicle->chassisWidth();
     if (x > lastX) x = lastX;
     if (x < race_->startX()) x = race_->startX();
     world_->putBack(entrant.car, *entrant.vehicle, x);
