@@ -92,6 +92,7 @@ STRINGS = {
         "ui.quit.question": "Quit the game?",
         "ui.quit.quit": "Quit",
         "ui.quit.stay": "Stay",
+        "ui.window.title": "Garage",
         "ui.ad.notice": "A real build would now open the advertiser's page",
         "ui.ad.tap": "Tap the ad to visit the advertiser",
         "ui.ad.title": "Test ad",
@@ -166,6 +167,7 @@ STRINGS = {
         "ui.quit.question": "Oyundan çıkılsın mı?",
         "ui.quit.quit": "Çık",
         "ui.quit.stay": "Kal",
+        "ui.window.title": "Garaj",
         "ui.ad.notice": "Gerçek bir sürüm şimdi reklam verenin sayfasını açardı",
         "ui.ad.tap": "Reklam verenin sayfası için reklama dokun",
         "ui.ad.title": "Test reklamı",
@@ -604,8 +606,8 @@ def car_art_files():
     return {art_path(body, marking): car_art(body, marking) for body, marking in used}
 
 
-def vehicle_key(row, number):
-    return f"row{row}-{number:02d}"
+def vehicle_key(row, number, in_garage=False):
+    return f"{'garage-' if in_garage else ''}row{row}-{number:02d}"
 
 
 def vehicle_field(row, number):
@@ -649,24 +651,27 @@ def vehicle_physics(body, row):
                      topSpeed=top_speed, grip=grip)
 
 
-def vehicle_prefab(row, number):
+def vehicle_prefab(row, number, in_garage):
+    """The vehicle as a level drives it; in the garage the same vehicle at the same
+    place, with the row's counter under it ("4 / 40")."""
     (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
+    counter = [centred_label(f"{number} / {VEHICLES_PER_ROW}", cx, GROUND_Y + 14, 28, backdrop=BADGE)] if in_garage else []
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, paint),
                component("Art", drawing=art_path(body, marking), trim=trim),
                vehicle_physics(body, row),
-               # On a badge of its own: the road's markings pass behind it.
-               centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
+               *counter)
 
 
 def vehicle_prefabs():
-    return {"prefabs": {vehicle_key(r, n): vehicle_prefab(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}}
+    return {"prefabs": {vehicle_key(r, n, in_garage): vehicle_prefab(r, n, in_garage)
+                        for in_garage in (False, True) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}}
 
 
-def vehicle_instance(row, number, active):
+def vehicle_instance(row, number, active, in_garage=False):
     """The prefab entry of that vehicle, named as the field that refers to it."""
-    return {"prefab": VEHICLE_PREFABS, "entry": vehicle_key(row, number), "name": vehicle_field(row, number),
+    return {"prefab": VEHICLE_PREFABS, "entry": vehicle_key(row, number, in_garage), "name": vehicle_field(row, number),
             "active": active}
 
 
@@ -688,7 +693,7 @@ def row_panel(row):
     cx = ROW_CENTRE_X[row]
     heading = f"garage.row{row}"
     arrow_y = GROUND_Y - 100
-    previews = [vehicle_instance(row, n, active=(n == 1)) for n in range(1, VEHICLES_PER_ROW + 1)]
+    previews = [vehicle_instance(row, n, active=(n == 1), in_garage=True) for n in range(1, VEHICLES_PER_ROW + 1)]
     up, down = ("rakamArttir", "RakamAzalt") if row == 1 else ("rakamArttir2", "RakamAzalt2")
     children = [
         obj(f"Row{row}Heading", centred_label(heading, cx, PANEL_TOP + 18, 40)),
@@ -777,7 +782,7 @@ def clouds(colour):
 
 def meadow_scenery():
     """Sky blue, a sun, clouds and blue hills far off: sky, land, what stands in the sky."""
-    hills = [obj(f"Hill{i + 1}", sprite(x, y, w, 400, rgba(0.45, 0.62, 0.72), "panel"))
+    hills = [obj(f"Hill{i + 1}", sprite(x, y, w, 220, rgba(0.45, 0.62, 0.72), "panel"))
              for i, (x, y, w) in enumerate([(-80, 300, 520), (330, 340, 480), (720, 290, 560), (1120, 330, 360)])]
     return rgba(0.56, 0.8, 0.96), rgba(0.32, 0.6, 0.27), [
         obj("Sun", sprite(1010, 120, 96, 96, rgba(1.0, 0.93, 0.55), "panel")), *hills,
@@ -786,7 +791,7 @@ def meadow_scenery():
 
 def desert_scenery():
     """A hazy sky, a low sun and mesas on the horizon over the dunes' sand."""
-    mesas = [obj(f"Mesa{i + 1}", sprite(x, y, w, 400, rgba(0.76, 0.5, 0.36), "panel"))
+    mesas = [obj(f"Mesa{i + 1}", sprite(x, y, w, 220, rgba(0.76, 0.5, 0.36), "panel"))
              for i, (x, y, w) in enumerate([(40, 330, 260), (520, 300, 200), (930, 350, 300)])]
     return rgba(0.74, 0.82, 0.9), rgba(0.89, 0.72, 0.45), [
         obj("Sun", sprite(180, 150, 120, 120, rgba(1.0, 0.96, 0.8), "panel")), *mesas,
@@ -798,7 +803,7 @@ def city_scenery():
     skyline = []
     for i, h in enumerate([170, 250, 140, 230, 290, 190, 240, 150, 270, 210, 175]):
         x, top = 118 * i + 4, 460 - h
-        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 104, h + 300, rgba(0.13, 0.14, 0.26))))
+        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 104, h + 120, rgba(0.13, 0.14, 0.26))))
         # A few lit windows, a different set on each building.
         for j in range(3):
             column = (i + j * 2) % 4

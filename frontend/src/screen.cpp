@@ -134,6 +134,11 @@ std::uint64_t Screen::fingerprint(const engine::RaceView& race, const Pointers& 
     return print.value();
 }
 
+void Screen::useStrings(Strings strings) {
+    strings_ = std::move(strings);
+    SDL_SetWindowTitle(window_, std::string(strings_.text("ui.window.title")).c_str());
+}
+
 void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations) {
     ad_.follow(engine);
     if (const engine::Scene* scene = engine.activeScene())
@@ -161,6 +166,7 @@ void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decora
     SDL_RenderSetScale(renderer_, scale, scale);
     const SDL_Rect screen{static_cast<int>(std::lround(area.x / scale)), static_cast<int>(std::lround(area.y / scale)),
                           kScreenWidth, kScreenHeight};
+    // SDL's renderer then gives fingers in parts of this viewport: the session places them so.
     SDL_RenderSetViewport(renderer_, &screen);
     render(engine, pointers, decorations);
 }
