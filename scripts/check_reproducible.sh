@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package a second time, from a copy of the sources in another
 # folder (git's files as they are in the work tree, without git), and checks that it
-# is byte for byte the package scripts/package.sh made in build/package/deb. On a
-# difference it names the files inside that differ.
+# is byte for byte the package scripts/package.sh made in build/package/deb, and
+# that neither holds the folder it was built in. On a difference it names the files
+# inside that differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debs=(build/package/deb/garage_*.deb)
@@ -23,14 +24,20 @@ echo "== the second build, in $copy"
 "$copy/scripts/package.sh"
 second=$(echo "$copy"/build/package/deb/garage_*.deb)
 
+one=$elsewhere/unpacked/one two=$elsewhere/unpacked/two
+mkdir -p "$elsewhere/unpacked"
+dpkg-deb -R "$first" "$one"
+dpkg-deb -R "$second" "$two"
+# Neither build's folder is in what it shipped.
+if grep -rlF -e "$PWD" -e "$copy" "$one" "$two"; then
+  echo "the files above hold the folder they were built in"
+  exit 1
+fi
 if cmp "$first" "$second"; then
   echo "the same package from two folders: $(basename "$first"), $(stat -c %s "$first") bytes, sha256 $(sha256sum <"$first" | cut -c1-16)"
   exit 0
 fi
 echo "== the packages differ; the files that differ inside:"
-one=$elsewhere/unpacked/one two=$elsewhere/unpacked/two
-dpkg-deb -R "$first" "$one"
-dpkg-deb -R "$second" "$two"
 diff -r "$one" "$two" || true
 diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") || true
 exit 1

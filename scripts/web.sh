@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game as a web page and serves it: http://localhost:8000/
-#   --lan        serve to the local network too, to open the page on a phone
+#   --lan        serve to the local network too, to open the page on a phone (only
+#                the page's own files, build/wasm/app/site, are served)
 #   --port N     serve on port N instead of 8000
-#   --build-only build the page (build/wasm/app/page) and stop
+#   --build-only build the page (build/wasm/app/site: its files, each beside its .br
+#                and .gz) and stop
 #   --test       build it and play it in headless Chromium (tests/web/page_test.cjs);
 #                screenshots and figures go to build/wasm/page-test
 set -euo pipefail
@@ -40,7 +42,7 @@ if [ "$test" -eq 1 ]; then
     cp tests/web/package.json tests/web/package-lock.json "$modules/"
     npm ci --no-audit --no-fund --prefix "$modules" >/dev/null
   fi
-  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/wasm/app/page build/default/app/garage build/wasm/page-test
+  NODE_PATH=$PWD/$modules/node_modules exec node tests/web/page_test.cjs build/wasm/app/site build/default/app/garage build/wasm/page-test
 fi
 [ "$serve" -eq 1 ] || exit 0
 
@@ -50,4 +52,4 @@ if [ "$bind" = 0.0.0.0 ]; then
     [[ $address == *:* ]] || echo "  on a phone on the same network: http://$address:$port/"
   done
 fi
-exec python3 -m http.server "$port" --bind "$bind" --directory build/wasm/app/page
+exec /usr/bin/python3 scripts/serve_page.py build/wasm/app/site --bind "$bind" --port "$port"

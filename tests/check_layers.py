@@ -62,6 +62,8 @@ LIBRARIES = {
         ("TargetConditionals.h", "the host platform's answer on Apple systems"),
         ("fcntl.h", "content files: one open, one read"), ("unistd.h", "content files: one open, one read"),
         ("sys/stat.h", "content files: one open, one read"),
+        ("linux/openat2.h", "content files: opened beneath the content folder"),
+        ("sys/syscall.h", "content files: opened beneath the content folder"),
         ("sanitizer/asan_interface.h", "freed pool blocks poisoned in sanitized builds"),
         ("box2d/*", "the physics, behind engine/src/physics"),
     ],

@@ -58,6 +58,8 @@ STRINGS = {
         "level.menu_ad": "MENU (AD)",
         "level.music": "MUSIC",
         "level.volume": "VOLUME",
+        "level.gas": "GAS",
+        "level.brake": "BRAKE",
         "ui.help.title": "Controls",
         "ui.help.close": "F1 or Escape closes this",
         "ui.help.pointer.keys": "Mouse, touch",
@@ -70,6 +72,10 @@ STRINGS = {
         "ui.help.sideways": "in the garage: step the focused row; on a slider: move it",
         "ui.help.press.keys": "Enter, Space, A",
         "ui.help.press": "press the focused button",
+        "ui.help.pedals1.keys": "W, S, left pedals, 1st controller",
+        "ui.help.pedals1": "in a race: row 1's gas and brake (triggers or A, B)",
+        "ui.help.pedals2.keys": "Up, Down, right pedals, 2nd controller",
+        "ui.help.pedals2": "in a race: row 2's gas and brake; the computer drives it until then",
         "ui.help.levels.keys": "1, 2, 3",
         "ui.help.levels": "start level 1, 2 or 3",
         "ui.help.back.keys": "Escape, B",
@@ -92,6 +98,20 @@ STRINGS = {
         "ui.ad.left": "Ad \u00b7 {} s",
         "ui.ad.skip_in": "Skip in {}",
         "ui.ad.skip": "Skip \u2715",
+        "ui.race.go": "GO!",
+        "ui.race.player1": "Player 1",
+        "ui.race.player2": "Player 2",
+        "ui.race.computer": "Computer",
+        "ui.race.wins": "{} wins!",
+        "ui.race.over": "Race over",
+        "ui.race.decimal": ".",
+        "ui.handling.mass": "Mass",
+        "ui.handling.torque": "Torque",
+        "ui.handling.speed": "Top speed",
+        "ui.handling.grip": "Grip",
+        "ui.handling.mass.unit": "{} kg",
+        "ui.handling.torque.unit": "{} N\u00b7m",
+        "ui.handling.speed.unit": "{} km/h",
     },
     "tr": {
         "garage.title": "GARAJ",
@@ -112,6 +132,8 @@ STRINGS = {
         "level.menu_ad": "MENÜ (REKLAM)",
         "level.music": "MÜZİK",
         "level.volume": "SES",
+        "level.gas": "GAZ",
+        "level.brake": "FREN",
         "ui.help.title": "Kontroller",
         "ui.help.close": "F1 ya da Escape bunu kapatır",
         "ui.help.pointer.keys": "Fare, dokunma",
@@ -124,6 +146,10 @@ STRINGS = {
         "ui.help.sideways": "garajda: odaktaki sırayı değiştir; kaydırıcıda: kaydır",
         "ui.help.press.keys": "Enter, Boşluk, A",
         "ui.help.press": "odaktaki düğmeye bas",
+        "ui.help.pedals1.keys": "W, S, sol pedallar, 1. kumanda",
+        "ui.help.pedals1": "yarışta: 1. sıranın gazı ve freni (tetikler ya da A, B)",
+        "ui.help.pedals2.keys": "Yukarı, Aşağı, sağ pedallar, 2. kumanda",
+        "ui.help.pedals2": "yarışta: 2. sıranın gazı ve freni; o zamana dek bilgisayar sürer",
         "ui.help.levels.keys": "1, 2, 3",
         "ui.help.levels": "bölüm 1, 2 ya da 3'ü başlat",
         "ui.help.back.keys": "Escape, B",
@@ -146,6 +172,20 @@ STRINGS = {
         "ui.ad.left": "Reklam \u00b7 {} sn",
         "ui.ad.skip_in": "Atla ({})",
         "ui.ad.skip": "Atla \u2715",
+        "ui.race.go": "BAŞLA!",
+        "ui.race.player1": "1. oyuncu",
+        "ui.race.player2": "2. oyuncu",
+        "ui.race.computer": "Bilgisayar",
+        "ui.race.wins": "{} kazandı!",
+        "ui.race.over": "Yarış bitti",
+        "ui.race.decimal": ",",
+        "ui.handling.mass": "Kütle",
+        "ui.handling.torque": "Tork",
+        "ui.handling.speed": "Azami hız",
+        "ui.handling.grip": "Tutuş",
+        "ui.handling.mass.unit": "{} kg",
+        "ui.handling.torque.unit": "{} N\u00b7m",
+        "ui.handling.speed.unit": "{} km/sa",
     },
 }
 LANGUAGE_NAMES = {"en": "English", "tr": "Türkçe"}
@@ -516,17 +556,16 @@ def garage_scene():
 
 # ---------------------------------------------------------------- levels
 
-ROAD_TOP, ROAD_BOTTOM = 220, 460
-ROAD_MIDDLE = (ROAD_TOP + ROAD_BOTTOM) // 2
 UI = rgba(0.15, 0.17, 0.22, 0.9)
 AD_UI = rgba(0.45, 0.2, 0.5, 0.9)
 HUD = rgba(0.1, 0.11, 0.15, 0.85)
 
-# The road passes under the cars at this many pixels per second of game time; the
-# markings and the roadside move with it, far scenery slower.
-ROAD_SPEED = 480
-# A car's wheel turns once in this many pixels: about the round of a wheel.
-WHEEL_ROUND = 126
+# A level is a race seen from the side: the sky and what stands far off behind it
+# (still, as far things are while the camera follows the cars), then the race's
+# ground, which the front end draws from the Ground's points in the colour of the
+# Sprite beside it, and the cars where the physics has them. Clouds drift with game
+# time whatever the cars do, as clouds do.
+CLOUD_SPEED = 12
 
 
 def scroller(speed, period):
@@ -543,70 +582,44 @@ def moving(name, speed, period, children):
     return obj(name, scroller(speed, period), children=children)
 
 
-def dashes(name, y, h, spacing, length, colour):
-    count = -(-(SCREEN_W + length) // spacing)
-    period = count * spacing
-    return moving(name, ROAD_SPEED, period,
-                  [obj(f"{name}{i + 1}", sprite(i * spacing, y, length, h, colour)) for i in range(count)])
+def clouds(colour):
+    shapes = [(60, 130, 170, 44), (420, 170, 130, 36), (760, 120, 190, 48), (1120, 160, 150, 40), (1380, 140, 120, 34)]
+    return moving("Clouds", CLOUD_SPEED, 1560, [
+        obj(f"Cloud{i + 1}", sprite(x, y, w, h, colour, "panel")) for i, (x, y, w, h) in enumerate(shapes)])
 
 
-def meadow_track():
-    road = rgba(0.36, 0.36, 0.39)
-    flowers = [obj(f"Flower{i + 1}", sprite(40 + 96 * i + 37 * (i % 3), 470 + 18 * (i % 4), 12, 12,
-                                            rgba(0.98, 0.9, 0.3) if i % 2 else rgba(0.95, 0.5, 0.7), "panel"))
-               for i in range(14)]
-    decor = [moving("Flowers", ROAD_SPEED, 1440, flowers)]
-    decor += [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, road)),
-              obj("EdgeTop", sprite(0, ROAD_TOP + 6, SCREEN_W, 5, WHITE)),
-              obj("EdgeBottom", sprite(0, ROAD_BOTTOM - 11, SCREEN_W, 5, WHITE)),
-              dashes("Dash", ROAD_MIDDLE - 3, 6, 160, 80, WHITE)]
-    finish = [obj(f"Finish{row + 1}-{col + 1}", sprite(1150 + 20 * col, ROAD_TOP + 20 * row, 20, 20,
-                                                       BLACK if (row + col) % 2 else WHITE))
-              for row in range(12) for col in range(2)]
-    decor.append(moving("FinishLine", ROAD_SPEED, 3200, finish))
-    trees = [(60, 120), (300, 130), (560, 110), (780, 125), (1040, 115), (1300, 130),
-             (60, 520), (420, 540), (760, 510), (980, 530), (1240, 520)]
-    decor.append(moving("Trees", ROAD_SPEED, 1440, [
-        obj(f"Tree{i + 1}", sprite(x, y, 80, 80, rgba(0.14, 0.42, 0.17), "panel")) for i, (x, y) in enumerate(trees)]))
-    return rgba(0.32, 0.63, 0.3), decor
+def meadow_scenery():
+    """Sky blue, a sun, clouds and blue hills far off: sky, land, what stands in the sky."""
+    hills = [obj(f"Hill{i + 1}", sprite(x, y, w, 400, rgba(0.45, 0.62, 0.72), "panel"))
+             for i, (x, y, w) in enumerate([(-80, 300, 520), (330, 340, 480), (720, 290, 560), (1120, 330, 360)])]
+    return rgba(0.56, 0.8, 0.96), rgba(0.32, 0.6, 0.27), [
+        obj("Sun", sprite(1010, 120, 96, 96, rgba(1.0, 0.93, 0.55), "panel")), *hills,
+        clouds(rgba(1, 1, 1, 0.9))]
 
 
-def desert_track():
-    decor = [obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.5, 0.38, 0.27)))]
-    for side, y in (("Top", ROAD_TOP - 12), ("Bottom", ROAD_BOTTOM)):
-        kerb = [obj(f"Kerb{side}{i + 1}", sprite(80 * i, y, 80, 12, rgba(0.85, 0.15, 0.12) if i % 2 == 0 else WHITE))
-                for i in range(18)]
-        decor.append(moving(f"Kerb{side}", ROAD_SPEED, 1440, kerb))
-    decor.append(dashes("Dash", ROAD_MIDDLE - 3, 6, 160, 80, rgba(0.95, 0.88, 0.7)))
-    cacti = [(120, 110, 90), (470, 130, 70), (860, 120, 80), (1250, 105, 95),
-             (300, 540, 80), (640, 520, 100), (980, 500, 110), (1330, 530, 85)]
-    decor.append(moving("Cacti", ROAD_SPEED, 1440, [
-        obj(f"Cactus{i + 1}", sprite(x, y, 28, h, rgba(0.25, 0.5, 0.22), "panel")) for i, (x, y, h) in enumerate(cacti)]))
-    return rgba(0.89, 0.76, 0.5), decor
+def desert_scenery():
+    """A hazy sky, a low sun and mesas on the horizon over the dunes' sand."""
+    mesas = [obj(f"Mesa{i + 1}", sprite(x, y, w, 400, rgba(0.76, 0.5, 0.36), "panel"))
+             for i, (x, y, w) in enumerate([(40, 330, 260), (520, 300, 200), (930, 350, 300)])]
+    return rgba(0.74, 0.82, 0.9), rgba(0.89, 0.72, 0.45), [
+        obj("Sun", sprite(180, 150, 120, 120, rgba(1.0, 0.96, 0.8), "panel")), *mesas,
+        clouds(rgba(1, 0.96, 0.9, 0.55))]
 
 
-def city_track():
-    # The buildings stand back from the road, so they pass at a third of its speed.
+def city_scenery():
+    """A night sky, the moon, and a skyline of lit windows over dark asphalt."""
     skyline = []
-    for i, h in enumerate([70, 110, 60, 100, 120, 80, 105, 65, 115, 90, 75]):
-        x, top = 128 * i + 8, ROAD_TOP - 14 - h
-        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 112, h, rgba(0.13, 0.14, 0.26))))
-        # A few lit windows, a different pair on each building.
-        for j in range(2):
+    for i, h in enumerate([170, 250, 140, 230, 290, 190, 240, 150, 270, 210, 175]):
+        x, top = 118 * i + 4, 460 - h
+        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 104, h + 300, rgba(0.13, 0.14, 0.26))))
+        # A few lit windows, a different set on each building.
+        for j in range(3):
             column = (i + j * 2) % 4
-            skyline.append(obj(f"Window{i + 1}-{j + 1}", sprite(x + 12 + 24 * column, top + 14 + 22 * j, 14, 12,
+            skyline.append(obj(f"Window{i + 1}-{j + 1}", sprite(x + 10 + 23 * column, top + 16 + 34 * j, 14, 12,
                                                                rgba(0.98, 0.85, 0.45))))
-    decor = [moving("Skyline", ROAD_SPEED // 3, 1408, skyline),
-             obj("Pavement", sprite(0, ROAD_TOP - 14, SCREEN_W, 14, rgba(0.3, 0.3, 0.36))),
-             obj("Road", sprite(0, ROAD_TOP, SCREEN_W, ROAD_BOTTOM - ROAD_TOP, rgba(0.17, 0.17, 0.21))),
-             dashes("Dash", ROAD_BOTTOM - 18, 6, 128, 80, rgba(0.98, 0.82, 0.2))]
-    lamps = []
-    for i in range(7):
-        lamps.append(obj(f"Lamp{i + 1}", sprite(220 * i + 90, ROAD_BOTTOM + 20, 14, 70, rgba(0.5, 0.5, 0.55))))
-        lamps.append(obj(f"Light{i + 1}", sprite(220 * i + 80, ROAD_BOTTOM + 10, 34, 16, rgba(1.0, 0.9, 0.5),
-                                                 "panel")))
-    decor.append(moving("Lamps", ROAD_SPEED, 1540, lamps))
-    return rgba(0.06, 0.07, 0.15), decor
+    return rgba(0.06, 0.07, 0.15), rgba(0.36, 0.36, 0.4), [
+        obj("Moon", sprite(1080, 90, 70, 70, rgba(0.93, 0.93, 0.86), "panel")), *skyline,
+        clouds(rgba(0.5, 0.52, 0.62, 0.35))]
 
 
 # ---------------------------------------------------------------- the races
@@ -650,17 +663,19 @@ RACES = {
 }
 
 
-def race(scene):
+def race(scene, land):
     ground, friction, finish, pace = RACES[scene]
     return obj("RaceTrack", component("Ground", points=ground_text(ground()), friction=friction),
-               component("Race", start=8, finish=finish, countdown=3, resetAfter=2, computerPace=pace))
+               component("Race", start=8, finish=finish, countdown=3, resetAfter=2, computerPace=pace),
+               # The land's colour; the front end draws the ground in its place instead of a rect.
+               sprite(0, 0, SCREEN_W, SCREEN_H, land))
 
 
 # name: title, track, delayed music, playlist
 LEVEL_DESIGN = {
-    "level1": ("level1.title", meadow_track, "cruise", ["sunrise", "desert", "midnight"]),
-    "level2": ("level2.title", desert_track, "desert", ["midnight", "sunrise", "cruise"]),
-    "level3": ("level3.title", city_track, "midnight", ["cruise", "desert", "sunrise"]),
+    "level1": ("level1.title", meadow_scenery, "cruise", ["sunrise", "desert", "midnight"]),
+    "level2": ("level2.title", desert_scenery, "desert", ["midnight", "sunrise", "cruise"]),
+    "level3": ("level3.title", city_scenery, "midnight", ["cruise", "desert", "sunrise"]),
 }
 
 
@@ -716,16 +731,39 @@ def soundtrack(tune, playlist):
     ])
 
 
+# Each player's pedals on their own side of the screen, under their thumbs: row 1's
+# on the left, row 2's on the right, the brake left of the gas as in a car. Large enough to hit
+# without looking (on a phone held sideways, about 1.5 cm across).
+PEDAL_W, PEDAL_H, PEDAL_GAP, PEDAL_Y = 170, 190, 12, 410
+PEDALS = {
+    # player: left edge of the pair, the pair's colour, the brake's key, the gas's key
+    1: (20, rgba(0.16, 0.34, 0.66, 0.55), "S", "W"),
+    2: (SCREEN_W - 20 - 2 * PEDAL_W - PEDAL_GAP, rgba(0.66, 0.2, 0.2, 0.55), "Down", "Up"),
+}
+
+
+def pedals():
+    objects = []
+    for player, (left, colour, brake_key, gas_key) in PEDALS.items():
+        for i, (pedal, key) in enumerate((("brake", brake_key), ("gas", gas_key))):
+            x = left + i * (PEDAL_W + PEDAL_GAP)
+            objects.append(obj(f"Pedal{player}{pedal.capitalize()}", component("Pedal", player=player, pedal=pedal, key=key),
+                               sprite(x, PEDAL_Y, PEDAL_W, PEDAL_H, colour, "panel"),
+                               centred_label(f"level.{pedal}", x + PEDAL_W // 2, PEDAL_Y + PEDAL_H // 2 - 16, 26,
+                                             backdrop=BADGE)))
+    return obj("Pedals", children=objects)
+
+
 def level_scene(scene):
-    title, track, music, playlist = LEVEL_DESIGN[scene]
-    ground, decor = track()
+    title, scenery, music, playlist = LEVEL_DESIGN[scene]
+    sky, land, decor = scenery()
     vehicles = [vehicle_instance(r, n, active=False) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)]
     return {"objects": [
-        obj("Track", sprite(0, 0, SCREEN_W, SCREEN_H, ground), children=decor),
-        # The cars keep their place as the road passes; their wheels turn with it.
-        obj("Vehicles", scroller(ROAD_SPEED, WHEEL_ROUND), children=vehicles),
+        obj("Track", sprite(0, 0, SCREEN_W, SCREEN_H, sky), children=decor),
+        race(scene, land),
+        obj("Vehicles", children=vehicles),
         obj("RaceManager", component("ManagerGameSC", **vehicle_references())),
-        race(scene),
+        pedals(),
         # At the foot of the screen, between the buttons: the bars at the top are full.
         obj("LevelTitle", sprite(SCREEN_W // 2 - 320, SCREEN_H - 86, 640, 66, HUD, "panel"),
             centred_label(title, SCREEN_W // 2, SCREEN_H - 76, 34)),

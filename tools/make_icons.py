@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the game's icon: a red car on a road, on a rounded amber tile.
 
-Writes data/icons/garage-{48,128,256}.png for desktops and packages, and
+Writes data/icons/garage-{48,128,256}.png for desktops and packages,
+garage-{180,192,512}.png for the web page (180 is the home-screen icon of an
+iPhone), garage-maskable-512.png, which a phone may cut to any shape (the tile
+fills the square and the drawing keeps within its middle 80 %), and
 garage-128.bmp, which the window loads as its icon (SDL reads BMP without help).
 Run from the repository's root; the output is the same on every run.
 """
@@ -11,7 +14,10 @@ import struct
 import sys
 import zlib
 
-SIZES = (48, 128, 256)
+SIZES = (48, 128, 180, 192, 256, 512)
+MASKABLE = 512
+# A maskable icon's drawing stays within the circle of this fraction of its side.
+MASKABLE_SAFE = 0.8
 WINDOW_ICON = 128
 SAMPLES = 4  # per side of a pixel, for smooth edges
 
@@ -66,7 +72,13 @@ def colour_at(x, y):
     return colour
 
 
-def render(size):
+def maskable_colour_at(x, y):
+    """The tile drawn smaller, on amber to the edges: whatever shape a phone cuts it to."""
+    inner = colour_at(0.5 + (x - 0.5) / MASKABLE_SAFE, 0.5 + (y - 0.5) / MASKABLE_SAFE)
+    return AMBER if inner is None else inner
+
+
+def render(size, colour_at=colour_at):
     """Rows of RGBA bytes, straight alpha."""
     rows = []
     n = SAMPLES * SAMPLES
@@ -121,6 +133,8 @@ def main():
         if size == WINDOW_ICON:
             with open(os.path.join(folder, f"garage-{size}.bmp"), "wb") as out:
                 out.write(bmp(size, rows))
+    with open(os.path.join(folder, f"garage-maskable-{MASKABLE}.png"), "wb") as out:
+        out.write(png(MASKABLE, render(MASKABLE, maskable_colour_at)))
     return 0
 
 

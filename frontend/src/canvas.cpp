@@ -66,7 +66,24 @@ SDL_Color toSdl(platform::Color color) {
     return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
+Transform Transform::placing(SDL_FPoint from, SDL_FPoint to, float angle, float scale) {
+    // The screen's y runs down, so a turn the player sees as counter-clockwise is a
+    // negative angle in screen coordinates.
+    const float c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    Transform t{c, s, -s, c, 0, 0};
+    const SDL_FPoint moved = t.apply(from);
+    t.dx = to.x - moved.x;
+    t.dy = to.y - moved.y;
+    return t;
+}
+
 void Canvas::fillRect(const Rect& rect, platform::Color color) {
+    if (!transform_.identity()) {
+        const std::array corners = {SDL_FPoint{rect.x, rect.y}, SDL_FPoint{rect.x + rect.w, rect.y},
+                                    SDL_FPoint{rect.x + rect.w, rect.y + rect.h}, SDL_FPoint{rect.x, rect.y + rect.h}};
+        fillPolygon(corners, color);
+        return;
+    }
     const SDL_Color c = toSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
@@ -76,6 +93,16 @@ void Canvas::fillRect(const Rect& rect, platform::Color color) {
 void Canvas::fillPolygon(std::span<const SDL_FPoint> points, platform::Color color) {
     outline_.assign(points.begin(), points.end());
     flushFan(color);
+}
+
+void Canvas::fillTriangles(std::span<const SDL_FPoint> points, platform::Color color) {
+    const SDL_Color c = toSdl(color);
+    vertices_.clear();
+    for (std::size_t i = 0; i + 2 < points.size(); i += 3)
+        for (std::size_t corner = i; corner < i + 3; ++corner)
+            vertices_.push_back({transform_.apply(points[corner]), c, {0, 0}});
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 void Canvas::fillRoundedRect(const Rect& rect, float radius, platform::Color color) {
@@ -114,7 +141,7 @@ void Canvas::flushFan(platform::Color color) {
     vertices_.clear();
     for (std::size_t i = 1; i + 1 < outline_.size(); ++i)
         for (const SDL_FPoint& point : {outline_[0], outline_[i], outline_[i + 1]})
-            vertices_.push_back({point, c, {0, 0}});
+            vertices_.push_back({transform_.apply(point), c, {0, 0}});
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 

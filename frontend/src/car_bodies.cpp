@@ -235,25 +235,31 @@ void Canvas::car(const Rect& r, const CarLook& look) {
     for (const Lamp& lamp : body.lamps)
         fillRoundedRect(plain.box(lamp.box), 0.03f * r.h, faded(lamp.front ? kHeadlight : kTaillight));
 
+    if (!look.wheels) return;
     const float radius = body.wheelRadius * r.h;
-    const float turned = 2 * std::numbers::pi_v<float> * look.wheelTurn;
-    for (const float fx : body.wheels) {
-        const SDL_FPoint c = plain.at({fx, 0.96f - body.wheelRadius});
-        fillCircle(c.x, c.y, radius + outline.grow, faded(kOutline));
-        fillCircle(c.x, c.y, radius, faded(kTyre));
-        fillCircle(c.x, c.y, 0.62f * radius, faded(kRim));
-        for (int i = 0; i < kSpokes; ++i) {
-            const float angle = turned + 2 * std::numbers::pi_v<float> * float(i) / kSpokes;
-            const float along = 0.58f * radius, across = 0.07f * radius;
-            const float ux = std::cos(angle), uy = std::sin(angle);
-            const std::array spoke = {SDL_FPoint{c.x - uy * across, c.y + ux * across},
-                                      SDL_FPoint{c.x + ux * along - uy * across, c.y + uy * along + ux * across},
-                                      SDL_FPoint{c.x + ux * along + uy * across, c.y + uy * along - ux * across},
-                                      SDL_FPoint{c.x + uy * across, c.y - ux * across}};
-            fillPolygon(spoke, faded(kSpoke));
-        }
-        fillCircle(c.x, c.y, 0.18f * radius, faded(kChrome));
+    for (const float fx : body.wheels)
+        wheel(plain.at({fx, 0.96f - body.wheelRadius}), radius, 2 * std::numbers::pi_v<float> * look.wheelTurn, alpha,
+              outline.grow);
+}
+
+void Canvas::wheel(SDL_FPoint c, float radius, float turn, float alpha, float outline) {
+    const auto faded = [alpha](platform::Color color) {
+        return platform::Color{color.r, color.g, color.b, color.a * alpha};
+    };
+    if (outline > 0) fillCircle(c.x, c.y, radius + outline, faded(kOutline));
+    fillCircle(c.x, c.y, radius, faded(kTyre));
+    fillCircle(c.x, c.y, 0.62f * radius, faded(kRim));
+    for (int i = 0; i < kSpokes; ++i) {
+        const float angle = turn + 2 * std::numbers::pi_v<float> * float(i) / kSpokes;
+        const float along = 0.58f * radius, across = 0.07f * radius;
+        const float ux = std::cos(angle), uy = std::sin(angle);
+        const std::array spoke = {SDL_FPoint{c.x - uy * across, c.y + ux * across},
+                                  SDL_FPoint{c.x + ux * along - uy * across, c.y + uy * along + ux * across},
+                                  SDL_FPoint{c.x + ux * along + uy * across, c.y + uy * along - ux * across},
+                                  SDL_FPoint{c.x + uy * across, c.y - ux * across}};
+        fillPolygon(spoke, faded(kSpoke));
     }
+    fillCircle(c.x, c.y, 0.18f * radius, faded(kChrome));
 }
 
 }  // namespace frontend

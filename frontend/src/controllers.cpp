@@ -34,4 +34,10 @@ bool Controllers::handle(const SDL_Event& event) {
     }
 }
 
+int Controllers::player(SDL_JoystickID which) const {
+    for (std::size_t at = 0; at < open_.size(); ++at)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open_[at])) == which) return static_cast<int>(at);
+    return -1;
+}
+
 }  // namespace frontend

@@ -56,4 +56,23 @@ void FrameFingerprint::add(const Visual& visual) {
     }
 }
 
+void FrameFingerprint::add(const engine::RaceView& race) {
+    add(static_cast<std::uint64_t>(race.phase));
+    if (race.phase == engine::RacePhase::None) return;
+    add(static_cast<std::uint64_t>(race.countdown));
+    add(static_cast<std::uint64_t>(race.clock * 10));
+    add(static_cast<std::uint64_t>(race.winner + 1));
+    const auto pose = [this, &race](const engine::BodyPoses& poses) {
+        const engine::Pose drawn = poses.interpolated(race.alpha);
+        add(drawn.x), add(drawn.y), add(drawn.angle);
+    };
+    for (const engine::RaceCar& car : race.cars) {
+        add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(car.object)));
+        pose(car.chassis);
+        for (const engine::BodyPoses& wheel : car.wheels) pose(wheel);
+        add(static_cast<std::uint64_t>(car.computer * 2 + car.finished));
+        add(static_cast<float>(car.time));
+    }
+}
+
 }  // namespace frontend

@@ -48,6 +48,7 @@ bool PlaySession::step(double realStep) {
         draw();
         return true;
     }
+    pedals_.update(engine_, pointers_, visuals_, recorder_);
     if (recorder_ != nullptr) {
         engine_.runFrame();
         recorder_->frame();
@@ -56,6 +57,22 @@ bool PlaySession::step(double realStep) {
     }
     draw();
     return true;
+}
+
+bool PlaySession::racing() const {
+    // Nothing covers the game, and a race counts down or runs.
+    const engine::RacePhase phase = engine_.race().phase;
+    return overlays_.shown() == nullptr && !screen_.ad().covering() &&
+           (phase == engine::RacePhase::Countdown || phase == engine::RacePhase::Running);
+}
+
+int PlaySession::controllerPlayer(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return controllers_.player(event.cbutton.which);
+        case SDL_CONTROLLERAXISMOTION: return controllers_.player(event.caxis.which);
+        default: return -1;
+    }
 }
 
 bool PlaySession::wait() {
@@ -78,7 +95,7 @@ void PlaySession::handleQueued() {
 void PlaySession::draw() {
     const bool wasCovered = screen_.ad().covering();
     const Visual* focused = focus_.focused(visuals_);
-    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlays_.shown()});
+    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlays_.shown(), &pedals_});
     // A button held as the ad appeared must not click once the ad has gone.
     if (screen_.ad().covering() && !wasCovered) pointers_.cancel();
     screen_.show();
@@ -101,6 +118,7 @@ void PlaySession::clickBy(engine::SceneObject& object, std::string_view how) {
 
 void PlaySession::handle(const SDL_Event& event) {
     if (controllers_.handle(event)) return;
+    if (pedals_.handle(event, visuals_, racing(), controllerPlayer(event))) return;
     int width = 0, height = 0;
     SDL_GetWindowSize(&screen_.window(), &width, &height);
     const DecodedEvent decoded = decodeEvent(event, width, height);
@@ -135,6 +153,8 @@ void PlaySession::window(WindowChange change) {
 void PlaySession::setOutOfSight(bool focused, bool minimised) {
     focused_ = focused;
     minimised_ = minimised;
+    // Out of sight the keys' releases go elsewhere: a held pedal would stay down.
+    if (outOfSight()) pedals_.releaseHeld();
     engine_.setInBackground(outOfSight());
 }
 

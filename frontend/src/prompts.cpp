@@ -25,21 +25,22 @@ void button(Canvas& canvas, TextCache& text, const Rect& area, std::string_view 
 
 }  // namespace
 
-const std::array<std::string_view, 11> kControls = {"pointer", "tab",  "arrows",     "sideways",   "press", "levels",
-                                                    "back",    "help", "fullscreen", "screenshot", "quit"};
+const std::array<std::string_view, 13> kControls = {"pointer",    "tab",        "arrows", "sideways", "press",
+                                                    "pedals1",    "pedals2",    "levels", "back",     "help",
+                                                    "fullscreen", "screenshot", "quit"};
 
 void HelpPanel::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
     shade(canvas);
     // Wide enough for the longest line of either language at this size.
-    const Rect area{50, 60, 1180, 600};
+    const Rect area{50, 24, 1180, 672};
     canvas.panel(area, kPanel);
     text.drawCentred(strings.text("ui.help.title"), area.x + area.w / 2, area.y + 44, 40, kWhite);
     float y = area.y + 96;
     for (std::string_view control : kControls) {
         const std::string key = "ui.help." + std::string(control);
         text.draw(strings.text(key + ".keys"), area.x + 40, y, 20, kWhite);
-        text.draw(strings.text(key), area.x + 360, y, 20, kSoft);
-        y += 40;
+        text.draw(strings.text(key), area.x + 400, y, 20, kSoft);
+        y += 38;
     }
     text.drawCentred(strings.text("ui.help.close"), area.x + area.w / 2, area.y + area.h - 36, 20, kSoft);
 }

@@ -72,6 +72,8 @@ Visual visualOf(engine::SceneObject& object) {
             visual.button = true;
         else if (type == typeid(engine::SliderWidget))
             visual.slider = static_cast<const engine::SliderWidget*>(component);
+        else if (type == typeid(engine::PedalControl))
+            visual.pedal = static_cast<const engine::PedalControl*>(component);
     }
     if (visual.sprite != nullptr || visual.label != nullptr) visual.scroller = scrollerOf(object);
     return visual;

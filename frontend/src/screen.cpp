@@ -1,11 +1,14 @@
 #include "frontend/screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <span>
 
 #include "frontend/frame_fingerprint.h"
+#include "frontend/handling_card.h"
+#include "frontend/race_hud.h"
 #include "frontend/window_icon.h"
 
 namespace frontend {
@@ -13,6 +16,18 @@ namespace frontend {
 namespace {
 
 const platform::Color kBackground{0.07f, 0.08f, 0.11f, 1};
+// The land of a race whose ground has no colour of its own.
+const platform::Color kLand{0.36f, 0.55f, 0.25f, 1};
+
+bool pedalDown(const Visual& visual, const Pedals* pedals) {
+    return visual.pedal != nullptr && pedals != nullptr && pedals->down(visual.pedal->player(), visual.pedal->pedal());
+}
+
+const engine::RaceCar* raceCarOf(const engine::RaceView& race, const engine::SceneObject* object) {
+    for (const engine::RaceCar& car : race.cars)
+        if (car.object == object) return &car;
+    return nullptr;
+}
 
 constexpr const char* kNoDisplay = "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY name none)";
 
@@ -100,13 +115,16 @@ Screen::~Screen() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::uint64_t Screen::fingerprint(const Pointers& pointers, const Decorations& decorations) const {
+std::uint64_t Screen::fingerprint(const engine::RaceView& race, const Pointers& pointers,
+                                  const Decorations& decorations) const {
     FrameFingerprint print;
+    print.add(race);
     for (const Visual& visual : visuals_) {
         print.add(visual);
-        if (visual.button)
-            print.add(
-                static_cast<std::uint64_t>(pointers.holding(*visual.object) * 2 + pointers.hovering(*visual.object)));
+        if (visual.button || visual.pedal != nullptr)
+            print.add(static_cast<std::uint64_t>(pointers.holding(*visual.object) * 4 +
+                                                 pointers.hovering(*visual.object) * 2 +
+                                                 pedalDown(visual, decorations.pedals)));
     }
     print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
     print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
@@ -122,19 +140,48 @@ void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decora
         collectVisuals(*scene, visuals_);
     else
         visuals_.clear();
-    // What the last frame drew is still in the target: a frame that would draw it again is skipped.
-    const std::uint64_t print = fingerprint(pointers, decorations);
+    // What the last frame drew is still in the window: a frame that would draw it again is skipped.
+    const std::uint64_t print = fingerprint(engine.race(), pointers, decorations);
     changed_ = stale_ || print != lastFingerprint_;
     if (!changed_) return;
     lastFingerprint_ = print;
     stale_ = false;
+    drawn_ = {&engine, &pointers, decorations};
     text_->trim();
-    SDL_SetRenderTarget(renderer_, target_);
+    // Straight into the window, scaled and letterboxed by the renderer: drawing into a
+    // texture first and copying that into the window costs a renderer without a GPU
+    // (a virtual display, a phone's browser falling back) more than the frame itself.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_FRect area = letterbox(width, height);
+    const float scale = area.w / kScreenWidth;
+    SDL_RenderSetScale(renderer_, scale, scale);
+    const SDL_Rect screen{static_cast<int>(std::lround(area.x / scale)), static_cast<int>(std::lround(area.y / scale)),
+                          kScreenWidth, kScreenHeight};
+    SDL_RenderSetViewport(renderer_, &screen);
+    render(engine, pointers, decorations);
+}
+
+void Screen::render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The whole target, bars and all: one clear costs less than a clear and a fill.
     const SDL_Color clear = toSdl(kBackground);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    for (const Visual& visual : visuals_) drawVisual(visual, pointers);
+    const engine::RaceView& race = engine.race();
+    if (race.phase == engine::RacePhase::None) {
+        for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations.pedals);
+        // A car standing outside a race is a preview: how it handles is what the choice is about.
+        for (const Visual& visual : visuals_)
+            if (visual.car())
+                if (const std::optional<engine::VehicleFigures> figures = engine::vehicleFigures(*visual.object))
+                    drawHandlingCard(canvas_, *text_, strings_, visual.area(), *figures);
+    } else {
+        drawRacing(race, pointers, decorations.pedals);
+    }
     // Over everything of the game, so that no label hides it.
     for (const Visual& visual : visuals_)
         if (visual.object == decorations.focused && !ad_.covering()) drawFocusRing(canvas_, visual.area());
@@ -144,12 +191,39 @@ void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decora
         canvas_.fillRect({0, 0, float(kScreenWidth), 44}, {0.55f, 0.05f, 0.08f, 0.95f});
         text_->draw(problem_, 16, 10, 20, {1, 1, 1, 1});
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-void Screen::drawVisual(const Visual& visual, const Pointers& pointers) {
-    const bool held = visual.button && pointers.holding(*visual.object);
-    const bool hovered = visual.button && pointers.hovering(*visual.object);
+// The scene as a race shows it: the world (ground, lines) at the place of the
+// ground's object in scene order, in its Sprite's colour (or, without one, where the
+// first car comes), so that content decides what lies behind the world and what in
+// front; each car where the race has it; the race's texts over the game's, under
+// the focus ring and the overlays.
+void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals) {
+    const RaceCamera camera = followingCamera(race);
+    bool worldDrawn = false;
+    for (const Visual& visual : visuals_) {
+        if (visual.object == race.groundObject && visual.sprite != nullptr) {
+            raceDrawing_.world(canvas_, race, camera, visual.spriteColor());
+            worldDrawn = true;
+            continue;
+        }
+        const engine::RaceCar* car = raceCarOf(race, visual.object);
+        if (car == nullptr || visual.sprite == nullptr) {
+            drawVisual(visual, pointers, pedals);
+            continue;
+        }
+        if (!worldDrawn) raceDrawing_.world(canvas_, race, camera, kLand);
+        worldDrawn = true;
+        raceDrawing_.car(canvas_, *car, race.alpha, camera, visual.carLook(visual.spriteColor()),
+                         {0, 0, visual.sprite->w(), visual.sprite->h()});
+    }
+    drawRaceHud(canvas_, *text_, strings_, race, camera);
+}
+
+void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals) {
+    const bool pressable = visual.button || visual.pedal != nullptr;
+    const bool held = pressable && (pointers.holding(*visual.object) || pedalDown(visual, pedals));
+    const bool hovered = pressable && pointers.hovering(*visual.object);
     // A held button sinks a little; held or hovered, it changes its shade: the player sees
     // what a press will hit.
     const float sink = held ? 3.0f : 0.0f;
@@ -184,19 +258,19 @@ void Screen::show() {
     // The window still shows the last frame; presenting it again would only cost.
     if (!changed_ && !unshown_) return;
     unshown_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_FRect area = letterbox(width, height);
-    SDL_RenderCopyF(renderer_, target_, nullptr, &area);
     SDL_RenderPresent(renderer_);
 }
 
 RgbaImage Screen::capture() {
+    if (drawn_.engine == nullptr) return {};
     RgbaImage image{kScreenWidth, kScreenHeight,
                     std::vector<std::uint8_t>(std::size_t{kScreenWidth} * kScreenHeight * 4)};
+    // The window holds the frame at the window's size; the picture is the screen's, so
+    // the last frame is drawn again, unscaled, into a texture of the screen's size.
     SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    render(*drawn_.engine, *drawn_.pointers, drawn_.decorations);
     const int read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), kScreenWidth * 4);
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "content/content_file.h"
+#include "content/content_folder.h"
 #include "engine/class_registry.h"
 #include "engine/content.h"
+#include "engine/content_error.h"
 #include "engine/engine_classes.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
@@ -322,6 +325,11 @@ const BadCase kBadCases[] = {
     {"binding_target_without_class", {{"scenes/main.json", withGauge(R"("onPress": [{"target": $"B", "class": "Gauge", "handler": "press"}])")}}, "the binding's target \"B\" carries no Gauge"},
     {"binding_handler_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": "Gauge", "handler": $"push"}])")}}, "Gauge has no public handler \"push\""},
     {"binding_class_unknown", {{"scenes/main.json", withGauge(R"("onPress": [{"target": "A", "class": $"Gauges", "handler": "press"}])")}}, "unknown class \"Gauges\""},
+    // Race pedals.
+    {"pedal_of_a_third_player", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": $3, "pedal": "gas", "key": "W"}}]}]})"}}, "should be 1 or 2 (row 1's car or row 2's), found 3"},
+    {"pedal_neither_gas_nor_brake", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": $"clutch", "key": "W"}}]}]})"}}, "should be \"gas\" or \"brake\", found \"clutch\""},
+    {"pedal_key_not_a_name", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 1, "pedal": "gas", "key": $"W\n"}}]}]})"}}, "should be a key's name"},
+    {"pedal_without_a_key", {{"scenes/main.json", R"({"objects": [{"name": "P", "components": [{"class": "Pedal", "fields": {"player": 2, "pedal": "brake", "key": $""}}]}]})"}}, "should be a key's name"},
     // Names.
     {"name_twice_among_siblings", {{"scenes/main.json", R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": $"C"}]}]})"}}, "two objects are named \"C\" under \"P\""},
     {"instance_name_taken", {{"scenes/main.json", R"({"objects": [{"name": "Row"}, ${"prefab": "prefabs/parts.json", "entry": "row"}]})"}}, "two objects are named \"Row\" at the top of the scene"},
@@ -717,6 +725,40 @@ TEST(ContentFolder, StringsTablesAreReadAsContentAndOnlyFromItsRegularFiles) {
     fs::remove(de);
     std::ofstream(folder / "strings" / "Deutsch.json") << R"({"language": "Deutsch", "strings": {}})";
     EXPECT_THAT(loadError(folder), HasSubstr("strings/Deutsch.json: a strings table is named by its language code"));
+}
+
+// A file found is opened again only beneath the folder's own descriptor: a link to
+// outside swapped in for the file, or for a folder on its way, between finding and
+// reading it, is refused instead of read.
+TEST(ContentFolder, AFileIsReadOnlyFromBeneathTheFolderWhateverWasSwappedInSinceItWasFound) {
+    const testsupport::ScratchFolder scratch("content_swapped");
+    fs::create_directories(scratch / "content" / "scenes");
+    fs::create_directories(scratch / "outside");
+    std::ofstream(scratch / "content" / "scenes" / "main.json") << R"({"objects": []})";
+    std::ofstream(scratch / "outside" / "main.json") << R"({"objects": [{"name": "Secret"}]})";
+    const engine::ContentFolder folder(scratch / "content");
+    std::string problem;
+    const std::optional<engine::ContentFile> file = folder.find("scenes/main.json", "scene file", problem);
+    ASSERT_TRUE(file) << problem;
+    EXPECT_EQ(engine::readContentText(*file).view(), R"({"objects": []})");
+
+    const auto refused = [&file] {
+        try {
+            engine::readContentText(*file);
+        } catch (const engine::ContentError& error) {
+            return std::string(error.what());
+        }
+        return std::string("read");
+    };
+    const fs::path scenes = scratch / "content" / "scenes";
+    fs::remove(scenes / "main.json");
+    fs::create_symlink(scratch / "outside" / "main.json", scenes / "main.json");
+    const auto outsideOrLink =
+        AnyOf(HasSubstr("leads out of the content folder through a link"), HasSubstr("is reached through a link"));
+    EXPECT_THAT(refused(), AllOf(StartsWith("scenes/main.json: "), outsideOrLink));
+    fs::remove_all(scenes);
+    fs::create_directory_symlink(scratch / "outside", scenes);
+    EXPECT_THAT(refused(), AllOf(StartsWith("scenes/main.json: "), outsideOrLink));
 }
 
 TEST(ContentFolder, ThatDoesNotExistIsRefused) {

@@ -181,7 +181,6 @@ TEST_F(ShippedCars, TheCarInALevelIsThePictureOfItsPreview) {
         ASSERT_EQ(previews.size(), driven.size());
         for (std::size_t i = 0; i < previews.size(); ++i) {
             const std::string car = std::string(scene) + " " + previews[i].object->name();
-            ASSERT_NE(driven[i].scroller, nullptr) << car << ": the level's cars turn their wheels";
             const Picture preview = painter.paint(previews[i], kGaragePanel);
             const Picture onRoad = painter.paint(driven[i], kGaragePanel);
             EXPECT_EQ(preview.pixels, onRoad.pixels) << car;
@@ -193,16 +192,16 @@ TEST_F(ShippedCars, TheCarInALevelIsThePictureOfItsPreview) {
     }
 }
 
-// Every car stands out on every level's road: at least half of what is drawn of it
-// (tyres and the dark outline included) is far from the road's colour.
-TEST_F(ShippedCars, EveryCarStandsOutOnEveryRoad) {
+// Every car stands out on every level's land: at least half of what is drawn of it
+// (tyres and the dark outline included) is far from the colour of the race's ground.
+TEST_F(ShippedCars, EveryCarStandsOutOnEveryLand) {
     ASSERT_TRUE(painter.ready()) << SDL_GetError();
     for (const char* scene : {"level1", "level2", "level3"}) {
         engine::Engine level(*content, classes, {});
         const std::vector<frontend::Visual> driven = cars(level, scene);
-        const engine::SceneObject* road = level.activeScene()->find("Road");
-        ASSERT_NE(road, nullptr) << scene;
-        const Color roadColour = frontend::visualOf(*const_cast<engine::SceneObject*>(road)).spriteColor();
+        const engine::SceneObject* land = level.race().groundObject;
+        ASSERT_NE(land, nullptr) << scene << " has no race";
+        const Color roadColour = frontend::visualOf(*const_cast<engine::SceneObject*>(land)).spriteColor();
         double least = 1;
         std::string faintest;
         for (const frontend::Visual& car : driven) {

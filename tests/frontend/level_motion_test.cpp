@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,96 +15,152 @@
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "frontend/pointer.h"
+#include "frontend/race_view.h"
 #include "frontend/scene_view.h"
 #include "frontend/screen.h"
 
-// The shipped levels as the window draws them: the meadow's finish line, the one
-// thing on the road that does not repeat, passes the cars at the road's speed, and
-// at 0.3 of it in slow motion; and nothing of any level's scenery stands still.
+// The shipped levels as the window draws their races: each car where the physics
+// has it, in its paint; the ground under its line in the level's land; the world
+// passing as a car drives, and slower in slow motion.
 
 namespace {
 
-constexpr int kAboveTheCars = 226;  // a row of the road between its edge line and the cars
+constexpr int kCountdownFrames = 3 * 60 + 5;
+constexpr int kSeenApart = 40;  // in the largest channel, 0..255
 
-class DrawnLevel : public testing::Test {
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel channels(platform::Color c) {
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+}
+
+bool near(Pixel a, Pixel b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= kSeenApart;
+}
+
+class DrawnRace : public testing::Test {
 protected:
-    DrawnLevel() : classes(app::allClasses()), content(engine::Content::load(GARAGE_CONTENT, classes)) {
+    DrawnRace() : classes(app::allClasses()), content(engine::Content::load(GARAGE_CONTENT, classes)) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         std::string problem;
-        screen = frontend::Screen::open({"motion test", false}, problem);
+        screen = frontend::Screen::open({"race test", false}, problem);
         EXPECT_NE(screen, nullptr) << problem;
-        engine = std::make_unique<engine::Engine>(*content, classes, engine::EngineOptions{});
-        EXPECT_TRUE(engine->start("level1"));
     }
 
+    void start(const char* level) {
+        engine = std::make_unique<engine::Engine>(*content, classes, engine::EngineOptions{});
+        ASSERT_TRUE(engine->start(level));
+        frames(kCountdownFrames);
+        ASSERT_EQ(engine->race().phase, engine::RacePhase::Running);
+    }
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine->runFrame();
     }
-
-    // The left edge of the finish line's first black square on the row, as drawn.
-    std::optional<int> finishLine() {
-        frontend::Pointers pointer;
-        screen->draw(*engine, pointer);
-        const frontend::RgbaImage image = screen->capture();
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t i = (std::size_t(kAboveTheCars) * std::size_t(image.width) + std::size_t(x)) * 4;
-            if (image.pixels[i] < 30 && image.pixels[i + 1] < 30 && image.pixels[i + 2] < 30) return x;
-        }
-        return std::nullopt;
+    void draw() {
+        screen->draw(*engine, pointers);
+        image = screen->capture();
+        ASSERT_EQ(image.width, frontend::kScreenWidth);
+    }
+    Pixel at(int x, int y) const {
+        const std::size_t i = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4;
+        return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+    }
+    // The share of the box's pixels near the colour.
+    double share(int cx, int cy, int half, Pixel colour) const {
+        int hits = 0, all = 0;
+        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x, ++all)
+                hits += near(at(x, y), colour);
+        return all == 0 ? 0 : double(hits) / all;
+    }
+    platform::Color spriteColour(const engine::SceneObject* object) {
+        return frontend::visualOf(*const_cast<engine::SceneObject*>(object)).spriteColor();
     }
 
     engine::ClassRegistry classes;
     std::unique_ptr<engine::Content> content;
     std::unique_ptr<frontend::Screen> screen;
     std::unique_ptr<engine::Engine> engine;
+    frontend::Pointers pointers;
+    frontend::RgbaImage image;
 };
 
-TEST_F(DrawnLevel, TheRoadPassesAtItsSpeedAndAtThreeTenthsInSlowMotion) {
+TEST_F(DrawnRace, EachCarIsDrawnWhereTheRaceHasItInItsPaint) {
     ASSERT_NE(screen, nullptr);
-    frames(1);
-    const std::optional<int> start = finishLine();
-    ASSERT_TRUE(start) << "no finish line on the road";
-    frames(30);
-    const std::optional<int> normal = finishLine();
-    ASSERT_TRUE(normal);
-    EXPECT_NEAR(*start - *normal, 240, 2) << "half a second at 480 pixels a second";
+    for (const char* level : {"level1", "level2", "level3"}) {
+        start(level);
+        // Row 1 drives off; row 2's player stands on the brake: the cars come apart.
+        engine->queuePedal(0, engine::Pedal::Gas, true);
+        engine->queuePedal(1, engine::Pedal::Brake, true);
+        frames(150);
+        draw();
+        const engine::RaceView& race = engine->race();
+        ASSERT_EQ(race.cars.size(), 2u) << level;
+        const frontend::RaceCamera camera = frontend::followingCamera(race);
+        for (const engine::RaceCar& car : race.cars) {
+            const engine::Pose pose = car.chassis.interpolated(race.alpha);
+            const SDL_FPoint centre = camera.toScreen(pose.x, pose.y - frontend::laneDrop(car));
+            // Around the chassis centre: the body, in its paint (or its livery's trim).
+            const double paint = share(int(centre.x), int(centre.y), 6, channels(spriteColour(car.object)));
+            EXPECT_GT(paint, 0.2) << level << ": " << car.object->path() << " at " << centre.x << "," << centre.y;
+        }
+    }
+}
 
+TEST_F(DrawnRace, TheGroundLiesUnderItsLineInTheLevelsOwnLand) {
+    ASSERT_NE(screen, nullptr);
+    std::set<std::tuple<int, int, int>> lands;
+    for (const char* level : {"level1", "level2", "level3"}) {
+        start(level);
+        draw();
+        const engine::RaceView& race = engine->race();
+        ASSERT_NE(race.groundObject, nullptr) << level;
+        const Pixel land = channels(spriteColour(race.groundObject));
+        lands.insert({land.r, land.g, land.b});
+        const frontend::RaceCamera camera = frontend::followingCamera(race);
+        // Between the pedals and the cars standing at the start, clear of the texts at the foot.
+        for (const float x : {400.0f, 880.0f}) {
+            const float worldX = camera.worldX(x);
+            const float line = camera.toScreen(worldX, frontend::groundHeight(race.ground, worldX)).y;
+            const int below = int(line + 0.8f * camera.scale), above = int(line - 1.5f * camera.scale);
+            ASSERT_LT(below, 600) << level;
+            EXPECT_TRUE(near(at(int(x), below), land)) << level << ": under the line at " << x;
+            EXPECT_FALSE(near(at(int(x), above), land)) << level << ": over the line at " << x;
+        }
+    }
+    EXPECT_EQ(lands.size(), 3u) << "every level has a land of its own";
+}
+
+TEST_F(DrawnRace, TheWorldPassesAsACarDrivesAndSlowerInSlowMotion) {
+    ASSERT_NE(screen, nullptr);
+    start("level1");
+    engine->queuePedal(0, engine::Pedal::Gas, true);
+    engine->queuePedal(1, engine::Pedal::Gas, true);
+    frames(60);
+    // Where the start line, a fixed place in the world, is drawn.
+    const auto startLine = [this] {
+        const frontend::RaceCamera camera = frontend::followingCamera(engine->race());
+        return camera.toScreen(engine->race().startX, 0).x;
+    };
+    const float before = startLine();
+    frames(30);
+    const float normal = before - startLine();
     engine->queueClick(*engine->activeScene()->find("slowBtn"));
     frames(1);
-    const std::optional<int> slowStart = finishLine();
+    const float slowBefore = startLine();
     frames(30);
-    const std::optional<int> slow = finishLine();
-    ASSERT_TRUE(slowStart && slow);
-    EXPECT_NEAR(*slowStart - *slow, 72, 2) << "half a second at 0.3 of the speed";
-}
-
-bool onTheTrack(const engine::SceneObject& object) {
-    for (const engine::SceneObject* at = &object; at != nullptr; at = at->parent())
-        if (at->name() == "Track") return true;
-    return false;
-}
-
-// A band across the whole screen looks the same however far it has moved; anything
-// narrower that stood still would seem to travel along with the cars.
-TEST(ShippedLevels, AllSceneryNarrowerThanTheScreenPassesWithTheRoad) {
-    const engine::ClassRegistry classes = app::allClasses();
-    const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
-    for (const char* level : {"level1", "level2", "level3"}) {
-        engine::Engine engine(*content, classes, engine::EngineOptions{});
-        ASSERT_TRUE(engine.start(level));
-        engine.runFrame();
-        std::vector<frontend::Visual> visuals;
-        frontend::collectVisuals(*engine.activeScene(), visuals);
-        int scenery = 0;
-        for (const frontend::Visual& visual : visuals) {
-            if (visual.sprite == nullptr || !onTheTrack(*visual.object)) continue;
-            ++scenery;
-            if (visual.sprite->w() < frontend::kScreenWidth) {
-                EXPECT_NE(visual.scroller, nullptr) << level << ": " << visual.object->path() << " stands still";
-            }
-        }
-        EXPECT_GT(scenery, 10) << level << ": no scenery found under its Track";
-    }
+    const float slow = slowBefore - startLine();
+    EXPECT_GT(normal, 20) << "half a second of driving moves the world left";
+    EXPECT_GT(slow, 0) << "slow motion slows the race, it does not stop it";
+    EXPECT_LT(slow, normal * 0.6f);
+    // And the picture shows it: two frames of a running race differ.
+    draw();
+    const std::vector<std::uint8_t> first = image.pixels;
+    frames(10);
+    draw();
+    EXPECT_NE(first, image.pixels);
 }
 
 }  // namespace

@@ -1,28 +1,46 @@
-// Plays the web page in headless Chromium as a phone in landscape would: taps two
-// vehicles and a level, turns slow motion on, and checks the screenshots and that
-// the page logs no error; also that the page stays within its download budget.
-//   node page_test.cjs PAGE_DIR GARAGE OUT_DIR
-// PAGE_DIR holds the built page, GARAGE is a garage command that can inspect the
-// scenes (where the buttons are, what colour each vehicle is), and OUT_DIR gets the
-// screenshots and figures.json.
+// Plays the web page in headless Chromium as a phone would (an Android phone's
+// user agent, touch, 3 device pixels to the CSS pixel), served as scripts/web.sh
+// serves it:
+// - what comes over the wire (brotli, the right types, within the budget) and how
+//   soon the first frame shows on a slow phone's profile (a figure: median of 3);
+// - held upright, the page asks to turn the phone; sideways, every control of every
+//   scene is a thumb's size and every label readable, and so is the page's own
+//   full-screen button;
+// - a browser toolbar (a visual viewport smaller than the layout one) keeps the
+//   game within what can be seen;
+// - two vehicles picked, a level played with them, slow motion, two thumbs on two
+//   rows at once, sound after the first tap (an analyser's level), back as the
+//   game's back, the sound waiting while hidden;
+// - after one visit the game plays with the network cut; a new build is taken on
+//   the next visit; lost graphics offer a reload; the page logs no error.
+//   node page_test.cjs SITE_DIR GARAGE OUT_DIR
+// SITE_DIR holds the page as served (build/wasm/app/site), GARAGE is a garage command
+// that can inspect the scenes (where the buttons are, what colour each vehicle is),
+// and OUT_DIR gets the screenshots and figures.json.
 'use strict';
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
-const [pageDir, garage, outDir] = process.argv.slice(2);
+const [siteDir, garage, outDir] = process.argv.slice(2);
 if (!outDir) {
-  console.error('usage: node page_test.cjs PAGE_DIR GARAGE OUT_DIR');
+  console.error('usage: node page_test.cjs SITE_DIR GARAGE OUT_DIR');
   process.exit(2);
 }
 
-const viewport = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1, isLandscape: true };
+const kAndroid = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
+const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3, isLandscape: width > height });
+const kLandscape = phone(844, 390), kPortrait = phone(390, 844);
 const screenWidth = 1280, screenHeight = 720;  // the game's own frame, letterboxed into the canvas
+const kThumbCssPx = 44, kSmallestTextCssPx = 12;
+// What a phone downloads for the first frame, as the server sends it.
+const kPageBudgetBytes = 1.2 * 1024 * 1024;
+// A slow phone on a fair mobile network.
+const kSlowPhone = { latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8, cpuSlowdown: 4 };
+const kFirstFrameBudgetMs = 1500;
 
 // The objects of a scene as `garage inspect` prints them: path -> { Sprite: { x, y, ... } }.
 function inspect(scene) {
@@ -61,29 +79,26 @@ function sprite(objects, name) {
   throw new Error(`no object ${name} with a sprite in the scene`);
 }
 
-// Where a point of the game's frame is on the page: the frame as large as fits, centred.
-const scale = Math.min(viewport.width / screenWidth, viewport.height / screenHeight);
-const left = (viewport.width - screenWidth * scale) / 2, top = (viewport.height - screenHeight * scale) / 2;
-const onPage = (x, y) => ({ x: left + x * scale, y: top + y * scale });
-const centre = (s) => onPage(s.x + s.w / 2, s.y + s.h / 2);
-const area = (s) => {
-  const a = onPage(s.x, s.y), b = onPage(s.x + s.w, s.y + s.h);
-  return { x: Math.floor(a.x), y: Math.floor(a.y), w: Math.ceil(b.x - a.x), h: Math.ceil(b.y - a.y) };
-};
+// Where the game's frame lies on the page: as large as fits in the canvas, centred.
+function frameOn(canvasBox) {
+  const scale = Math.min(canvasBox.width / screenWidth, canvasBox.height / screenHeight);
+  return { scale, left: canvasBox.x + (canvasBox.width - screenWidth * scale) / 2,
+           top: canvasBox.y + (canvasBox.height - screenHeight * scale) / 2 };
+}
 
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://page').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+// The page's server, scripts/serve_page.py, on a free port (or the one given).
+function serve(root, port = 0) {
+  const server = childProcess.spawn('/usr/bin/python3', [path.join(__dirname, '../../scripts/serve_page.py'), root,
+    '--port', String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = said.match(/ on (\d+)\n/);
+      if (found) resolve({ port: +found[1], stop: () => new Promise((done) => { server.once('exit', done); server.kill(); }) });
+    });
+    server.once('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 function chromiumPath() {
@@ -99,83 +114,211 @@ function check(good, what) {
   console.log(`${good ? 'ok' : 'FAILED'}: ${what}`);
   if (!good) failures.push(what);
 }
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// What a phone downloads, gzip-compressed as a web server sends it: the page, its
-// script, the WebAssembly and the packed content.
-const kPageBudgetBytes = 3 * 1024 * 1024;
-function pageWeight(root) {
-  return ['index.html', 'garage.js', 'garage.wasm', 'garage.data']
-    .map((name) => zlib.gzipSync(fs.readFileSync(path.join(root, name)), { level: 9 }).length)
-    .reduce((a, b) => a + b);
+// Every audio node that reaches the speakers also feeds an analyser, so that the
+// test hears what the page plays: the loudest sample since the page opened.
+function listenToTheSpeakers() {
+  window.garagePeak = 0;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && !target.context.garageAnalyser) {
+      const analyser = target.context.createAnalyser();
+      target.context.garageAnalyser = analyser;
+      const samples = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const sample of samples) window.garagePeak = Math.max(window.garagePeak, Math.abs(sample));
+      }, 10);
+    }
+    if (target instanceof AudioDestinationNode) connect.call(this, target.context.garageAnalyser);
+    return connect.call(this, target, ...rest);
+  };
+}
+
+// A page of `context` at `url`, with its errors gathered; resolves once the game's
+// first frame is on the screen. `bytes` counts what came over the wire until then.
+async function open(context, url, viewport, { slow = false, errors = [] } = {}) {
+  const page = await context.newPage();
+  await page.bringToFront();
+  page.on('console', (message) => { if (message.type() === 'error') errors.push('console: ' + message.text()); });
+  page.on('pageerror', (error) => errors.push('page: ' + error.message));
+  page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
+  page.on('response', (response) => { if (response.status() >= 400) errors.push(`HTTP ${response.status()}: ${response.url()}`); });
+  await page.setUserAgent(kAndroid);
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(listenToTheSpeakers);
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  const visit = { page, client, bytes: 0, responses: new Map() };
+  client.on('Network.loadingFinished', (event) => { visit.bytes += event.encodedDataLength; });
+  client.on('Network.responseReceived', (event) => {
+    const headers = {};
+    for (const [name, value] of Object.entries(event.response.headers)) headers[name.toLowerCase()] = value;
+    visit.responses.set(new URL(event.response.url).pathname, headers);
+  });
+  if (slow) {
+    await client.send('Network.emulateNetworkConditions', { offline: false, latency: kSlowPhone.latency,
+      downloadThroughput: kSlowPhone.downloadThroughput, uploadThroughput: kSlowPhone.uploadThroughput });
+    await client.send('Emulation.setCPUThrottlingRate', { rate: kSlowPhone.cpuSlowdown });
+  }
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForFirstFrame(page, errors);
+  visit.firstFrameMs = await page.evaluate(() => window.garageFirstFrameAt);
+  visit.bytesAtFirstFrame = visit.bytes;
+  if (slow) await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  return visit;
+}
+
+async function waitForFirstFrame(page, errors) {
+  await page.waitForFunction(() => window.garageFirstFrameAt !== undefined, { timeout: 30000 }).catch((error) => {
+    throw new Error(`no first frame: ${error.message}; the page said:\n  ${errors.join('\n  ')}`);
+  });
+}
+
+// What a phone downloads and how soon it plays: fresh visits with nothing cached.
+async function weightAndFirstFrame(browser, url) {
+  const visits = [];
+  for (let i = 0; i < 3; ++i) {
+    const context = await browser.createBrowserContext();
+    const errors = [];
+    visits.push(await open(context, url, kLandscape, { slow: true, errors }));
+    if (i === 0) {
+      const headers = visits[0].responses;
+      const wasm = headers.get('/garage.wasm') || {}, page = headers.get('/') || {};
+      check(wasm['content-encoding'] === 'br' && wasm['content-type'] === 'application/wasm',
+        `garage.wasm comes as application/wasm, brotli-compressed (${wasm['content-type']}, ${wasm['content-encoding']})`);
+      check((page['content-type'] || '').startsWith('text/html') && page['content-encoding'] === 'br',
+        `the page comes as text/html, brotli-compressed (${page['content-type']}, ${page['content-encoding']})`);
+    }
+    check(errors.length === 0, `a fresh visit logs no error${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+    await context.close();
+  }
+  const bytes = visits[0].bytesAtFirstFrame;
+  check(bytes <= kPageBudgetBytes, `the first frame takes ${(bytes / 1048576).toFixed(3)} MB over the wire (budget 1.2 MB)`);
+  const times = visits.map((visit) => visit.firstFrameMs);
+  const firstFrameMs = median(times);
+  // A figure, not a check: a loaded machine must not fail the test.
+  console.log(`first frame at 20 Mbit/s, 40 ms, CPU x4: median ${firstFrameMs.toFixed(0)} ms of ` +
+    `${times.map((t) => t.toFixed(0)).join(', ')} (budget ${kFirstFrameBudgetMs} ms)`);
+  return { bytes, firstFrameMs };
+}
+
+// Held upright, the page asks to turn the phone; turned, the prompt goes.
+async function portraitPrompt(browser, url, shoot) {
+  const context = await browser.createBrowserContext();
+  const visit = await open(context, url, kPortrait);
+  const prompt = () => visit.page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const box = turn.querySelector('button').getBoundingClientRect();
+    return { shown: !turn.hidden && getComputedStyle(turn).display !== 'none', text: turn.textContent.trim(),
+             button: { w: box.width, h: box.height } };
+  });
+  const upright = await prompt();
+  await shoot(visit.page, 'portrait-prompt');
+  check(upright.shown && /Turn/.test(upright.text), `held upright, the page asks to turn the phone ("${upright.text}")`);
+  check(upright.button.w >= kThumbCssPx && upright.button.h >= kThumbCssPx, 'the prompt\'s full-screen button is a thumb\'s size');
+  await visit.page.setViewport(kLandscape);
+  await pause(200);
+  check(!(await prompt()).shown, 'turned sideways, the prompt goes');
+  await context.close();
+}
+
+// The scene's layout at the size the canvas shows it: every control a thumb's
+// size, every label readable.
+function layoutSizes(scenes, scale) {
+  const small = [];
+  let controls = 0;
+  for (const [name, objects] of scenes)
+    for (const [objectPath, object] of objects) {
+      if (object.Sprite && (object.Button || object.Slider)) {
+        ++controls;
+        const w = +object.Sprite.w * scale, h = +object.Sprite.h * scale;
+        if (w < kThumbCssPx || h < kThumbCssPx) small.push(`${name}: ${objectPath} ${w.toFixed(1)} x ${h.toFixed(1)} CSS px`);
+      }
+      if (object.Label && +object.Label.size * scale < kSmallestTextCssPx)
+        small.push(`${name}: ${objectPath}'s label ${(+object.Label.size * scale).toFixed(1)} CSS px`);
+    }
+  return { controls, small };
 }
 
 async function main() {
-  const root = path.resolve(pageDir);
+  const root = path.resolve(siteDir);
   fs.mkdirSync(outDir, { recursive: true });
-  const weight = pageWeight(root);
-  check(weight <= kPageBudgetBytes, `the page weighs ${(weight / 1048576).toFixed(2)} MB compressed (budget 3 MB)`);
   const garageScene = inspect('m');
   const level = inspect('level2');
+  const scenes = new Map([['m', garageScene], ['level1', inspect('level1')], ['level2', level], ['level3', inspect('level3')]]);
 
-  const server = await serve(root);
+  let server = await serve(root);
+  const url = `http://127.0.0.1:${server.port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'garage-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium's sandbox cannot start as root.
   if (process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args, pipe: true });
+  const figures = {};
+  const cleanUp = [];
   try {
-    // A page of its own reads the screenshots' pixels. It opens first: the page in
-    // front is the one that is shown, and a hidden game page runs no frames.
+    // A page of its own reads the screenshots' pixels.
     const reader = await browser.newPage();
-    const page = await browser.newPage();
-    await page.bringToFront();
-    const errors = [];
-    const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
-    page.on('console', (message) => {
-      consoleLog.write(`${message.type()}: ${message.text()}\n`);
-      if (message.type() === 'error') errors.push('console: ' + message.text());
-    });
-    page.on('pageerror', (error) => errors.push('page: ' + error.message));
-    page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
-    page.on('response', (response) => { if (response.status() >= 400) errors.push(`HTTP ${response.status()}: ${response.url()}`); });
-    await page.setViewport(viewport);
-
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.garageFirstFrameAt !== undefined, { timeout: 30000 }).catch((error) => {
-      throw new Error(`no first frame: ${error.message}; the page said:\n  ${errors.join('\n  ')}`);
-    });
-    const firstFrameMs = await page.evaluate(
-      () => window.garageFirstFrameAt - performance.getEntriesByType('navigation')[0].loadEventEnd);
-    // A figure, not a check: a loaded machine must not fail the test.
-    console.log(`first frame ${firstFrameMs.toFixed(0)} ms after the page's load event`);
-
     const shots = {};
-    async function shoot(name) {
+    async function shoot(page, name) {
       const png = await page.screenshot({ encoding: 'base64' });
       fs.writeFileSync(path.join(outDir, name + '.png'), Buffer.from(png, 'base64'));
       shots[name] = png;
       return png;
     }
-    // Pixels of `png` within `area` (the whole picture if none) near `color`.
-    const countNear = (png, color, region) => reader.evaluate(async (data, rgb, box) => {
+    // Pixels of `png` within `area` (CSS px; the whole picture if none) near `color`.
+    const countNear = (png, color, region) => reader.evaluate(async (data, rgb, box, density) => {
       const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + data)).blob());
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const context = canvas.getContext('2d');
       context.drawImage(bitmap, 0, 0);
-      const r = box || { x: 0, y: 0, w: bitmap.width, h: bitmap.height };
+      const r = box ? { x: box.x * density, y: box.y * density, w: box.w * density, h: box.h * density }
+                    : { x: 0, y: 0, w: bitmap.width, h: bitmap.height };
       const pixels = context.getImageData(r.x, r.y, r.w, r.h).data;
       let count = 0;
       for (let i = 0; i < pixels.length; i += 4)
         if (Math.abs(pixels[i] - rgb[0]) <= 10 && Math.abs(pixels[i + 1] - rgb[1]) <= 10 && Math.abs(pixels[i + 2] - rgb[2]) <= 10) ++count;
-      return count;
-    }, png, color, region);
+      return count / (density * density);
+    }, png, color, region, kLandscape.deviceScaleFactor);
+
+    Object.assign(figures, await weightAndFirstFrame(browser, url));
+    await portraitPrompt(browser, url, shoot);
+
+    // The visit that plays, in a context of its own that keeps what it cached.
+    const context = await browser.createBrowserContext();
+    const errors = [];
+    const { page } = await open(context, url, kLandscape, { errors });
+    const canvasBox = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { x: box.x, y: box.y, width: box.width, height: box.height };
+    });
+    const frame = frameOn(canvasBox);
+    const onPage = (x, y) => ({ x: frame.left + x * frame.scale, y: frame.top + y * frame.scale });
+    const centre = (s) => onPage(s.x + s.w / 2, s.y + s.h / 2);
+    const area = (s) => {
+      const a = onPage(s.x, s.y), b = onPage(s.x + s.w, s.y + s.h);
+      return { x: Math.floor(a.x), y: Math.floor(a.y), w: Math.ceil(b.x - a.x), h: Math.ceil(b.y - a.y) };
+    };
     const tap = async (name, scene) => {
       const at = centre(sprite(scene, name));
       await page.touchscreen.tap(at.x, at.y);
-      await new Promise((resolve) => setTimeout(resolve, 120));
+      await pause(120);
     };
+
+    const sizes = layoutSizes(scenes, frame.scale);
+    check(sizes.controls > 10 && sizes.small.length === 0, `at 844 x 390 every one of the ${sizes.controls} controls is ` +
+      `at least ${kThumbCssPx} CSS px and every label ${kSmallestTextCssPx}` + (sizes.small.length ? ':\n  ' + sizes.small.join('\n  ') : ''));
+    const fullscreenButton = await page.evaluate(() => {
+      const button = document.getElementById('fullscreen');
+      const box = button.getBoundingClientRect();
+      return { shown: !button.hidden, w: box.width, h: box.height };
+    });
+    check(fullscreenButton.shown && fullscreenButton.w >= kThumbCssPx && fullscreenButton.h >= kThumbCssPx,
+      `a touch player has a full-screen button, ${fullscreenButton.w} x ${fullscreenButton.h} CSS px`);
 
     // Two vehicles whose colours tell them apart on a screenshot: from the first of
     // each row, the nearest up in row 1 and down in row 2 whose colour differs
@@ -199,20 +342,37 @@ async function main() {
     const two = pick('caraba', numbers.slice().reverse(), [...shownColors, one.vehicle.color]);
     console.log(`choosing vehicle ${one.number} of row 1 and ${two.number} of row 2`);
     const rows = [area(sprite(garageScene, 'Row1')), area(sprite(garageScene, 'Row2'))];
-    const start = await shoot('garage-start');
+    const start = await shoot(page, 'garage-start');
     const shown = async (png) => [await countNear(png, one.vehicle.color, rows[0]), await countNear(png, two.vehicle.color, rows[1])];
     const before = await shown(start);
 
     for (let i = 0; i < one.steps; ++i) await tap('Row1Up', garageScene);
     for (let i = 0; i < two.steps; ++i) await tap('Row2Down', garageScene);
-    const after = await shown(await shoot('garage-chosen'));
+    const after = await shown(await shoot(page, 'garage-chosen'));
     console.log(`pixels of the chosen vehicles' colours in their rows, before and after: ${before} / ${after}`);
     check(before[0] < 20 && after[0] > 200, `the garage shows vehicle ${one.number} of row 1 once chosen`);
     check(before[1] < 20 && after[1] > 200, `the garage shows vehicle ${two.number} of row 2 once chosen`);
 
+    // Two thumbs: A on row 1's ">", B on row 2's ">", A lifts, then B: both rows move.
+    const a = centre(sprite(garageScene, 'Row1Up')), b = centre(sprite(garageScene, 'Row2Up'));
+    const point = (at, id) => ({ x: at.x, y: at.y, id, radiusX: 8, radiusY: 8, force: 1 });
+    const thumbs = await page.createCDPSession();
+    await thumbs.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(a, 1)] });
+    await thumbs.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(a, 1), point(b, 2)] });
+    await pause(60);
+    await thumbs.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [point(b, 2)] });
+    await thumbs.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await pause(200);
+    const both = await shown(await shoot(page, 'garage-two-thumbs'));
+    check(both[0] < after[0] / 2 && both[1] < after[1] / 2,
+      `two thumbs at once move both rows on (chosen vehicles' pixels ${after} -> ${both})`);
+    // Back to the chosen pair.
+    await tap('Row1Down', garageScene);
+    await tap('Row2Down', garageScene);
+
     await tap('Level2', garageScene);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    const racing = await shoot('level-chosen');
+    await pause(1500);
+    const racing = await shoot(page, 'level-chosen');
     // The vehicles drive on the road; the kerbs beside it have colours of their own.
     const onRoad = area({ x: road.x, y: road.y + road.h / 10, w: road.w, h: road.h * 0.8 });
     const pixels = [await countNear(racing, one.vehicle.color, onRoad), await countNear(racing, two.vehicle.color, onRoad)];
@@ -220,35 +380,135 @@ async function main() {
     check(pixels[0] > 100, `the level has vehicle ${one.number} of row 1`);
     check(pixels[1] > 100, `the level has vehicle ${two.number} of row 2`);
 
+    // The sound the first tap started is heard, not only a running audio context:
+    // the level's tune, after its delayed start (in game time, so before slow motion).
+    const heard = await page.waitForFunction(() => window.garagePeak > 0.01, { timeout: 12000 }).then(() => true, () => false);
+    check(heard, `the level's sound reaches the speakers (peak ${(await page.evaluate(() => window.garagePeak)).toFixed(3)})`);
+
     const slow = sprite(level, 'slowBtn'), fast = sprite(level, 'fastBtn');
     await tap('slowBtn', level);
-    const slowly = await shoot('level-slow-motion');
-    await new Promise((resolve) => setTimeout(resolve, 400));
-    const later = await shoot('level-slow-motion-later');
+    const slowly = await shoot(page, 'level-slow-motion');
+    await pause(400);
+    const later = await shoot(page, 'level-slow-motion-later');
     const button = area(slow);
     check(await countNear(later, fast.color, button) > await countNear(later, slow.color, button),
       'slow motion is on: its button offers normal speed');
     check(slowly !== later, 'the level moves in slow motion');
 
+    // A browser's toolbar takes height from what can be seen (844 x 334 of 844 x 390):
+    // the game stays within the visible viewport, its bottom row on the screen.
+    // (Headless Chromium cannot shrink the visual viewport alone, by a toolbar or a
+    // pinch, so the whole viewport shrinks here.)
+    await page.setViewport(phone(844, 334));
+    await pause(400);
+    const toolbar = await page.evaluate(() => {
+      const view = window.visualViewport, box = document.getElementById('stage').getBoundingClientRect();
+      return { view: { top: view.offsetTop, height: view.height, width: view.width }, stage: { top: box.top, bottom: box.bottom, width: box.width } };
+    });
+    await shoot(page, 'level-toolbar');
+    const menu = sprite(level, 'menuBtn');
+    const shrunk = frameOn({ x: 0, y: 0, width: toolbar.stage.width, height: toolbar.stage.bottom - toolbar.stage.top });
+    const menuBottom = shrunk.top + (menu.y + menu.h) * shrunk.scale;
+    check(toolbar.view.height === 334 && menuBottom <= toolbar.view.top + toolbar.view.height &&
+      Math.abs(toolbar.stage.bottom - (toolbar.view.top + toolbar.view.height)) < 1.5 &&
+      Math.abs(toolbar.stage.width - toolbar.view.width) < 1.5,
+      `with ${toolbar.view.height.toFixed(0)} of 390 CSS px visible the game fits what can be seen (${JSON.stringify(toolbar)})`);
+    await page.setViewport(kLandscape);
+    await pause(300);
+
+    // Android's back button: through the page's history, the game's back, which in
+    // a level goes to the garage.
+    const roadColor = road.color;
+    await page.evaluate(() => history.back());
+    await pause(800);
+    const backInGarage = await shoot(page, 'back-to-garage');
+    check(await countNear(backInGarage, roadColor, onRoad) < 100 && (await page.evaluate(() => history.length)) >= 2,
+      'back in a level is the game\'s back: the garage shows, and the page is still there');
+
     // Out of sight the sound waits, and comes back with the page.
     const sound = () => page.evaluate(() => ({ hidden: document.hidden, audio: Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state }));
     const playing = await sound();
-    await reader.bringToFront();
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    const other = await context.newPage();
+    await other.bringToFront();
+    await pause(300);
     const hidden = await sound();
     await page.bringToFront();
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await pause(300);
     const back = await sound();
+    await other.close();
     console.log(`sound: ${JSON.stringify({ playing, hidden, back })}`);
     check(playing.audio === 'running' && hidden.hidden && hidden.audio === 'suspended' && back.audio === 'running',
       'the sound plays after a tap, waits while the page is hidden and comes back with it');
 
+    // After this one visit the game loads and plays with the network cut.
+    const cached = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((resolve) => setTimeout(resolve, 50));
+      return caches.keys();
+    });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await waitForFirstFrame(page, errors);
+    await tap('Level1', garageScene);
+    await pause(800);
+    const offline = await shoot(page, 'offline-level');
+    check(await countNear(offline, sprite(scenes.get('level1'), 'Road').color, onRoad) > 1000,
+      `with the network cut the game loads from its cache (${cached}) and plays`);
+    await page.setOfflineMode(false);
+    // What the offline reload could not fetch is no error of the page's.
+    errors.length = 0;
+
+    // A new build: the next visit plays it, and the old build's cache is gone.
+    await server.stop();
+    const newer = fs.mkdtempSync(path.join(os.tmpdir(), 'garage-site-'));
+    fs.cpSync(root, newer, { recursive: true });
+    const version = fs.readFileSync(path.join(root, 'sw.js'), 'utf8').match(/const VERSION = '(\w+)'/)[1];
+    for (const name of ['index.html', 'sw.js']) {
+      const file = path.join(newer, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replaceAll(version, 'nextbuild'));
+      for (const packed of ['.br', '.gz']) fs.rmSync(file + packed);
+    }
+    server = await serve(newer, server.port);
+    cleanUp.push(() => fs.rmSync(newer, { recursive: true, force: true }));
+    await page.reload({ waitUntil: 'load' });
+    await waitForFirstFrame(page, errors);
+    const taken = await page.evaluate(async () => {
+      for (let i = 0; i < 100; ++i) {
+        const names = await caches.keys();
+        if (names.length === 1 && names[0] === 'garage-nextbuild') break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return { names: await caches.keys(), script: [...document.scripts].map((script) => script.src).join(' ') };
+    });
+    check(taken.script.includes('v=nextbuild') && taken.names.join() === 'garage-nextbuild',
+      `the next visit after a new build plays it and drops the old cache (${JSON.stringify(taken)})`);
+
+    // Lost graphics: the page says so and offers a reload, which plays again.
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const gl = window.GLctx || canvas.getContext('webgl2') || canvas.getContext('webgl');
+      gl.getExtension('WEBGL_lose_context').loseContext();
+    });
+    await pause(300);
+    const lost = await page.evaluate(() => {
+      const problem = document.getElementById('problem');
+      return { shown: !problem.hidden, text: problem.textContent.trim() };
+    });
+    await shoot(page, 'graphics-lost');
+    check(lost.shown && /Reload/.test(lost.text), `lost graphics offer a reload ("${lost.text}")`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#problem button')]);
+    await waitForFirstFrame(page, errors);
+    check(true, 'the reload plays again');
+
     check(errors.length === 0, 'the page logs no error' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
-    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({ firstFrameMs: Math.round(firstFrameMs), pageBytesCompressed: weight }, null, 2) + '\n');
+    await context.close();
+    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({
+      firstFrameMs: Math.round(figures.firstFrameMs), bytesOverTheWire: figures.bytes }, null, 2) + '\n');
   } finally {
     await browser.close();
-    server.close();
+    await server.stop();
     fs.rmSync(profile, { recursive: true, force: true });
+    for (const step of cleanUp) step();
   }
   if (failures.length) {
     console.error(`${failures.length} check(s) failed; screenshots in ${outDir}`);
@@ -258,7 +518,7 @@ async function main() {
 }
 
 // Bounded in time: a page or browser that hangs fails the test instead of holding CI.
-const kTestSeconds = 180;
+const kTestSeconds = 240;
 setTimeout(() => {
   console.error(`the browser test did not finish in ${kTestSeconds} s; screenshots so far in ${outDir}`);
   process.exit(1);

@@ -87,6 +87,9 @@ struct RaceView {
     float alpha = 0;
     std::span<const WorldPoint> ground;  // the ground's polyline, left to right
     std::span<const RaceCar> cars;       // the live vehicles, in scene order
+    // The object that holds the ground: the front end draws the race's world at its
+    // place in scene order, in the colour of its Sprite.
+    const SceneObject* groundObject = nullptr;
 };
 
 }  // namespace engine

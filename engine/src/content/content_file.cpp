@@ -492,7 +492,9 @@ std::string lineOf(const SourceFile& file, std::size_t value, bool atKey) {
 // A file open for reading, closed when it goes out of scope.
 struct OpenFile {
     // Never blocks: a pipe put where a file was found reads as empty or fails, never waits.
-    explicit OpenFile(const char* path) : descriptor(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    explicit OpenFile(const ContentFile& file)
+        : descriptor(file.folder != nullptr ? file.folder->openBeneath(file.relative)
+                                            : ::open(file.location.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~OpenFile() {
         if (descriptor >= 0) ::close(descriptor);
     }
@@ -515,11 +517,30 @@ ContentText readContentText(const ContentFile& file) {
         throw ContentError(file.relative + ": the file is " + std::to_string(file.size) +
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
-    const OpenFile open(file.location.c_str());
-    if (open.descriptor < 0) throw ContentError(file.relative + ": the file cannot be read");
-    // Read up to one byte past the size, to tell a file that grew since it was found,
-    // with room for the fast parser's padding past the end, so that it parses in place.
-    const std::size_t wanted = static_cast<std::size_t>(file.size) + 1;
+    const OpenFile open(file);
+    if (open.descriptor < 0) {
+        const int error = errno;
+        if (error == EXDEV)
+            throw ContentError(file.relative + ": the file leads out of the content folder through a link");
+        if (error == ELOOP)
+            throw ContentError(file.relative +
+                               ": the file is reached through a link, which this system cannot follow "
+                               "safely");
+        throw ContentError(file.relative + ": the file cannot be read: " + std::strerror(error));
+    }
+    // What was opened is what is read: a file swapped in since it was found is checked
+    // again, from its descriptor.
+    struct stat status {};
+    if (::fstat(open.descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw ContentError(file.relative + ": the file is not a regular file");
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > limits::kContentFileBytes)
+        throw ContentError(file.relative + ": the file is " + std::to_string(size) +
+                           " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
+                           " bytes");
+    // Read up to one byte past the size, to tell a file that grew meanwhile, with room
+    // for the fast parser's padding past the end, so that it parses in place.
+    const std::size_t wanted = static_cast<std::size_t>(size) + 1;
     ContentText text{std::unique_ptr<char[]>(new char[wanted + kPadding]), 0};
     // One call: a regular file reads short only at its end, so asking for more than it
     // holds reads all of it (system calls are a good part of reading a small file).
@@ -529,7 +550,7 @@ ContentText readContentText(const ContentFile& file) {
     if (count < 0) throw ContentError(file.relative + ": the file cannot be read");
     const auto got = static_cast<std::size_t>(count);
     if (got == wanted)
-        throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(file.size) +
+        throw ContentError(file.relative + ": the file changed while it was read; it was " + std::to_string(size) +
                            " bytes");
     text.size = got;
     std::fill_n(text.bytes.get() + got, kPadding, '\0');

@@ -1,9 +1,23 @@
 #include "content/content_folder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#if defined(__linux__) && __has_include(<linux/openat2.h>) && __has_include(<sys/syscall.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
+#define GARAGE_HAS_OPENAT2 1
+#else
+#define GARAGE_HAS_OPENAT2 0
+#endif
 
 #include "content/quoted_text.h"
 #include "engine/content_error.h"
@@ -17,6 +31,65 @@ ContentFolder::ContentFolder(const fs::path& folder) {
     root_ = fs::canonical(folder, error);
     if (error || !fs::is_directory(root_, error))
         throw ContentError(folder.string() + ": there is no content folder here");
+    rootDescriptor_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootDescriptor_ < 0) throw ContentError(folder.string() + ": the content folder cannot be opened");
+}
+
+ContentFolder::~ContentFolder() {
+    ::close(rootDescriptor_);
+}
+
+namespace {
+
+constexpr int kFileFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+// One part at a time from `folder`, each opened without following a link.
+int openPartByPart(int folder, const std::string& relative) {
+    int at = folder;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
+        const std::string part = relative.substr(start, slash - start);
+        const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        if (at != folder) ::close(at);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        at = next;
+    }
+    const int file = ::openat(at, relative.c_str() + start, kFileFlags | O_NOFOLLOW);
+    const int error = errno;
+    if (at != folder) ::close(at);
+    errno = error;
+    return file;
+}
+
+#if GARAGE_HAS_OPENAT2
+// -1 with errno ENOSYS (or EPERM, as some sandboxes answer) where the kernel lacks it.
+int openat2Beneath(int folder, const std::string& relative) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(kFileFlags);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long result = 0;
+    do result = ::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+    while (result < 0 && errno == EAGAIN);
+    return static_cast<int>(result);
+}
+#endif
+
+}  // namespace
+
+int ContentFolder::openBeneath(const std::string& relative) const {
+#if GARAGE_HAS_OPENAT2
+    static std::atomic<bool> kernelHasIt{true};
+    if (kernelHasIt.load(std::memory_order_relaxed)) {
+        const int file = openat2Beneath(rootDescriptor_, relative);
+        if (file >= 0 || (errno != ENOSYS && errno != EPERM)) return file;
+        kernelHasIt.store(false, std::memory_order_relaxed);
+    }
+#endif
+    return openPartByPart(rootDescriptor_, relative);
 }
 
 std::optional<ContentFile> ContentFolder::find(std::string_view written, std::string_view what,
@@ -86,7 +159,7 @@ std::optional<ContentFile> ContentFolder::find(std::string_view written, std::st
         problem = "the " + std::string(what) + " " + quoted() + " cannot be read: " + error.message();
         return std::nullopt;
     }
-    return ContentFile{normal.generic_string(), location.native(), size};
+    return ContentFile{normal.generic_string(), location.native(), size, this};
 }
 
 bool ContentFolder::isPlain(std::string_view written) {
@@ -111,7 +184,7 @@ std::optional<ContentFile> ContentFolder::foundAt(std::string_view folder, std::
     location += name;
     struct stat status {};
     if (::lstat(location.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    return ContentFile{{}, std::move(location), static_cast<std::uintmax_t>(status.st_size)};
+    return ContentFile{{}, std::move(location), static_cast<std::uintmax_t>(status.st_size), this};
 }
 
 // Cached with the answer whether it lies inside the content folder: none when not.

@@ -10,11 +10,15 @@
 
 namespace engine {
 
+class ContentFolder;
+
 // A file of the content folder, found from a path written in content.
 struct ContentFile {
     std::string relative;     // normalised, with '/', as messages show it
-    std::string location;     // links resolved: for reading, and for telling files apart
+    std::string location;     // links resolved: for telling files apart
     std::uintmax_t size = 0;  // in bytes, when it was found
+    // The folder it is opened beneath when it is read; none: opened at `location`.
+    const ContentFolder* folder = nullptr;
 };
 
 // The content folder and the one way from a path written in content to a file in
@@ -24,12 +28,22 @@ class ContentFolder {
 public:
     // Throws ContentError when the folder does not exist.
     explicit ContentFolder(const std::filesystem::path& folder);
+    ~ContentFolder();
+    ContentFolder(const ContentFolder&) = delete;
+    ContentFolder& operator=(const ContentFolder&) = delete;
 
     // The regular file at `written`, or none with the reason in `problem`; `what`
     // names the file in that reason ("scene file", "clip").
     std::optional<ContentFile> find(std::string_view written, std::string_view what, std::string& problem) const;
 
     const std::filesystem::path& root() const { return root_; }  // canonical
+
+    // The file at `relative` (normalised, as ContentFile has it) opened for reading
+    // beneath the folder's own descriptor, so that a link or a folder swapped in since
+    // the file was found cannot lead the read outside: with openat2's RESOLVE_BENEATH
+    // where the kernel has it, else one part at a time, refusing every link. Never
+    // blocks. A descriptor, or -1 with errno set (EXDEV: it would lead outside).
+    int openBeneath(const std::string& relative) const;
 
 private:
     // Relative, without empty, "." or ".." parts, nor a NUL: the form that content writes.
@@ -45,6 +59,7 @@ private:
     std::optional<std::filesystem::path> resolve(const std::filesystem::path& folder) const;
 
     std::filesystem::path root_;  // canonical
+    int rootDescriptor_ = -1;
     mutable StringMap<std::optional<std::filesystem::path>> folders_;
 };
 

@@ -14,19 +14,41 @@
 
 namespace engine {
 
-// A string hash for the short strings of content (names, keys, paths), a few instructions
-// where the standard one calls out to a byte loop: eight bytes at a time, the tail
-// read as two overlapping words. Content is the game's own, not an attacker's, so
-// speed matters more than resistance to chosen collisions.
-inline std::size_t stringHash(std::string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+// The key of stringHash, drawn once per process: content comes from outside the
+// program, and names made to collide in an unkeyed hash would turn every lookup of a
+// table into a scan of it, a second of loading into minutes.
+struct StringHashKey {
+    std::uint64_t first, second;
+};
+StringHashKey drawStringHashKey();
+inline const StringHashKey kStringHashKey = drawStringHashKey();
+
+// The high and low words of a 128-bit product folded together: each bit of the
+// result depends on every bit of both factors.
+inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;  // a GCC and Clang extension, where the target has it
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    const std::uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32, bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh, high = aHigh * bHigh;
+    const std::uint64_t carry = ((low >> 32) + (middle1 & 0xFFFFFFFFu) + (middle2 & 0xFFFFFFFFu)) >> 32;
+    const std::uint64_t productLow = low + (middle1 << 32) + (middle2 << 32);
+    const std::uint64_t productHigh = high + (middle1 >> 32) + (middle2 >> 32) + carry;
+    return productLow ^ productHigh;
+#endif
+}
+
+// A keyed hash for the short strings of content (names, keys, paths): eight bytes at a
+// time, the tail read as two overlapping words, each word multiplied with the state
+// under the process's key, so that which strings collide cannot be known from outside.
+inline std::size_t stringHash(std::string_view text, const StringHashKey& key = kStringHashKey) {
     const char* at = text.data();
     std::size_t left = text.size();
-    std::uint64_t hash = left * kMultiplier;
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 29;
-    };
+    // The length goes into the first product, so that a short string takes one.
+    std::uint64_t hash = left ^ key.second;
+    const auto mix = [&hash, &key](std::uint64_t word) { hash = foldedProduct(word ^ key.first, hash); };
     for (; left > 8; left -= 8, at += 8) {
         std::uint64_t word;
         std::memcpy(&word, at, 8);
@@ -41,7 +63,7 @@ inline std::size_t stringHash(std::string_view text) {
         const auto byte = [at](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])); };
         mix((byte(0) << 16) | (byte(left / 2) << 8) | byte(left - 1));
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    return static_cast<std::size_t>(hash);
 }
 
 // Hashes any string type alike, so that a map keyed by std::string is searched with a

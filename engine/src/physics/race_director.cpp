@@ -61,9 +61,10 @@ RaceDirector::~RaceDirector() = default;
 void RaceDirector::sceneMade(const Scene& scene) {
     sceneEnding();
     const Ground* ground = nullptr;
+    const SceneObject* groundObject = nullptr;
     for (const SceneObject* object : scene.objects()) {
         if (race_ == nullptr) race_ = componentOf<Race>(*object);
-        if (ground == nullptr) ground = componentOf<Ground>(*object);
+        if (ground == nullptr && (ground = componentOf<Ground>(*object)) != nullptr) groundObject = object;
         if (const Vehicle* vehicle = componentOf<Vehicle>(*object)) {
             Entrant& entrant = entrants_.emplace_back();
             entrant.object = object;
@@ -88,6 +89,7 @@ void RaceDirector::sceneMade(const Scene& scene) {
     view_.startX = race_->startX();
     view_.finishX = race_->finishX();
     view_.ground = ground_;
+    view_.groundObject = groundObject;
     syncBodies();
     updateView();
 }

@@ -1,6 +1,7 @@
 #include "engine/engine_classes.h"
 
 #include "audio/audio_player.h"
+#include "engine/pedal_control.h"
 #include "engine/scroller.h"
 #include "engine/visuals.h"
 #include "engine/widgets.h"
@@ -19,13 +20,15 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
     registry.add(engine::describeClass<Livery>("Livery"));
     registry.add(engine::describeClass<Timer>("Timer"));
     registry.add(engine::describeClass<Scroller>("Scroller"));
+    registry.add(PedalControl::classInfo());
     registerPhysicsClasses(registry);
 }
 
 bool hasFrameHook(const engine::ClassInfo& cls) {
     return cls.type != typeid(AudioPlayer) && cls.type != typeid(ButtonWidget) && cls.type != typeid(SliderWidget) &&
            cls.type != typeid(ImageWidget) && cls.type != typeid(Sprite) && cls.type != typeid(Label) &&
-           cls.type != typeid(Livery) && cls.type != typeid(Timer) && !isPhysicsClass(cls);
+           cls.type != typeid(Livery) && cls.type != typeid(Timer) && cls.type != typeid(PedalControl) &&
+           !isPhysicsClass(cls);
 }
 
 }  // namespace engine

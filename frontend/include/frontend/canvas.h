@@ -21,17 +21,43 @@ platform::Color darker(platform::Color color, float amount);
 platform::Color pointerShade(platform::Color fill, std::optional<platform::Color> text, bool held);
 SDL_Color toSdl(platform::Color color);
 
+// Where a drawing's own coordinates land on the screen: a rotation and uniform
+// scale, then a move. The identity leaves screen coordinates as they are.
+struct Transform {
+    float xx = 1, xy = 0, yx = 0, yy = 1;  // the linear part: screen x = xx * x + xy * y, ...
+    float dx = 0, dy = 0;
+
+    // `from` (a point of the drawing) lands on `to`, the drawing turned by `angle`
+    // radians (counter-clockwise as the player sees it) and scaled by `scale`.
+    static Transform placing(SDL_FPoint from, SDL_FPoint to, float angle, float scale);
+    SDL_FPoint apply(SDL_FPoint point) const {
+        return {xx * point.x + xy * point.y + dx, yx * point.x + yy * point.y + dy};
+    }
+    bool identity() const { return xx == 1 && xy == 0 && yx == 0 && yy == 1 && dx == 0 && dy == 0; }
+};
+
 // Filled shapes on an SDL renderer, in screen coordinates, alpha blended. The
 // vertex buffer is kept between calls, so drawing a frame allocates nothing.
 class Canvas {
 public:
     explicit Canvas(SDL_Renderer& renderer) : renderer_(&renderer) {}
 
+    // Every shape drawn until the next setTransform goes through `transform` (a
+    // turned car); rects then become polygons.
+    void setTransform(const Transform& transform) { transform_ = transform; }
+    const Transform& transform() const { return transform_; }
+
     void fillRect(const Rect& rect, platform::Color color);
     void fillRoundedRect(const Rect& rect, float radius, platform::Color color);
     void fillCircle(float cx, float cy, float radius, platform::Color color);
     // Convex outlines only: the fill is a fan from the first point.
     void fillPolygon(std::span<const SDL_FPoint> points, platform::Color color);
+    // Triangles, three points each, in one colour and one call to the renderer: a
+    // ground of many segments costs the renderer one draw.
+    void fillTriangles(std::span<const SDL_FPoint> points, platform::Color color);
+    // A wheel seen from the side: tyre, rim and spokes turned by `turn` radians
+    // (clockwise as the player sees it, as a wheel rolling right turns), faded by `alpha`.
+    void wheel(SDL_FPoint centre, float radius, float turn, float alpha, float outline = 0);
 
     // A car seen from the side, facing right, filling the rect, with a dark outline
     // that keeps it apart from any road.
@@ -48,6 +74,7 @@ private:
     void flushFan(platform::Color color);
 
     SDL_Renderer* renderer_;
+    Transform transform_;
     std::vector<SDL_FPoint> shape_;  // a car part's points, before they become the outline
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;

@@ -20,6 +20,9 @@ public:
     // Takes a controller's arrival or departure; false for every other event.
     bool handle(const SDL_Event& event);
     std::size_t count() const { return open_.size(); }
+    // Whose the controller with this instance id is: 0 for the first plugged in of
+    // those still here, 1 for the second, and so on; -1 for one not open.
+    int player(SDL_JoystickID which) const;
 
 private:
     std::vector<SDL_GameController*> open_;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/race.h"
 #include "frontend/scene_view.h"
 
 namespace frontend {
@@ -21,6 +22,9 @@ public:
     void add(const Rect& rect);
     // One visual as drawn: its area, colours, shape, text, slider, car looks.
     void add(const Visual& visual);
+    // What a race shows: its phase, count, clock (as its tenths show), and every car's
+    // drawn poses and result.
+    void add(const engine::RaceView& race);
 
     std::uint64_t value() const { return hash_; }
 

@@ -11,6 +11,7 @@
 #include "frontend/focus_ring.h"
 #include "frontend/input_sink.h"
 #include "frontend/modal_overlays.h"
+#include "frontend/pedals.h"
 #include "frontend/pointer.h"
 #include "frontend/scene_view.h"
 #include "frontend/screen.h"
@@ -24,10 +25,10 @@ namespace frontend {
 // game: mouse and touch through the pointers (every finger a pointer of its own, so
 // that two thumbs press two buttons at once), keys and a game controller through the
 // focus ring and the content's shortcuts (shortcuts.h), each press by the engine's
-// one click path. The session behaves as a phone app does: out of sight (focus lost,
-// minimised) no frame runs and the sound pauses, so game time, music and the ad's
-// countdown all wait together; the back button steps back and only asks to quit
-// where there is nothing to step back to.
+// one click path. While a race counts down or runs, the pedals' keys and the
+// controllers' pedal buttons work the pedals (pedals.h) instead. The session behaves as a phone app does: out of sight
+// (focus lost, minimised) no frame runs and the sound pauses, so game time, music and the ad's countdown all wait
+// together; the back button steps back and only asks to quit where there is nothing to step back to.
 class PlaySession final : InputSink {
 public:
     // With a recorder, every frame takes the engine's fixed step, so that the
@@ -57,6 +58,10 @@ private:
     void slide(engine::SceneObject& object, float value) override;
 
     void handleQueued();
+    // Whether the pedals take their keys and buttons now.
+    bool racing() const;
+    // The player whose controller sent the event, -1 for none.
+    int controllerPlayer(const SDL_Event& event) const;
     void handle(const SDL_Event& event);
     void window(WindowChange change);
     void pointerAt(PointerId id, PointerPhase phase, float x, float y);
@@ -77,6 +82,7 @@ private:
     FocusRing focus_;
     ModalOverlays overlays_;
     Controllers controllers_;
+    Pedals pedals_;
     Cursors cursors_;
     std::vector<Visual> visuals_;
     bool running_ = true;

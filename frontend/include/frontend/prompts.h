@@ -24,7 +24,7 @@ protected:
 
 // The game's controls, one line each, as keys of the strings table: "ui.help.NAME"
 // says what it does, "ui.help.NAME.keys" which keys do it. The README lists the same.
-extern const std::array<std::string_view, 11> kControls;
+extern const std::array<std::string_view, 13> kControls;
 
 // F1's panel: every control of the game.
 class HelpPanel final : public Overlay {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/pedal_control.h"
 #include "engine/scene_object.h"
 #include "engine/scroller.h"
 #include "engine/visuals.h"
@@ -32,6 +33,7 @@ struct CarLook {
     platform::Color trim{1, 1, 1, 1};
     std::string_view marking = "plain";
     float wheelTurn = 0;  // in turns; the wheels' spokes show it
+    bool wheels = true;   // false: the body alone (a race draws the wheels where they are)
 };
 
 struct Rect {
@@ -49,8 +51,9 @@ struct Visual {
     const platform::Image* image = nullptr;  // tints the sprite
     bool button = false;
     const engine::SliderWidget* slider = nullptr;
-    const engine::Livery* livery = nullptr;      // a car's markings
-    const engine::Scroller* scroller = nullptr;  // the nearest on the object or above it
+    const engine::Livery* livery = nullptr;       // a car's markings
+    const engine::Scroller* scroller = nullptr;   // the nearest on the object or above it
+    const engine::PedalControl* pedal = nullptr;  // a race pedal: held, not clicked
 
     // A car keeps its place under a scroller: the road moves, and its wheels turn.
     bool car() const;
@@ -58,7 +61,7 @@ struct Visual {
     // Its car in `paint` (the sprite's colour with the pointer's feedback).
     CarLook carLook(platform::Color paint) const;
     platform::Color spriteColor() const;
-    bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr); }
+    bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr || pedal != nullptr); }
 };
 
 // What the object shows, live or not; nothing (no sprite, no label) for most.

@@ -11,9 +11,11 @@
 #include "engine/engine.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/canvas.h"
+#include "frontend/pedals.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
 #include "frontend/prompts.h"
+#include "frontend/race_view.h"
 #include "frontend/scene_view.h"
 #include "frontend/strings.h"
 #include "frontend/text_cache.h"
@@ -24,6 +26,7 @@ namespace frontend {
 struct Decorations {
     const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
     const Overlay* overlay = nullptr;              // help or a question
+    const Pedals* pedals = nullptr;                // a pedal held by a key or a controller shows pressed
 };
 
 struct ScreenOptions {
@@ -37,9 +40,9 @@ struct ScreenOptions {
 constexpr int kMinimumWindowWidth = 640;
 constexpr int kMinimumWindowHeight = 360;
 
-// The game's window: each frame is drawn onto a 1280 × 720 texture, which is then
-// scaled into the window, letterboxed; screenshots read that texture, so they have
-// the content's size whatever the window's.
+// The game's window: each frame is drawn on a 1280 × 720 screen that the renderer
+// scales into the window, letterboxed; screenshots draw the frame again into a
+// texture of the screen's size, so they have the content's size whatever the window's.
 class Screen {
 public:
     // None, with the reason in `problem`, when no window can be opened.
@@ -64,7 +67,9 @@ public:
     const std::string& problem() const { return problem_; }
     // Whether the last draw() drew, rather than finding the frame unchanged.
     bool drewLastFrame() const { return changed_; }
-    // What draw() made, at the screen's size; an empty image when it cannot be read.
+    // The last frame draw() drew, at the screen's size; an empty image when nothing
+    // was drawn or it cannot be read. The engine, pointers and overlay given to that
+    // draw() must still be as they were.
     RgbaImage capture();
 
     // A window position in screen coordinates, the letterboxing undone.
@@ -80,21 +85,34 @@ public:
 
 private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
-    void drawVisual(const Visual& visual, const Pointers& pointers);
-    std::uint64_t fingerprint(const Pointers& pointers, const Decorations& decorations) const;
+    // Draws the frame into the renderer's target as it stands.
+    void render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations);
+    void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals);
+    void drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals);
+    std::uint64_t fingerprint(const engine::RaceView& race, const Pointers& pointers,
+                              const Decorations& decorations) const;
+
+    // What the last drawn frame was drawn from, so that capture() can draw it again.
+    struct DrawnFrom {
+        const engine::Engine* engine = nullptr;
+        const Pointers* pointers = nullptr;
+        Decorations decorations;
+    };
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* target_;
+    SDL_Texture* target_;  // the screen's size: screenshots are drawn into it
     Canvas canvas_;
+    RaceDrawing raceDrawing_;
+    DrawnFrom drawn_;
     std::unique_ptr<TextCache> text_;
     AdOverlay ad_;
     Strings strings_;
     std::vector<Visual> visuals_;
     std::string problem_;
     std::uint64_t lastFingerprint_ = 0;
-    bool stale_ = true;     // the target does not hold the last fingerprint's frame
-    bool unshown_ = true;   // the window does not show the target
+    bool stale_ = true;     // the window does not hold the last fingerprint's frame
+    bool unshown_ = true;   // the window does not show the frame drawn last
     bool changed_ = false;  // the last draw() drew
 };
 

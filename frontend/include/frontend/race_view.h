@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/race.h"
+#include "frontend/canvas.h"
+#include "frontend/scene_view.h"
+#include "platform/color.h"
+
+namespace frontend {
+
+// Where the race's world (metres, y up) lands on the 1280 × 720 screen (pixels, y down).
+struct RaceCamera {
+    float centreX = 0, centreY = 0;  // the world point drawn at kFocusX, kFocusY
+    float scale = 1;                 // pixels per metre
+
+    static constexpr float kFocusX = kScreenWidth / 2.0f;
+    // A little below the middle: the hill ahead shows, and the labels at the top stay clear of the cars.
+    static constexpr float kFocusY = kScreenHeight * 0.55f;
+
+    SDL_FPoint toScreen(float x, float y) const {
+        return {kFocusX + (x - centreX) * scale, kFocusY - (y - centreY) * scale};
+    }
+    float worldX(float screenX) const { return centreX + (screenX - kFocusX) / scale; }
+};
+
+// The camera that keeps every car of the race in view: centred between them, as
+// close as the gap allows (no closer than kNearest, no farther than kFarthest
+// pixels per metre). A pure function of the cars' drawn poses, so that the same
+// frame of a race always shows the same picture.
+RaceCamera followingCamera(const engine::RaceView& race);
+inline constexpr float kNearest = 40;
+inline constexpr float kFarthest = 4;
+
+// How far below its pose a car is drawn, in metres: row 2's car drives in the near
+// lane, row 1's in the far one, so that two cars side by side are both seen. The
+// physics knows one lane; this is the picture's depth only.
+float laneDrop(const engine::RaceCar& car);
+
+// The ground's height under x: the polyline between its points, level beyond its ends.
+float groundHeight(std::span<const engine::WorldPoint> ground, float x);
+
+// Draws a race: the ground with its start and finish lines, and each car at its
+// poses of this frame (between the last two physics steps). The vertex lists are
+// kept between frames, so drawing a race allocates nothing once it runs.
+class RaceDrawing {
+public:
+    // The land under the polyline in `land` (its top edge a lighter band), distance
+    // posts, the start line and the chequered finish.
+    void world(Canvas& canvas, const engine::RaceView& race, const RaceCamera& camera, platform::Color land);
+    // The car's body in `look` (drawn as the garage draws it in `art`, a box of the
+    // vehicle's sprite size), turned with the chassis, and its wheels where they are.
+    void car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera, const CarLook& look,
+             const Rect& art);
+
+private:
+    void finishLine(Canvas& canvas, std::span<const engine::WorldPoint> ground, const RaceCamera& camera, float x);
+
+    // Triangles, one list a colour.
+    std::vector<SDL_FPoint> land_;
+    std::vector<SDL_FPoint> edge_;
+    std::vector<SDL_FPoint> light_;
+    std::vector<SDL_FPoint> dark_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,95 @@
+#include "frontend/race_hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace frontend {
+
+namespace {
+
+const platform::Color kWhite{1, 1, 1, 1};
+const platform::Color kGold{1.0f, 0.84f, 0.2f, 1};
+const platform::Color kPanel{0.1f, 0.11f, 0.15f, 0.92f};
+const platform::Color kTagBackdrop{0.1f, 0.11f, 0.15f, 0.8f};
+
+constexpr float kCountdownSize = 150;
+constexpr float kClockSize = 34;
+constexpr float kTagSize = 22;
+constexpr float kTagAbove = 2.4f;  // metres above the chassis centre
+constexpr Rect kResultPanel{340, 170, 600, 300};
+
+void countdown(Canvas& canvas, TextCache& text, std::string_view shown) {
+    constexpr float cx = kScreenWidth / 2.0f, cy = 250;
+    const TextCache::Text measured = text.get(shown, kCountdownSize, kGold);
+    const float w = std::max(220.0f, float(measured.width) + 60), h = float(measured.height) + 20;
+    canvas.fillRoundedRect({cx - w / 2, cy - h / 2, w, h}, h / 4, kPanel);
+    text.drawCentred(shown, cx, cy, kCountdownSize, kGold);
+}
+
+void tag(Canvas& canvas, TextCache& text, std::string_view shown, SDL_FPoint at) {
+    const TextCache::Text measured = text.get(shown, kTagSize, kWhite);
+    const float w = float(measured.width) + 16, h = float(measured.height) + 6;
+    canvas.fillRoundedRect({at.x - w / 2, at.y - h / 2, w, h}, h / 3, kTagBackdrop);
+    text.drawCentred(shown, at.x, at.y, kTagSize, kWhite);
+}
+
+void result(Canvas& canvas, TextCache& text, const Strings& strings, const engine::RaceView& race) {
+    canvas.panel(kResultPanel, kPanel);
+    const float cx = kResultPanel.x + kResultPanel.w / 2;
+    const engine::RaceCar* winner = nullptr;
+    for (const engine::RaceCar& car : race.cars)
+        if (car.player == race.winner) winner = &car;
+    const std::string title = winner == nullptr ? std::string(strings.text("ui.race.over"))
+                                                : strings.filled("ui.race.wins", driverName(*winner, strings));
+    text.drawCentred(title, cx, kResultPanel.y + 60, 44, kGold);
+    float y = kResultPanel.y + 140;
+    for (const engine::RaceCar& car : race.cars) {
+        const std::string time = car.finished ? raceTime(car.time, strings) : std::string("-");
+        text.draw(driverName(car, strings), kResultPanel.x + 70, y, 32, kWhite);
+        const TextCache::Text measured = text.get(time, 32, kWhite);
+        text.draw(time, kResultPanel.x + kResultPanel.w - 70 - float(measured.width), y, 32, kWhite);
+        y += 56;
+    }
+}
+
+}  // namespace
+
+std::string raceTime(double seconds, const Strings& strings) {
+    const long tenths = std::lround(std::max(0.0, seconds) * 10);
+    // A table without the mark shows the key itself: the point is the better guess.
+    constexpr std::string_view kMarkKey = "ui.race.decimal";
+    const std::string_view mark = strings.text(kMarkKey) == kMarkKey ? "." : strings.text(kMarkKey);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%ld:%02ld%.*s%ld", tenths / 600, tenths / 10 % 60, int(mark.size()),
+                  mark.data(), tenths % 10);
+    return digits;
+}
+
+std::string_view driverName(const engine::RaceCar& car, const Strings& strings) {
+    if (car.computer) return strings.text("ui.race.computer");
+    return strings.text(car.player == 0 ? "ui.race.player1" : "ui.race.player2");
+}
+
+void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const engine::RaceView& race,
+                 const RaceCamera& camera) {
+    if (race.phase == engine::RacePhase::None) return;
+    for (const engine::RaceCar& car : race.cars) {
+        const engine::Pose pose = car.chassis.interpolated(race.alpha);
+        const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
+        const std::string_view name = driverName(car, strings);
+        tag(canvas, text, car.finished ? std::string(name) + "  " + raceTime(car.time, strings) : std::string(name),
+            above);
+    }
+    switch (race.phase) {
+        case engine::RacePhase::Countdown: countdown(canvas, text, std::to_string(race.countdown)); break;
+        case engine::RacePhase::Running:
+            if (race.clock < kGoShown) countdown(canvas, text, strings.text("ui.race.go"));
+            text.drawCentred(raceTime(race.clock, strings), kScreenWidth / 2.0f, 40, kClockSize, kWhite);
+            break;
+        case engine::RacePhase::Over: result(canvas, text, strings, race); break;
+        case engine::RacePhase::None: break;
+    }
+}
+
+}  // namespace frontend

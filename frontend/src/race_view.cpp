@@ -1,0 +1,158 @@
+#include "frontend/race_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+// Room around the cars that the camera keeps in view: ahead, behind and above them.
+constexpr float kRoomAcross = 7;
+constexpr float kRoomUp = 4;
+// The share of the screen that the cars and their room may fill.
+constexpr float kShareAcross = 0.9f;
+constexpr float kShareUp = 0.6f;
+
+constexpr float kEdgeBand = 0.45f;     // metres of lighter land along the ground's top: the road
+constexpr float kNearLane = 0.35f;     // metres lower than the far lane on the screen
+constexpr float kPostEvery = 25;       // metres between distance posts
+constexpr float kPostHeight = 1.2f;    // metres
+constexpr float kPostWidth = 0.15f;    // metres
+constexpr float kFinishHeight = 3.6f;  // metres of chequered banner above the ground
+constexpr int kFinishRows = 9;
+constexpr int kFinishColumns = 2;
+constexpr float kStartWidth = 0.3f;  // metres
+
+// Where the chassis centre sits in the car's art box, in parts of its width and
+// height: across the middle, in the lower body above the wheels.
+constexpr SDL_FPoint kChassisInArt{0.5f, 0.6f};
+
+const platform::Color kPostColour{0.95f, 0.95f, 0.92f, 1};
+const platform::Color kFinishLight{0.97f, 0.97f, 0.97f, 1};
+const platform::Color kFinishDark{0.04f, 0.04f, 0.05f, 1};
+
+void quad(std::vector<SDL_FPoint>& into, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, SDL_FPoint d) {
+    for (const SDL_FPoint& point : {a, b, c, a, c, d}) into.push_back(point);
+}
+
+// An upright box in the world, from (x, y) up: its four corners on the screen.
+void worldBox(std::vector<SDL_FPoint>& into, const RaceCamera& camera, float x, float y, float w, float h) {
+    quad(into, camera.toScreen(x, y), camera.toScreen(x + w, y), camera.toScreen(x + w, y + h),
+         camera.toScreen(x, y + h));
+}
+
+}  // namespace
+
+RaceCamera followingCamera(const engine::RaceView& race) {
+    RaceCamera camera{.scale = kNearest};
+    if (race.cars.empty()) {
+        camera.centreX = race.startX;
+        camera.centreY = groundHeight(race.ground, race.startX);
+        return camera;
+    }
+    float left = INFINITY, right = -INFINITY, low = INFINITY, high = -INFINITY;
+    for (const engine::RaceCar& car : race.cars) {
+        const engine::Pose pose = car.chassis.interpolated(race.alpha);
+        left = std::min(left, pose.x);
+        right = std::max(right, pose.x);
+        low = std::min(low, pose.y);
+        high = std::max(high, pose.y);
+    }
+    camera.centreX = (left + right) / 2;
+    camera.centreY = (low + high) / 2;
+    const float across = kShareAcross * kScreenWidth / (right - left + 2 * kRoomAcross);
+    const float up = kShareUp * kScreenHeight / (high - low + 2 * kRoomUp);
+    camera.scale = std::clamp(std::min(across, up), kFarthest, kNearest);
+    return camera;
+}
+
+float laneDrop(const engine::RaceCar& car) {
+    return car.player == 1 ? kNearLane : 0;
+}
+
+float groundHeight(std::span<const engine::WorldPoint> ground, float x) {
+    if (ground.empty()) return 0;
+    if (x <= ground.front().x) return ground.front().y;
+    if (x >= ground.back().x) return ground.back().y;
+    const auto after = std::upper_bound(ground.begin(), ground.end(), x,
+                                        [](float at, const engine::WorldPoint& point) { return at < point.x; });
+    const engine::WorldPoint& b = *after;
+    const engine::WorldPoint& a = *(after - 1);
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
+
+void RaceDrawing::world(Canvas& canvas, const engine::RaceView& race, const RaceCamera& camera, platform::Color land) {
+    const std::span<const engine::WorldPoint> ground = race.ground;
+    land_.clear();
+    edge_.clear();
+    if (ground.size() >= 2) {
+        const float from = camera.worldX(0), to = camera.worldX(kScreenWidth);
+        const float band = kEdgeBand * camera.scale;
+        // Below the lowest line on the screen, so that the land reaches the screen's foot.
+        const float foot = kScreenHeight + 1;
+        // Level beyond the line's ends, as the physics has it, so that the land reaches the screen's edges.
+        const auto segment = [&](engine::WorldPoint a, engine::WorldPoint b) {
+            if (b.x < from || a.x > to) return;
+            const SDL_FPoint left = camera.toScreen(a.x, a.y), right = camera.toScreen(b.x, b.y);
+            quad(land_, left, right, {right.x, std::max(foot, right.y)}, {left.x, std::max(foot, left.y)});
+            quad(edge_, left, right, {right.x, right.y + band}, {left.x, left.y + band});
+        };
+        segment({std::min(from, ground.front().x), ground.front().y}, ground.front());
+        for (std::size_t i = 0; i + 1 < ground.size(); ++i) segment(ground[i], ground[i + 1]);
+        segment(ground.back(), {std::max(to, ground.back().x), ground.back().y});
+    }
+    canvas.fillTriangles(land_, land);
+    canvas.fillTriangles(edge_, lighter(land, 0.25f));
+
+    // Posts along the way, so that motion shows on level ground too, and the start line.
+    light_.clear();
+    const float first = std::ceil(camera.worldX(0) / kPostEvery) * kPostEvery;
+    for (float x = first; x <= camera.worldX(kScreenWidth); x += kPostEvery)
+        if (x > race.startX && x < race.finishX)
+            worldBox(light_, camera, x - kPostWidth / 2, groundHeight(ground, x), kPostWidth, kPostHeight);
+    worldBox(light_, camera, race.startX - kStartWidth / 2, groundHeight(ground, race.startX) - kEdgeBand, kStartWidth,
+             kEdgeBand);
+    canvas.fillTriangles(light_, kPostColour);
+    finishLine(canvas, ground, camera, race.finishX);
+}
+
+void RaceDrawing::finishLine(Canvas& canvas, std::span<const engine::WorldPoint> ground, const RaceCamera& camera,
+                             float x) {
+    const float check = kFinishHeight / kFinishRows;
+    const float base = groundHeight(ground, x) - kEdgeBand;
+    const float left = x - check * kFinishColumns / 2;
+    light_.clear();
+    dark_.clear();
+    for (int row = 0; row < kFinishRows; ++row)
+        for (int column = 0; column < kFinishColumns; ++column)
+            worldBox((row + column) % 2 == 0 ? light_ : dark_, camera, left + check * float(column),
+                     base + check * float(row), check, check);
+    canvas.fillTriangles(light_, kFinishLight);
+    canvas.fillTriangles(dark_, kFinishDark);
+}
+
+void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+                      const CarLook& look, const Rect& art) {
+    const float drop = laneDrop(car);
+    if (art.w > 0 && art.h > 0) {
+        const engine::Pose chassis = car.chassis.interpolated(alpha);
+        const float scale = camera.scale * car.chassisWidth / art.w;
+        CarLook body = look;
+        body.wheels = false;
+        canvas.setTransform(Transform::placing({kChassisInArt.x * art.w, kChassisInArt.y * art.h},
+                                               camera.toScreen(chassis.x, chassis.y - drop), chassis.angle, scale));
+        canvas.car({0, 0, art.w, art.h}, body);
+        canvas.setTransform({});
+    }
+    const float radius = car.wheelRadius * camera.scale;
+    for (const engine::BodyPoses& wheel : car.wheels) {
+        const engine::Pose pose = wheel.interpolated(alpha);
+        // A wheel rolling forward turns clockwise as the player sees it: its angle falls.
+        canvas.wheel(camera.toScreen(pose.x, pose.y - drop), radius, -pose.angle, look.paint.a,
+                     std::max(1.5f, 0.06f * radius));
+    }
+}
+
+}  // namespace frontend

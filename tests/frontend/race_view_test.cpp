@@ -1,0 +1,118 @@
+#include "frontend/race_view.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/strings_table.h"
+#include "frontend/race_hud.h"
+#include "frontend/strings.h"
+
+namespace {
+
+engine::RaceCar carAt(int player, float x, float y) {
+    engine::RaceCar car;
+    car.player = player;
+    car.chassis = {{x, y, 0}, {x, y, 0}};
+    car.chassisWidth = 4;
+    car.chassisHeight = 1;
+    car.wheelRadius = 0.4f;
+    return car;
+}
+
+bool onScreen(SDL_FPoint point) {
+    return point.x >= 0 && point.x <= frontend::kScreenWidth && point.y >= 0 && point.y <= frontend::kScreenHeight;
+}
+
+TEST(RaceCamera, KeepsBothCarsAndTheirLengthInViewWhileTheGapAllows) {
+    struct Case {
+        const char* name;
+        std::array<float, 4> cars;  // x and y of each
+    };
+    for (const Case& c : {Case{"side by side", {10, 0, 10, 0}}, Case{"a length apart", {10, 0, 15, 0}},
+                          Case{"far apart", {10, 0, 150, 0}}, Case{"one up a dune", {40, 0, 70, 12}},
+                          Case{"the second behind", {200, 3, 120, -2}}}) {
+        const std::vector<engine::RaceCar> cars = {carAt(0, c.cars[0], c.cars[1]), carAt(1, c.cars[2], c.cars[3])};
+        engine::RaceView race;
+        race.cars = cars;
+        const frontend::RaceCamera camera = frontend::followingCamera(race);
+        for (const engine::RaceCar& car : cars) {
+            const float x = car.chassis.current.x, y = car.chassis.current.y;
+            EXPECT_TRUE(onScreen(camera.toScreen(x - car.chassisWidth / 2, y))) << c.name << ": the car's back";
+            EXPECT_TRUE(onScreen(camera.toScreen(x + car.chassisWidth / 2, y + car.chassisHeight)))
+                << c.name << ": the car's front and roof";
+        }
+        EXPECT_GE(camera.scale, frontend::kFarthest) << c.name;
+        EXPECT_LE(camera.scale, frontend::kNearest) << c.name;
+    }
+}
+
+TEST(RaceCamera, ComesCloserAsTheCarsComeTogetherAndFollowsThemAlong) {
+    engine::RaceView race;
+    std::vector<engine::RaceCar> cars = {carAt(0, 10, 0), carAt(1, 90, 0)};
+    race.cars = cars;
+    const frontend::RaceCamera apart = frontend::followingCamera(race);
+    cars[1] = carAt(1, 20, 0);
+    const frontend::RaceCamera together = frontend::followingCamera(race);
+    EXPECT_GT(together.scale, apart.scale);
+    cars = {carAt(0, 110, 0), carAt(1, 120, 0)};
+    race.cars = cars;
+    const frontend::RaceCamera later = frontend::followingCamera(race);
+    EXPECT_FLOAT_EQ(later.centreX - together.centreX, 100) << "the same gap 100 m on is the same picture, moved";
+    EXPECT_FLOAT_EQ(later.scale, together.scale);
+}
+
+TEST(RaceCamera, DrawsTheCarsBetweenTheirLastTwoStepsByTheFramesShare) {
+    engine::RaceView race;
+    engine::RaceCar car = carAt(0, 0, 0);
+    car.chassis = {{10, 0, 0}, {12, 0, 0}};
+    const std::vector<engine::RaceCar> cars = {car};
+    race.cars = cars;
+    race.alpha = 0.25f;
+    EXPECT_FLOAT_EQ(frontend::followingCamera(race).centreX, 10.5f);
+}
+
+TEST(GroundHeight, FollowsTheLineAndStaysLevelBeyondItsEnds) {
+    const std::vector<engine::WorldPoint> ground = {{0, 1}, {10, 3}, {20, -1}};
+    struct Case {
+        float x, height;
+    };
+    for (const Case& c : {Case{-5, 1}, Case{0, 1}, Case{5, 2}, Case{10, 3}, Case{15, 1}, Case{20, -1}, Case{99, -1}})
+        EXPECT_FLOAT_EQ(frontend::groundHeight(ground, c.x), c.height) << "at x " << c.x;
+    EXPECT_FLOAT_EQ(frontend::groundHeight({}, 4), 0) << "no ground";
+}
+
+TEST(Transform, TurnsAboutThePlacedPointAsThePlayerSeesIt) {
+    // A drawing's point (10, 0) right of its anchor (0, 0), placed at (100, 100) turned
+    // a quarter counter-clockwise at twice the size: it lands 20 px above the anchor.
+    const frontend::Transform t = frontend::Transform::placing({0, 0}, {100, 100}, std::acos(0.0f), 2);
+    const SDL_FPoint anchor = t.apply({0, 0});
+    const SDL_FPoint ahead = t.apply({10, 0});
+    EXPECT_NEAR(anchor.x, 100, 1e-4);
+    EXPECT_NEAR(anchor.y, 100, 1e-4);
+    EXPECT_NEAR(ahead.x, 100, 1e-4);
+    EXPECT_NEAR(ahead.y, 80, 1e-4);
+    EXPECT_TRUE(frontend::Transform{}.identity());
+    EXPECT_FALSE(t.identity());
+}
+
+TEST(RaceTime, ReadsInMinutesSecondsAndTenthsWithTheLanguagesDecimalMark) {
+    const std::vector<engine::StringsTable> tables = {{"en", "English", {{"ui.race.decimal", "."}}},
+                                                      {"tr", "Türkçe", {{"ui.race.decimal", ","}}}};
+    const frontend::Strings english = frontend::Strings::from(tables, "en");
+    const frontend::Strings turkish = frontend::Strings::from(tables, "tr");
+    struct Case {
+        double seconds;
+        const char* english;
+        const char* turkish;
+    };
+    for (const Case& c : {Case{0, "0:00.0", "0:00,0"}, Case{9.96, "0:10.0", "0:10,0"}, Case{65.34, "1:05.3", "1:05,3"},
+                          Case{600, "10:00.0", "10:00,0"}, Case{-1, "0:00.0", "0:00,0"}}) {
+        EXPECT_EQ(frontend::raceTime(c.seconds, english), c.english) << c.seconds;
+        EXPECT_EQ(frontend::raceTime(c.seconds, turkish), c.turkish) << c.seconds;
+    }
+}
+
+}  // namespace
