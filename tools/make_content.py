@@ -10,6 +10,7 @@ compared with a fresh run. The format is docs/content-format.md.
 
 import json
 import math
+import math
 import pathlib
 import sys
 
@@ -428,6 +429,180 @@ def vehicle_looks():
 
 LOOKS = vehicle_looks()
 
+# ---------------------------------------------------------------- car art
+
+# Each body seen from the side, facing right, as parts of its box (x across, y down,
+# the ground at the bottom; sizes in parts of its height), so that one table serves
+# every size. An art file per body and marking: the front end draws it in the box of
+# the car's Sprite, in the Sprite's colour (the paint) and the Art's trim.
+GLASS = [0.72, 0.86, 0.96, 1]
+OUTLINE = [0.06, 0.06, 0.08, 1]
+TYRE = [0.11, 0.11, 0.13, 1]
+RIM = [0.8, 0.81, 0.84, 1]
+SPOKE = [0.3, 0.3, 0.34, 1]
+CHROME = [0.2, 0.2, 0.23, 1]
+HEADLIGHT = [1.0, 0.92, 0.55, 1]
+TAILLIGHT = [0.9, 0.1, 0.1, 1]
+SHADOW = [0, 0, 0, 0.28]
+OUTLINE_GROW = 0.03  # the dark outline under the paint, each side
+SPOKES = 5
+CAR_LAMPS = [((0.93, 0.47, 0.065, 0.09), True), ((0.008, 0.47, 0.04, 0.09), False)]
+
+# shells: convex outlines in the paint; rounded: rounded boxes in the paint; cabin: in a
+# darker paint, or the trim for a "roof" marking; dark: bumpers, sills, racks; band: where
+# stripes and arrows run (x, y, w); door: where a disc sits; wheels: their centres across;
+# top: a body without a cabin: what a "roof" marking paints.
+CAR_BODIES = {
+    "saloon": dict(
+        rounded=[(0, 0.40, 1, 0.40)],
+        cabin=[(0.22, 0.44), (0.33, 0.08), (0.64, 0.08), (0.79, 0.44)],
+        windows=[[(0.27, 0.41), (0.35, 0.14), (0.48, 0.14), (0.48, 0.41)],
+                 [(0.51, 0.41), (0.51, 0.14), (0.625, 0.14), (0.735, 0.41)]],
+        dark=[(0.02, 0.68, 0.96, 0.1)], band=(0.03, 0.56, 0.94), door=(0.5, 0.58),
+        wheels=[0.22, 0.78], wheel_radius=0.2, lamps=CAR_LAMPS),
+    "hatchback": dict(
+        rounded=[(0, 0.40, 1, 0.40)],
+        cabin=[(0.05, 0.46), (0.15, 0.07), (0.56, 0.06), (0.80, 0.44)],
+        windows=[[(0.13, 0.42), (0.2, 0.14), (0.35, 0.13), (0.35, 0.42)],
+                 [(0.38, 0.42), (0.38, 0.13), (0.54, 0.12), (0.72, 0.42)]],
+        dark=[(0.02, 0.68, 0.96, 0.1)], band=(0.03, 0.56, 0.94), door=(0.44, 0.58),
+        wheels=[0.2, 0.8], wheel_radius=0.21, lamps=CAR_LAMPS),
+    "estate": dict(
+        rounded=[(0, 0.40, 1, 0.40)],
+        cabin=[(0.03, 0.44), (0.06, 0.07), (0.62, 0.07), (0.79, 0.44)],
+        windows=[[(0.08, 0.41), (0.09, 0.13), (0.3, 0.13), (0.3, 0.41)],
+                 [(0.33, 0.41), (0.33, 0.13), (0.5, 0.13), (0.5, 0.41)],
+                 [(0.53, 0.41), (0.53, 0.13), (0.605, 0.13), (0.735, 0.41)]],
+        dark=[(0.02, 0.68, 0.96, 0.1), (0.1, 0.03, 0.46, 0.04)], band=(0.03, 0.56, 0.94), door=(0.42, 0.58),
+        wheels=[0.2, 0.8], wheel_radius=0.2, lamps=CAR_LAMPS),
+    "pickup": dict(
+        rounded=[(0.36, 0.40, 0.64, 0.40), (0, 0.36, 0.4, 0.44)],
+        cabin=[(0.40, 0.44), (0.44, 0.06), (0.66, 0.06), (0.78, 0.44)],
+        windows=[[(0.47, 0.41), (0.48, 0.12), (0.645, 0.12), (0.74, 0.41)]],
+        dark=[(0.01, 0.36, 0.38, 0.05), (0.02, 0.7, 0.96, 0.1)], band=(0.02, 0.56, 0.95), door=(0.57, 0.58),
+        wheels=[0.18, 0.8], wheel_radius=0.21,
+        lamps=[((0.93, 0.47, 0.065, 0.09), True), ((0.008, 0.44, 0.035, 0.1), False)]),
+    "van": dict(
+        shells=[[(0.01, 0.06), (0.70, 0.04), (0.80, 0.08), (0.97, 0.40), (0.99, 0.80), (0.01, 0.80)]],
+        windows=[[(0.06, 0.14), (0.30, 0.14), (0.30, 0.36), (0.06, 0.36)],
+                 [(0.34, 0.14), (0.58, 0.14), (0.58, 0.36), (0.34, 0.36)],
+                 [(0.72, 0.12), (0.79, 0.12), (0.92, 0.40), (0.72, 0.40)]],
+        dark=[(0.01, 0.7, 0.98, 0.1)], band=(0.03, 0.52, 0.94), door=(0.46, 0.56),
+        wheels=[0.19, 0.8], wheel_radius=0.17,
+        lamps=[((0.94, 0.46, 0.05, 0.08), True), ((0.012, 0.44, 0.03, 0.12), False)],
+        top=(0.02, 0.05, 0.7, 0.07)),
+    "sports": dict(
+        shells=[[(0.0, 0.50), (0.08, 0.40), (0.60, 0.36), (1.0, 0.56), (1.0, 0.80), (0.0, 0.80)]],
+        cabin=[(0.26, 0.40), (0.38, 0.12), (0.56, 0.12), (0.74, 0.40)],
+        windows=[[(0.32, 0.38), (0.40, 0.17), (0.55, 0.17), (0.68, 0.38)]],
+        dark=[(0.0, 0.28, 0.12, 0.06), (0.03, 0.33, 0.03, 0.09), (0.02, 0.72, 0.96, 0.08)],
+        band=(0.03, 0.62, 0.94), door=(0.47, 0.6), wheels=[0.2, 0.8], wheel_radius=0.24,
+        lamps=[((0.94, 0.57, 0.055, 0.07), True), ((0.005, 0.52, 0.04, 0.08), False)]),
+    "jeep": dict(
+        rounded=[(0.02, 0.38, 0.96, 0.38)],
+        cabin=[(0.14, 0.42), (0.16, 0.05), (0.62, 0.05), (0.70, 0.42)],
+        windows=[[(0.2, 0.39), (0.21, 0.11), (0.4, 0.11), (0.4, 0.39)],
+                 [(0.43, 0.39), (0.43, 0.11), (0.6, 0.11), (0.655, 0.39)]],
+        dark=[(0.18, 0.0, 0.42, 0.05), (0.0, 0.66, 1.0, 0.1)], band=(0.05, 0.52, 0.9), door=(0.47, 0.55),
+        wheels=[0.22, 0.78], wheel_radius=0.25,
+        lamps=[((0.93, 0.44, 0.05, 0.09), True), ((0.025, 0.42, 0.03, 0.1), False)], spare_wheel=True),
+    "truck": dict(
+        shells=[[(0.70, 0.16), (0.88, 0.16), (0.99, 0.46), (0.99, 0.80), (0.70, 0.80)]],
+        rounded=[(0.0, 0.02, 0.68, 0.72)],
+        windows=[[(0.74, 0.22), (0.86, 0.22), (0.94, 0.44), (0.74, 0.44)]],
+        dark=[(0.0, 0.72, 0.99, 0.08)], band=(0.03, 0.38, 0.62), door=(0.34, 0.38),
+        wheels=[0.15, 0.48, 0.85], wheel_radius=0.15,
+        lamps=[((0.95, 0.52, 0.04, 0.08), True), ((0.0, 0.6, 0.03, 0.1), False)], top=(0.0, 0.02, 0.68, 0.14)),
+}
+
+
+def art_path(body, marking):
+    return f"art/{body}-{marking}.json"
+
+
+def fraction(value):
+    """Short, and the same float the drawing code would have computed (never -0)."""
+    return round(value, 5) + 0.0
+
+
+def polygon(points, color, **more):
+    return {"polygon": [fraction(v) for p in points for v in p], "color": color, **more}
+
+
+def box(b, color, round_=0, **more):
+    part = {"box": [fraction(v) for v in b], "color": color}
+    if round_:
+        part["round"] = round_
+    return {**part, **more}
+
+
+def circle(x, y, radius, color):
+    return {"circle": [fraction(x), fraction(y)], "radius": fraction(radius), "color": color}
+
+
+def marking_parts(body, marking):
+    bx, by, bw = body["band"]
+    if marking == "stripe":
+        return [box((bx, by - 0.05, bw, 0.1), "trim")]
+    if marking == "twin":
+        return [box((bx, by - 0.08, bw, 0.045), "trim"), box((bx, by + 0.02, bw, 0.045), "trim")]
+    if marking == "disc":
+        dx, dy = body["door"]
+        return [circle(dx, dy, 0.17, "trim"), circle(dx, dy, 0.09, "paint")]
+    if marking == "arrows":
+        parts = []
+        for i in range(3):
+            x = bx + bw * (0.12 + 0.2 * i)
+            parts.append(polygon([(x, by - 0.1), (x + 0.1, by), (x, by + 0.1)], "trim"))
+        return parts
+    return []
+
+
+def wheel_parts(wheel_radius):
+    """One wheel in units of its radius: tyre with its outline, rim, spokes, hub."""
+    parts = [circle(0, 0, 1 + OUTLINE_GROW / wheel_radius, OUTLINE), circle(0, 0, 1, TYRE), circle(0, 0, 0.62, RIM)]
+    along, across = 0.58, 0.07
+    for i in range(SPOKES):
+        angle = 2 * math.pi * i / SPOKES
+        ux, uy = math.cos(angle), math.sin(angle)
+        parts.append(polygon([(-uy * across, ux * across), (ux * along - uy * across, uy * along + ux * across),
+                              (ux * along + uy * across, uy * along - ux * across), (uy * across, -ux * across)],
+                             SPOKE))
+    parts.append(circle(0, 0, 0.18, CHROME))
+    return parts
+
+
+def car_art(name, marking):
+    body = CAR_BODIES[name]
+    shells, rounded, cabin = body.get("shells", []), body.get("rounded", []), body.get("cabin")
+    roof = marking == "roof"
+    parts = [box((0.04, 0.88, 0.92, 0.1), SHADOW, 0.05)]
+    # The outline: the same parts a little larger, in near black, under the paint.
+    if cabin:
+        parts.append(polygon(cabin, OUTLINE, grow=OUTLINE_GROW))
+    parts += [polygon(shell, OUTLINE, grow=OUTLINE_GROW) for shell in shells]
+    parts += [box(b, OUTLINE, 0.16, grow=OUTLINE_GROW) for b in rounded]
+    if body.get("spare_wheel"):
+        parts += [circle(0, 0.5, 0.2, OUTLINE), circle(0, 0.5, 0.17, TYRE), circle(0, 0.5, 0.08, "trim")]
+    if cabin:
+        parts.append(polygon(cabin, "trim") if roof else polygon(cabin, "paint", darken=0.1))
+    parts += [polygon(shell, "paint") for shell in shells]
+    parts += [box(b, "paint", 0.16) for b in rounded]
+    parts += [box(b, "paint", 0.03, darken=0.45) for b in body["dark"]]
+    if roof and "top" in body:
+        parts.append(box(body["top"], "trim"))
+    parts += marking_parts(body, marking)
+    parts += [polygon(window, GLASS) for window in body["windows"]]
+    parts += [box(b, HEADLIGHT if front else TAILLIGHT, 0.03) for b, front in body["lamps"]]
+    radius = body["wheel_radius"]
+    wheels = [{"at": [fraction(x), fraction(0.96 - radius)], "radius": radius} for x in body["wheels"]]
+    return {"parts": parts, "wheels": wheels, "wheel": wheel_parts(radius)}
+
+
+def car_art_files():
+    used = sorted({(body[0], marking) for body, _, _, marking in LOOKS.values()})
+    return {art_path(body, marking): car_art(body, marking) for body, marking in used}
+
 
 def vehicle_key(row, number):
     return f"row{row}-{number:02d}"
@@ -466,8 +641,8 @@ def vehicle_prefab(row, number):
     (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
     return obj(f"Row{row}Car{number:02d}",
-               sprite(cx - w // 2, GROUND_Y - h, w, h, paint, body),
-               component("Livery", trim=trim, marking=marking),
+               sprite(cx - w // 2, GROUND_Y - h, w, h, paint),
+               component("Art", drawing=art_path(body, marking), trim=trim),
                vehicle_physics(body, row),
                # On a badge of its own: the road's markings pass behind it.
                centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
@@ -785,6 +960,7 @@ def content_files():
     files = {"build.json": {"scenes": [{"name": s, "file": f"scenes/{s}.json"} for s in scenes]},
              "scenes/m.json": garage_scene(),
              VEHICLE_PREFABS: vehicle_prefabs(),
+             **car_art_files(),
              **strings_files()}
     for scene in LEVELS:
         files[f"scenes/{scene}.json"] = level_scene(scene)

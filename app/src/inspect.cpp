@@ -71,6 +71,8 @@ private:
                     return engine::clipListText(v);
                 else if constexpr (std::is_same_v<V, engine::KeySet>)
                     return engine::keySetText(v);
+                else if constexpr (std::is_same_v<V, const engine::Drawing*>)
+                    return engine::drawingText(v);
                 else {
                     static_assert(std::is_same_v<V, std::vector<engine::BindingDef>>);
                     std::string text;

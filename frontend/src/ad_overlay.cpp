@@ -1,5 +1,6 @@
 #include "frontend/ad_overlay.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -58,10 +59,15 @@ void AdOverlay::draw(Canvas& canvas, TextCache& text, const Strings& strings) co
     canvas.panel(kPanel, {0.22f, 0.16f, 0.45f, 1});
     const Rect band{kPanel.x + 3, kPanel.y + 120, kPanel.w - 6, 230};
     canvas.fillRect(band, {0.98f, 0.62f, 0.15f, 1});
-    canvas.car({band.x + 60, band.y + 50, 300, 150}, {0.85f, 0.12f, 0.2f, 1});
+    // A test ad advertises nothing: a play badge stands for whatever a real one would show.
+    const SDL_FPoint badge{band.x + 210, band.y + 125};
+    canvas.fillCircle(badge.x, badge.y, 82, {0.85f, 0.12f, 0.2f, 1});
+    const std::array play = {SDL_FPoint{badge.x - 24, badge.y - 40}, SDL_FPoint{badge.x + 42, badge.y},
+                             SDL_FPoint{badge.x - 24, badge.y + 40}};
+    canvas.fillPolygon(play, {1, 1, 1, 1});
 
     const float cx = kPanel.x + kPanel.w / 2;
-    const float beside = band.w - 420 - 20;  // the width right of the car, within the band
+    const float beside = band.w - 420 - 20;  // the width right of the badge, within the band
     const std::string_view title = strings.text("ui.ad.title");
     text.draw(title, band.x + 420, band.y + 40, fittingSize(text, title, 72, beside), kWhite);
     const std::string_view simulated = strings.text("ui.ad.simulated");

@@ -40,11 +40,10 @@ void FrameFingerprint::add(const Visual& visual) {
         add(visual.area());
         add(visual.spriteColor());
         add(std::string_view(visual.sprite->shape()));
-        if (visual.car()) {
-            const CarLook look = visual.carLook(visual.spriteColor());
-            add(look.trim);
-            add(look.marking);
-            add(look.wheelTurn);
+        if (visual.art != nullptr) {
+            add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(visual.art->drawing())));
+            add(visual.art->trim());
+            add(visual.wheelTurn());
         }
     }
     if (visual.slider != nullptr) add(sliderFraction(*visual.slider));

@@ -134,24 +134,21 @@ void RaceDrawing::finishLine(Canvas& canvas, std::span<const engine::WorldPoint>
 }
 
 void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
-                      const CarLook& look, const Rect& art) {
+                      const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art) {
     const float drop = laneDrop(car);
     if (art.w > 0 && art.h > 0) {
         const engine::Pose chassis = car.chassis.interpolated(alpha);
         const float scale = camera.scale * car.chassisWidth / art.w;
-        CarLook body = look;
-        body.wheels = false;
         canvas.setTransform(Transform::placing({kChassisInArt.x * art.w, kChassisInArt.y * art.h},
                                                camera.toScreen(chassis.x, chassis.y - drop), chassis.angle, scale));
-        canvas.car({0, 0, art.w, art.h}, body);
+        canvas.drawingBody({0, 0, art.w, art.h}, drawing, colors);
         canvas.setTransform({});
     }
     const float radius = car.wheelRadius * camera.scale;
     for (const engine::BodyPoses& wheel : car.wheels) {
         const engine::Pose pose = wheel.interpolated(alpha);
         // A wheel rolling forward turns clockwise as the player sees it: its angle falls.
-        canvas.wheel(camera.toScreen(pose.x, pose.y - drop), radius, -pose.angle, look.paint.a,
-                     std::max(1.5f, 0.06f * radius));
+        canvas.drawingWheel(drawing, camera.toScreen(pose.x, pose.y - drop), radius, -pose.angle, colors);
     }
 }
 

@@ -25,33 +25,19 @@ const engine::Scroller* scrollerOf(const engine::SceneObject& object) {
 
 }  // namespace
 
-bool isCarShape(std::string_view shape) {
-    return std::find(kCarBodies.begin(), kCarBodies.end(), shape) != kCarBodies.end();
-}
-
-bool Visual::car() const {
-    return sprite != nullptr && isCarShape(sprite->shape());
-}
-
 Rect Visual::area() const {
     if (sprite == nullptr) return {};
-    const float x = scroller != nullptr && !car() ? scroller->shifted(sprite->x(), sprite->w()) : sprite->x();
+    const float x = scroller != nullptr ? scroller->shifted(sprite->x(), sprite->w()) : sprite->x();
     return {x, sprite->y(), sprite->w(), sprite->h()};
+}
+
+float Visual::wheelTurn() const {
+    return scroller != nullptr ? scroller->turn() : 0;
 }
 
 platform::Color Visual::spriteColor() const {
     const platform::Color base = sprite != nullptr ? sprite->color() : platform::Color{1, 1, 1, 1};
     return image != nullptr ? tinted(base, image->color()) : base;
-}
-
-CarLook Visual::carLook(platform::Color paint) const {
-    CarLook look{.body = sprite != nullptr ? std::string_view(sprite->shape()) : "car", .paint = paint};
-    if (scroller != nullptr) look.wheelTurn = scroller->turn();
-    if (livery != nullptr) {
-        look.trim = livery->trim();
-        look.marking = livery->marking();
-    }
-    return look;
 }
 
 Visual visualOf(engine::SceneObject& object) {
@@ -64,8 +50,8 @@ Visual visualOf(engine::SceneObject& object) {
             visual.sprite = static_cast<const engine::Sprite*>(component);
         else if (type == typeid(engine::Label))
             visual.label = static_cast<const engine::Label*>(component);
-        else if (type == typeid(engine::Livery))
-            visual.livery = static_cast<const engine::Livery*>(component);
+        else if (type == typeid(engine::Art))
+            visual.art = static_cast<const engine::Art*>(component);
         else if (type == typeid(engine::ImageWidget))
             visual.image = static_cast<const platform::Image*>(component);
         else if (type == typeid(engine::ButtonWidget))

@@ -174,9 +174,9 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
     const engine::RaceView& race = engine.race();
     if (race.phase == engine::RacePhase::None) {
         for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations.pedals);
-        // A car standing outside a race is a preview: how it handles is what the choice is about.
+        // A vehicle standing outside a race is a preview: how it handles is what the choice is about.
         for (const Visual& visual : visuals_)
-            if (visual.car())
+            if (visual.sprite != nullptr)
                 if (const std::optional<engine::VehicleFigures> figures = engine::vehicleFigures(*visual.object))
                     drawHandlingCard(canvas_, *text_, strings_, visual.area(), *figures);
     } else {
@@ -214,8 +214,10 @@ void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, 
         }
         if (!worldDrawn) raceDrawing_.world(canvas_, race, camera, kLand);
         worldDrawn = true;
-        raceDrawing_.car(canvas_, *car, race.alpha, camera, visual.carLook(visual.spriteColor()),
-                         {0, 0, visual.sprite->w(), visual.sprite->h()});
+        if (visual.art != nullptr && visual.art->drawing() != nullptr)
+            raceDrawing_.car(canvas_, *car, race.alpha, camera, *visual.art->drawing(),
+                             {visual.spriteColor(), visual.art->trim()},
+                             {0, 0, visual.sprite->w(), visual.sprite->h()});
     }
     drawRaceHud(canvas_, *text_, strings_, race, camera);
 }
@@ -236,8 +238,8 @@ void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pe
         const std::string& shape = visual.sprite->shape();
         if (visual.slider != nullptr)
             canvas_.slider(area, sliderFraction(*visual.slider), color);
-        else if (visual.car())
-            canvas_.car(area, visual.carLook(color));
+        else if (visual.art != nullptr)
+            drawArt(*visual.art, area, color, visual.wheelTurn());
         else if (shape == "panel")
             canvas_.panel(area, color);
         else
@@ -252,6 +254,11 @@ void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pe
             canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
         text_->draw(text, area.x, area.y, label->size(), label->color());
     }
+}
+
+// An Art without a drawing shows nothing, not its sprite's box.
+void Screen::drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn) {
+    if (const engine::Drawing* drawing = art.drawing()) canvas_.drawing(area, *drawing, {paint, art.trim()}, wheelTurn);
 }
 
 void Screen::show() {

@@ -219,6 +219,22 @@ std::string withGauge(const std::string& fields) {
 
 const std::string kUsesBeep = withGauge(R"("sound": "clips/beep.json")");
 
+// The text of a scene whose object "A" draws `drawing` (a JSON value) with an Art.
+std::string withArt(const std::string& drawing) {
+    return R"({"objects": [{"name": "A", "components": [{"class": "Sprite"}, {"class": "Art", "fields": {"drawing": )" +
+           drawing + "}}]}]}";
+}
+
+const std::string kArtScene = withArt(R"("art/car.json")");
+const std::pair<std::string, std::string> kUsesArt{"scenes/main.json", kArtScene};
+
+// `item` `count` times, comma separated.
+std::string repeated(const std::string& item, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i > 0 ? ", " : "") + item;
+    return text;
+}
+
 // A scene whose object "A" carries one component of the engine's class `cls`.
 std::string withOne(const std::string& cls, const std::string& fields) {
     return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": {)" + fields + "}}]}]}";
@@ -315,6 +331,20 @@ const BadCase kBadCases[] = {
     {"key_name_unknown", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": ["1", $"F5"]}}]}]})"}}, "an entry of keys of Button expects a key name (\"0\" to \"9\", \"back\", \"left\", \"right\", \"up\" and \"down\"), found \"F5\""},
     {"key_name_not_text", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"focusKeys": [$2]}}]}]})"}}, "an entry of focusKeys of Button expects a key name"},
     {"keys_not_a_list", {{"scenes/main.json", R"({"objects": [{"name": "A", "components": [{"class": "Button", "fields": {"keys": $"back"}}]}]})"}}, "keys of Button expects a list of key names"},
+    // Art files.
+    {"art_file_missing", {{"scenes/main.json", withArt(R"($"art/none.json")")}}, "art/none.json"},
+    {"art_drawing_not_text", {{"scenes/main.json", withArt("$3")}}, "drawing of Art expects a drawing (the path of an art file) or null, found a number"},
+    {"art_without_parts", {{"art/car.json", R"(${"wheels": []})"}, kUsesArt}, "\"parts\""},
+    {"art_unknown_key", {{"art/car.json", R"({"parts": [], "colour": $1})"}, kUsesArt}, "unknown key \"colour\" in an art file; it takes parts, wheels and wheel"},
+    {"art_part_two_shapes", {{"art/car.json", R"({"parts": [${"box": [0, 0, 1, 1], "circle": [0, 0], "radius": 1, "color": "paint"}]})"}, kUsesArt}, "a part is exactly one of \"polygon\", \"box\" and \"circle\""},
+    {"art_polygon_odd", {{"art/car.json", R"({"parts": [{"polygon": $[0, 0, 1, 0, 1], "color": "paint"}]})"}, kUsesArt}, "a polygon is 3 to 64 points, as x y pairs; found 5 numbers"},
+    {"art_number_far_out", {{"art/car.json", R"({"parts": [{"box": [0, 0, $1000, 1], "color": "paint"}]})"}, kUsesArt}, "a drawing's numbers lie from -10 to 10 (parts of its box), found 1000"},
+    {"art_colour_unknown", {{"art/car.json", R"({"parts": [{"box": [0, 0, 1, 1], "color": $"blue"}]})"}, kUsesArt}, "a part's color is \"paint\", \"trim\" or four numbers"},
+    {"art_darkened_trim", {{"art/car.json", R"({"parts": [{"box": [0, 0, 1, 1], "color": "trim", "darken": $0.5}]})"}, kUsesArt}, "only the paint is darkened"},
+    {"art_circle_without_radius", {{"art/car.json", R"({"parts": [${"circle": [0, 0], "color": "paint"}]})"}, kUsesArt}, "radius"},
+    {"art_wheels_without_wheel", {{"art/car.json", R"({"parts": [], "wheels": $[{"at": [0.2, 0.8], "radius": 0.2}]})"}, kUsesArt}, "wheels are placed, but no \"wheel\" says how one looks"},
+    {"art_box_in_a_wheel", {{"art/car.json", R"({"parts": [], "wheel": [${"box": [0, 0, 1, 1], "color": "paint"}]})"}, kUsesArt}, "a wheel is made of polygons and circles, which turn with it; a box does not"},
+    {"art_too_many_parts", {{"art/car.json", R"({"parts": $[)" + repeated(R"({"circle": [0, 0], "radius": 1, "color": "paint"})", 257) + "]}"}, kUsesArt}, "the drawing has more than 256 parts (the limit on parts per drawing)"},
     // References.
     {"no_object_of_that_name", {{"scenes/main.json", withGauge(R"("target": $"Nowhere")")}}, "no object named \"Nowhere\" in the scene"},
     {"no_object_at_that_path", {{"scenes/main.json", withGauge(R"("target": $"A/B")")}}, "no object \"A/B\" in the scene: \"A\" has no child \"B\""},

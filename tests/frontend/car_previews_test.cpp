@@ -64,7 +64,7 @@ public:
         SDL_RenderClear(renderer_);
         const frontend::Rect area = car.area();
         const frontend::Rect placed{(kCellWidth - area.w) / 2, kCellHeight - 20 - area.h, area.w, area.h};
-        canvas_->car(placed, car.carLook(car.spriteColor()));
+        canvas_->drawing(placed, *car.art->drawing(), {car.spriteColor(), car.art->trim()}, car.wheelTurn());
         SDL_RenderPresent(renderer_);
         const auto* bytes = static_cast<const std::uint8_t*>(surface_->pixels);
         Picture picture{car.object->name(), {}};
@@ -152,7 +152,7 @@ TEST_F(ShippedCars, EveryPreviewDiffersClearlyFromEveryOther) {
     engine::Engine garage(*content, classes, {});
     std::vector<Picture> pictures;
     for (const frontend::Visual& car : cars(garage, "m")) {
-        ASSERT_TRUE(car.car()) << car.object->path() << " is not drawn as a car";
+        ASSERT_TRUE(car.art != nullptr && car.art->drawing() != nullptr) << car.object->path() << " has no drawing";
         pictures.push_back(painter.paint(car, kGaragePanel));
     }
     std::vector<std::vector<ColourRun>> runs;

@@ -84,7 +84,7 @@ Color paintAt(const frontend::Visual& visual, PointerOn pointer, float x, float 
 
 // A sprite that scrolls may pass behind anything in its band.
 bool scrolls(const frontend::Visual& visual) {
-    return visual.scroller != nullptr && !visual.car();
+    return visual.scroller != nullptr;
 }
 
 // The sprites drawn before the label `upTo` that may lie behind some of `text`.

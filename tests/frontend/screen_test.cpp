@@ -13,6 +13,7 @@
 #include "app/game_classes.h"
 #include "engine/ad_network.h"
 #include "engine/content.h"
+#include "engine/drawing.h"
 #include "engine/engine.h"
 #include "frontend/audio_output.h"
 #include "frontend/window_presenter.h"
@@ -57,8 +58,26 @@ public:
     std::vector<std::string> answers;
 };
 
-// A level-like screen: a blue background, a red button, a green car, a yellow
-// panel and a white label, drawn into a dummy window and read back.
+// A car-like drawing: a body in the paint, a stripe in the trim, a window of its
+// own colour and one wheel with its hub.
+engine::Drawing carLikeDrawing() {
+    using Part = engine::DrawingPart;
+    engine::Drawing drawing;
+    drawing.parts.push_back(
+        {.shape = Part::Shape::Box, .x = 0, .y = 0.4f, .w = 1, .h = 0.4f, .fill = Part::Fill::Paint});
+    drawing.parts.push_back(
+        {.shape = Part::Shape::Box, .x = 0, .y = 0.5f, .w = 1, .h = 0.05f, .fill = Part::Fill::Trim});
+    drawing.parts.push_back({.shape = Part::Shape::Polygon,
+                             .points = {0.3f, 0.1f, 0.6f, 0.1f, 0.6f, 0.35f, 0.3f, 0.35f},
+                             .color = {0.72f, 0.86f, 0.96f, 1}});
+    drawing.wheels.push_back({0.22f, 0.76f, 0.2f});
+    drawing.wheel.push_back({.shape = Part::Shape::Circle, .radius = 1, .color = {0.11f, 0.11f, 0.13f, 1}});
+    drawing.wheel.push_back({.shape = Part::Shape::Circle, .radius = 0.18f, .color = {0.2f, 0.2f, 0.23f, 1}});
+    return drawing;
+}
+
+// A level-like screen: a blue background, a red button, a green car with a white
+// stripe, a yellow panel and a white label, drawn into a dummy window and read back.
 class ScreenTest : public testing::Test {
 protected:
     ScreenTest() {
@@ -68,9 +87,9 @@ protected:
         const int button = level.object("Button");
         sprite(level, button, 100, 100, 200, 100).set("color", Color{1, 0, 0, 1});
         level.add(button, "Button");
-        sprite(level, level.object("Car"), 400, 100, 300, 150)
-            .set("color", Color{0, 1, 0, 1})
-            .set("shape", std::string("car"));
+        const int car = level.object("Car");
+        sprite(level, car, 400, 100, 300, 150).set("color", Color{0, 1, 0, 1});
+        level.add(car, "Art").set("drawing", &drawing).set("trim", Color{1, 1, 1, 1});
         sprite(level, level.object("Panel"), 800, 100, 300, 200)
             .set("color", Color{1, 1, 0, 1})
             .set("shape", std::string("panel"));
@@ -124,6 +143,7 @@ protected:
         return network;
     }
 
+    const engine::Drawing drawing = carLikeDrawing();  // outlives the engine that draws it
     testsupport::TestGame game;
     std::unique_ptr<frontend::Screen> screen;
     frontend::Pointers pointer;
@@ -135,7 +155,8 @@ TEST_F(ScreenTest, DrawsEachShapeInItsSpriteColourOverTheObjectsBefore) {
     draw();
     expectNear(at(10, 10), {0, 0, 255}, "background");
     expectNear(at(150, 150), {255, 0, 0}, "button");
-    expectNear(at(550, 182), {0, 255, 0}, "car body");
+    expectNear(at(550, 200), {0, 255, 0}, "car body");
+    expectNear(at(550, 178), {255, 255, 255}, "car stripe");
     expectNear(at(520, 137), {184, 219, 245}, "car window");
     expectNear(at(466, 214), {51, 51, 59}, "wheel hub");
     expectNear(at(801, 200), {140, 140, 0}, "panel rim");

@@ -48,6 +48,7 @@ inline bool fits(const engine::FieldValue& value, platform::FieldKind kind) {
         case 7: return kind == K::ClipList;
         case 8: return kind == K::Bindings;
         case 9: return kind == K::Keys;
+        case 10: return kind == K::Drawing;
         default: return false;
     }
 }

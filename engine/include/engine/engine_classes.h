@@ -5,7 +5,7 @@
 namespace engine {
 
 // The engine's own classes that scene files may name: AudioSource, Button, Slider,
-// Image, Sprite, Label, Livery, Timer, Scroller, Pedal.
+// Image, Sprite, Label, Art, Timer, Scroller, Pedal.
 void registerEngineClasses(engine::ClassRegistry& registry);
 
 // False for the engine's own classes, whose frame hook does nothing (audio players

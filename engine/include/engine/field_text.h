@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/drawing.h"
 #include "platform/audio_clip.h"
 #include "platform/color.h"
 
@@ -47,6 +48,8 @@ std::string bindingText(const platform::HandlerBinding& binding);
 // comma, bracket or quote, or is empty, so that it reads back as one element.
 std::string listItemText(std::string_view text);
 std::string clipListText(const std::vector<platform::AudioClip>& clips);
+// A drawing by the path of its art file, as listItemText writes it; "none" for none.
+std::string drawingText(const Drawing* drawing);
 
 // Text as a terminal may show it: control characters written as \n, \r, \t or \xHH,
 // so that a name from content cannot move the cursor or colour the screen.

@@ -16,6 +16,8 @@ inline constexpr int kPrefabDepth = 16;                            // prefabs pl
 inline constexpr std::size_t kObjectsPerScene = 100'000;           // after every prefab is expanded
 inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scene and prefab entry together
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
+inline constexpr std::size_t kDrawingParts = 256;                  // an art file's parts; shipped under 40
+inline constexpr std::size_t kPolygonPoints = 64;                  // one polygon of a drawing
 // What prefab copies add up to, counted from each entry's size before a copy is made:
 // a few entries placing each other twice over would otherwise multiply a small file
 // into gigabytes while every object limit holds. Text counts the bytes of names,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/class_registry.h"
+#include "engine/drawing.h"
 #include "engine/keys.h"
 #include "platform/audio_clip.h"
 #include "platform/color.h"
@@ -41,8 +42,9 @@ struct BindingDef {
     std::string handler;
 };
 
-using FieldValue = std::variant<bool, std::int32_t, float, std::string, platform::Color, ObjectIndex,
-                                platform::AudioClip, std::vector<platform::AudioClip>, std::vector<BindingDef>, KeySet>;
+using FieldValue =
+    std::variant<bool, std::int32_t, float, std::string, platform::Color, ObjectIndex, platform::AudioClip,
+                 std::vector<platform::AudioClip>, std::vector<BindingDef>, KeySet, const Drawing*>;
 
 // A run of entries of one of SceneDef's arrays.
 struct DefRange {

@@ -8,8 +8,8 @@ namespace engine {
 // Class "Scroller": motion with game time. Its offset grows by `speed` pixels per
 // second of game time and wraps at `period`, so slow motion slows it with the
 // game and a scene can be checked headless at any frame. The front end draws the
-// sprites below it `offset` further left, wrapped within `period`; a car below it
-// keeps its place and turns its wheels once per `period`.
+// sprites below it `offset` further left, wrapped within `period`, and the wheels of
+// the drawings below it turn once per `period`.
 class Scroller final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Scroller>& builder);

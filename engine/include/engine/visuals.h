@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/class_registry.h"
+#include "engine/drawing.h"
 #include "platform/color.h"
 #include "platform/component.h"
 
@@ -11,9 +12,9 @@ namespace engine {
 // What the front end draws; headless they only hold their scene values. Positions
 // and sizes are on a 1280 x 720 screen, from the top left.
 
-// Class "Sprite": a shape ("rect", "panel", or a car body: "car", "hatchback",
-// "saloon", "estate", "pickup", "van", "sports", "jeep", "truck"); it is also the
-// clickable area of a button or slider on its object.
+// Class "Sprite": a box ("rect", or with shape "panel" rounded), or with an Art
+// beside it that art's box and paint; it is also the clickable area of a button or
+// slider on its object.
 class Sprite final : public platform::Component {
 public:
     static void describe(platform::ClassBuilder<Sprite>& builder);
@@ -58,18 +59,19 @@ private:
     platform::Color backdrop_{0, 0, 0, 0};
 };
 
-// Class "Livery": how a car's body is marked, beside its Sprite: a second colour
-// and a pattern ("stripe", "twin", "roof", "disc", "arrows"; anything else: plain).
-class Livery final : public platform::Component {
+// Class "Art": a drawing from an art file, drawn in the box of the Sprite beside it
+// instead of the Sprite's own shape, in the Sprite's colour (its paint) and a second
+// colour, the trim. Without a drawing nothing is drawn.
+class Art final : public platform::Component {
 public:
-    static void describe(platform::ClassBuilder<Livery>& builder);
+    static void describe(platform::ClassBuilder<Art>& builder);
 
+    const Drawing* drawing() const { return drawing_; }
     platform::Color trim() const { return trim_; }
-    const std::string& marking() const { return marking_; }
 
 private:
+    const Drawing* drawing_ = nullptr;
     platform::Color trim_{1, 1, 1, 1};
-    std::string marking_ = "plain";
 };
 
 }  // namespace engine

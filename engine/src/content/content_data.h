@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/clip_recipe.h"
+#include "engine/drawing.h"
 #include "engine/scene_def.h"
 #include "engine/strings_table.h"
 #include "platform/audio_clip.h"
@@ -17,7 +18,8 @@ struct ContentData {
     std::vector<BuildEntry> buildList;
     std::vector<SceneDef> scenes;  // index = build index
     std::vector<std::unique_ptr<platform::Clip>> clips;
-    std::vector<ClipRecipe> clipRecipes;      // beside clips; empty for content made in code
+    std::vector<ClipRecipe> clipRecipes;  // beside clips; empty for content made in code
+    std::vector<std::unique_ptr<Drawing>> drawings;
     std::vector<StringsTable> stringsTables;  // in language code order
 };
 

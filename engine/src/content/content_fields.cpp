@@ -29,6 +29,7 @@ std::string expectation(const engine::FieldInfo& field, const engine::ClassRegis
         case FieldKind::ClipList: return "a list of clips";
         case FieldKind::Bindings: return "a list of handler bindings {\"target\", \"class\", \"handler\"}";
         case FieldKind::Keys: return "a list of key names (" + keyNames() + ")";
+        case FieldKind::Drawing: return "a drawing (the path of an art file) or null";
     }
     return "another kind of value";
 }
@@ -73,6 +74,14 @@ public:
             case FieldKind::ClipList: into.emplace<std::vector<platform::AudioClip>>(readClipList(value)); return;
             case FieldKind::Bindings: into.emplace<std::vector<BindingDef>>(readBindings(value)); return;
             case FieldKind::Keys: into.emplace<KeySet>(readKeys(value)); return;
+            case FieldKind::Drawing:
+                if (value.is_null()) {
+                    into.emplace<const Drawing*>(nullptr);
+                    return;
+                }
+                if (!value.is_string()) wrongType(value);
+                into.emplace<const Drawing*>(context_.drawing(file_, value));
+                return;
         }
         wrongType(value);
     }

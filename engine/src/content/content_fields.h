@@ -10,6 +10,7 @@
 
 #include "content/content_file.h"
 #include "engine/class_registry.h"
+#include "engine/drawing.h"
 #include "engine/scene_def.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
     virtual std::string sceneNames() const = 0;  // "m, level1 and level2", for messages
     // The clip whose recipe `path` names, read once per file.
     virtual platform::AudioClip clip(const SourceFile& from, const Json& path) = 0;
+    // The drawing of the art file `path` names, read once per file.
+    virtual const Drawing* drawing(const SourceFile& from, const Json& path) = 0;
     // A reference at `where`, resolved once the whole tree is known; `binding` is its
     // place in a list of bindings, none for a plain reference field.
     virtual void refer(const Json& where, std::optional<std::size_t> binding) = 0;

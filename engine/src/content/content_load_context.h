@@ -6,6 +6,7 @@
 
 #include "content/content_file.h"
 #include "engine/class_registry.h"
+#include "engine/drawing.h"
 #include "engine/limits.h"
 #include "engine/scene_def.h"
 #include "platform/audio_clip.h"
@@ -38,6 +39,8 @@ public:
     virtual const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what) = 0;
     virtual SourceFile read(const ContentFile& file) = 0;
     virtual platform::AudioClip clip(const SourceFile& from, const Json& fileNode) = 0;
+    // The drawing of the art file `fileNode` names, read once per file.
+    virtual const Drawing* drawing(const SourceFile& from, const Json& fileNode) = 0;
     // The prefab entry an instance in `from` places; `depthAround` counts the prefabs
     // open around the instance (0 in a scene).
     virtual PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,

@@ -6,6 +6,7 @@
 
 #include "content/content_build_list.h"
 #include "content/content_clips.h"
+#include "content/content_drawings.h"
 #include "content/content_strings.h"
 #include "content/content_tree.h"
 #include "engine/content_error.h"
@@ -113,6 +114,15 @@ platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& file
     data_.clipRecipes.push_back(std::move(recipe));
     clipIndex_.emplace(location, data_.clips.size() - 1);
     return data_.clips.back().get();
+}
+
+const Drawing* ContentLoader::drawing(const SourceFile& from, const Json& fileNode) {
+    const ContentFile& file = find(from, fileNode, "art file");
+    const auto [known, added] = drawingIndex_.try_emplace(file.location, data_.drawings.size());
+    if (!added) return data_.drawings[known->second].get();
+    data_.drawings.push_back(std::make_unique<Drawing>(readDrawing(read(file))));
+    data_.drawings.back()->name = file.relative;
+    return data_.drawings.back().get();
 }
 
 PlacedEntry ContentLoader::placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,

@@ -34,6 +34,7 @@ public:
     const ContentFile& find(const SourceFile& from, const Json& fileNode, std::string_view what) override;
     SourceFile read(const ContentFile& file) override;
     platform::AudioClip clip(const SourceFile& from, const Json& fileNode) override;
+    const Drawing* drawing(const SourceFile& from, const Json& fileNode) override;
     PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                             int depthAround) override;
     void countObjects(std::size_t count, const SourceFile& from, const Json& where) override;
@@ -51,9 +52,10 @@ private:
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
     std::size_t componentsCopied_ = 0, settingsCopied_ = 0, textBytesCopied_ = 0;
-    StringMap<ContentFile> found_;      // by the path as written
-    StringMap<std::size_t> clipIndex_;  // by location: one clip per file
-    StringIndex sceneIndex_;            // views into data_.buildList
+    StringMap<ContentFile> found_;         // by the path as written
+    StringMap<std::size_t> clipIndex_;     // by location: one clip per file
+    StringMap<std::size_t> drawingIndex_;  // by location: one drawing per file
+    StringIndex sceneIndex_;               // views into data_.buildList
     // Hashed once per load: the registry searches by name one by one, and a scene
     // names the same classes again and again.
     StringIndex classesByName_;  // to indices in the registry's list

@@ -170,6 +170,9 @@ std::string TreeReader::sceneNames() const {
 platform::AudioClip TreeReader::clip(const SourceFile& from, const Json& path) {
     return load_.clip(from, path);
 }
+const Drawing* TreeReader::drawing(const SourceFile& from, const Json& path) {
+    return load_.drawing(from, path);
+}
 // Only while readComponent reads a setting: the last of the tree's, in its last component.
 void TreeReader::refer(const Json& where, std::optional<std::size_t> binding) {
     pending_.push_back({&where, tree_.components.size() - 1, tree_.settings.size() - 1, binding});

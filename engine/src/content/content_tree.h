@@ -91,6 +91,7 @@ public:
     bool isScene(std::string_view name) const override;
     std::string sceneNames() const override;
     platform::AudioClip clip(const SourceFile& from, const Json& path) override;
+    const Drawing* drawing(const SourceFile& from, const Json& path) override;
     void refer(const Json& where, std::optional<std::size_t> binding) override;
 
 private:

@@ -187,6 +187,10 @@ std::string listItemText(std::string_view text) {
     return quoted + '"';
 }
 
+std::string drawingText(const Drawing* drawing) {
+    return drawing != nullptr ? listItemText(drawing->name) : "none";
+}
+
 std::string clipListText(const std::vector<platform::AudioClip>& clips) {
     return listText(clips, clipText);
 }
@@ -218,6 +222,7 @@ std::string fieldText(FieldKind kind, const void* value) {
         case FieldKind::Bindings:
             return listText(*static_cast<const std::vector<platform::HandlerBinding>*>(value), bindingText);
         case FieldKind::Keys: return keySetText(*static_cast<const KeySet*>(value));
+        case FieldKind::Drawing: return drawingText(*static_cast<const Drawing* const*>(value));
     }
     return {};
 }
@@ -242,7 +247,8 @@ std::optional<std::string> expectedTextProblem(FieldKind kind, std::string_view 
         case FieldKind::ComponentRef:
         case FieldKind::Clip:
         case FieldKind::ClipList:
-        case FieldKind::Bindings: break;
+        case FieldKind::Bindings:
+        case FieldKind::Drawing: break;
         case FieldKind::Keys: {
             for (const std::string& name : listElements(expected))
                 if (!keyNamed(name)) return "not a key name: " + name;
@@ -281,6 +287,7 @@ bool fieldEquals(FieldKind kind, const void* value, std::string_view expected) {
             }
             return keys == *static_cast<const KeySet*>(value);
         }
+        case FieldKind::Drawing: return drawingText(*static_cast<const Drawing* const*>(value)) == trimmed(expected);
     }
     return false;
 }

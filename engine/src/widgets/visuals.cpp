@@ -21,8 +21,8 @@ void Label::describe(platform::ClassBuilder<Label>& builder) {
         .field("backdrop", &Label::backdrop_);
 }
 
-void Livery::describe(platform::ClassBuilder<Livery>& builder) {
-    builder.field("trim", &Livery::trim_).field("marking", &Livery::marking_);
+void Art::describe(platform::ClassBuilder<Art>& builder) {
+    builder.field("drawing", &Art::drawing_).field("trim", &Art::trim_);
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
     registry.add(engine::describeClass<ImageWidget>("Image"));
     registry.add(engine::describeClass<Sprite>("Sprite"));
     registry.add(engine::describeClass<Label>("Label"));
-    registry.add(engine::describeClass<Livery>("Livery"));
+    registry.add(engine::describeClass<Art>("Art"));
     registry.add(engine::describeClass<Timer>("Timer"));
     registry.add(engine::describeClass<Scroller>("Scroller"));
     registry.add(PedalControl::classInfo());
@@ -27,7 +27,7 @@ void registerEngineClasses(engine::ClassRegistry& registry) {
 bool hasFrameHook(const engine::ClassInfo& cls) {
     return cls.type != typeid(AudioPlayer) && cls.type != typeid(ButtonWidget) && cls.type != typeid(SliderWidget) &&
            cls.type != typeid(ImageWidget) && cls.type != typeid(Sprite) && cls.type != typeid(Label) &&
-           cls.type != typeid(Livery) && cls.type != typeid(Timer) && cls.type != typeid(PedalControl) &&
+           cls.type != typeid(Art) && cls.type != typeid(Timer) && cls.type != typeid(PedalControl) &&
            !isPhysicsClass(cls);
 }
 

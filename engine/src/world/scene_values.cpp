@@ -82,6 +82,7 @@ struct WriteCounts {
             case FieldKind::Color: addPlain(sizeof(platform::Color)); return;
             case FieldKind::Clip: addPlain(sizeof(platform::AudioClip)); return;
             case FieldKind::Keys: addPlain(sizeof(KeySet)); return;
+            case FieldKind::Drawing: addPlain(sizeof(const Drawing*)); return;
             case FieldKind::Text:
             case FieldKind::SceneName: ++texts; return;
             case FieldKind::ClipList: ++clipLists; return;
@@ -184,6 +185,7 @@ void SceneValues::walk(const SceneDef& def, Writes& writes, std::vector<std::str
                     case FieldKind::Color: plain(std::get_if<platform::Color>(&value)); break;
                     case FieldKind::Clip: plain(std::get_if<platform::AudioClip>(&value)); break;
                     case FieldKind::Keys: plain(std::get_if<KeySet>(&value)); break;
+                    case FieldKind::Drawing: plain(std::get_if<const Drawing*>(&value)); break;
                     case FieldKind::Text:
                     case FieldKind::SceneName:
                         if (const auto* text = std::get_if<std::string>(&value))

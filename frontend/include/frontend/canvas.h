@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/drawing.h"
 #include "frontend/scene_view.h"
 #include "platform/color.h"
 
@@ -20,6 +21,12 @@ platform::Color darker(platform::Color color, float amount);
 // hard to read.
 platform::Color pointerShade(platform::Color fill, std::optional<platform::Color> text, bool held);
 SDL_Color toSdl(platform::Color color);
+
+// What a drawing's "paint" and "trim" parts are filled with.
+struct DrawingColors {
+    platform::Color paint;
+    platform::Color trim;
+};
 
 // Where a drawing's own coordinates land on the screen: a rotation and uniform
 // scale, then a move. The identity leaves screen coordinates as they are.
@@ -55,15 +62,15 @@ public:
     // Triangles, three points each, in one colour and one call to the renderer: a
     // ground of many segments costs the renderer one draw.
     void fillTriangles(std::span<const SDL_FPoint> points, platform::Color color);
-    // A wheel seen from the side: tyre, rim and spokes turned by `turn` radians
-    // (clockwise as the player sees it, as a wheel rolling right turns), faded by `alpha`.
-    void wheel(SDL_FPoint centre, float radius, float turn, float alpha, float outline = 0);
 
-    // A car seen from the side, facing right, filling the rect, with a dark outline
-    // that keeps it apart from any road.
-    void car(const Rect& rect, const CarLook& look);
-    // A plain saloon.
-    void car(const Rect& rect, platform::Color color) { car(rect, CarLook{.paint = color}); }
+    // A content drawing filling `box`: its parts, then its wheel at each of its places,
+    // turned by `wheelTurn` turns (clockwise, as a wheel rolling right turns).
+    void drawing(const Rect& box, const engine::Drawing& drawing, const DrawingColors& colors, float wheelTurn);
+    // Its parts alone, and its wheel alone at `centre` with `radius`, turned by `angle`
+    // radians clockwise: a race puts each wheel where the physics has it.
+    void drawingBody(const Rect& box, const engine::Drawing& drawing, const DrawingColors& colors);
+    void drawingWheel(const engine::Drawing& drawing, SDL_FPoint centre, float radius, float angle,
+                      const DrawingColors& colors);
     // A rounded panel with a darker rim and a light top edge.
     void panel(const Rect& rect, platform::Color color);
     // A slider's track across the rect, filled up to `fraction`, with its knob.
@@ -75,7 +82,7 @@ private:
 
     SDL_Renderer* renderer_;
     Transform transform_;
-    std::vector<SDL_FPoint> shape_;  // a car part's points, before they become the outline
+    std::vector<SDL_FPoint> shape_;  // a drawing's polygon, placed in the box
     std::vector<SDL_FPoint> outline_;
     std::vector<SDL_Vertex> vertices_;
 };

@@ -51,10 +51,11 @@ public:
     // The land under the polyline in `land` (its top edge a lighter band), distance
     // posts, the start line and the chequered finish.
     void world(Canvas& canvas, const engine::RaceView& race, const RaceCamera& camera, platform::Color land);
-    // The car's body in `look` (drawn as the garage draws it in `art`, a box of the
-    // vehicle's sprite size), turned with the chassis, and its wheels where they are.
-    void car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera, const CarLook& look,
-             const Rect& art);
+    // The body of the car's drawing (as the garage draws it in `art`, a box of the
+    // vehicle's sprite size), turned with the chassis, and the drawing's wheel at each
+    // wheel, where it is and turned as it turns.
+    void car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+             const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art);
 
 private:
     void finishLine(Canvas& canvas, std::span<const engine::WorldPoint> ground, const RaceCamera& camera, float x);

@@ -20,22 +20,6 @@ namespace frontend {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 
-// The Sprite shapes that draw a car body; "car" is the saloon.
-inline constexpr std::array<std::string_view, 9> kCarBodies = {"car", "hatchback", "saloon", "estate", "pickup",
-                                                               "van", "sports",    "jeep",   "truck"};
-bool isCarShape(std::string_view shape);
-
-// A car as the player sees it: a body type from kCarBodies (anything else draws
-// the saloon), its paint, and the livery's trim colour and marking.
-struct CarLook {
-    std::string_view body = "car";
-    platform::Color paint{1, 1, 1, 1};
-    platform::Color trim{1, 1, 1, 1};
-    std::string_view marking = "plain";
-    float wheelTurn = 0;  // in turns; the wheels' spokes show it
-    bool wheels = true;   // false: the body alone (a race draws the wheels where they are)
-};
-
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     // Half-open, so that two areas side by side never both contain a point.
@@ -51,15 +35,13 @@ struct Visual {
     const platform::Image* image = nullptr;  // tints the sprite
     bool button = false;
     const engine::SliderWidget* slider = nullptr;
-    const engine::Livery* livery = nullptr;       // a car's markings
+    const engine::Art* art = nullptr;             // drawn in the sprite's box instead of its shape
     const engine::Scroller* scroller = nullptr;   // the nearest on the object or above it
     const engine::PedalControl* pedal = nullptr;  // a race pedal: held, not clicked
 
-    // A car keeps its place under a scroller: the road moves, and its wheels turn.
-    bool car() const;
     Rect area() const;  // the sprite's, moved by the scroller; empty without a sprite
-    // Its car in `paint` (the sprite's colour with the pointer's feedback).
-    CarLook carLook(platform::Color paint) const;
+    // How far the wheels of its drawing have turned under the scroller, in turns.
+    float wheelTurn() const;
     platform::Color spriteColor() const;
     bool takesPointer() const { return sprite != nullptr && (button || slider != nullptr || pedal != nullptr); }
 };

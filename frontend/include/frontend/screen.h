@@ -89,6 +89,7 @@ private:
     void render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations);
     void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals);
     void drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals);
+    void drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn);
     std::uint64_t fingerprint(const engine::RaceView& race, const Pointers& pointers,
                               const Decorations& decorations) const;
 

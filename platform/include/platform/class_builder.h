@@ -25,8 +25,22 @@ struct HandlerBinding {
 };
 
 // SceneName is text that names a scene of the build list, checked when content loads;
-// Keys the keys that press a button (the engine names them).
-enum class FieldKind { Bool, Int, Float, Text, SceneName, Color, Object, ComponentRef, Clip, ClipList, Bindings, Keys };
+// Keys the keys that press a button, Drawing an art file's picture (the engine's own).
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    SceneName,
+    Color,
+    Object,
+    ComponentRef,
+    Clip,
+    ClipList,
+    Bindings,
+    Keys,
+    Drawing
+};
 
 namespace detail {
 template <class M>
