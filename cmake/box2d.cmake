@@ -1,7 +1,7 @@
 # Box2D 2.4.1, compiled here from Debian's source package for every target alike:
-# with no fused multiply-add contraction and one implementation of sin, cos and
-# atan2 (engine/src/physics/box2d_trig.h), a race comes out bit-identical on x86-64,
-# aarch64, armhf and WebAssembly. scripts/box2d_source.sh unpacks the source into
+# with no fused multiply-add contraction, and sin and cos of our own and atan2 through
+# the double function (engine/src/physics/box2d_trig.h), a race comes out
+# bit-identical on x86-64, aarch64, armhf and WebAssembly. scripts/box2d_source.sh unpacks the source into
 # .cache/box2d; configuring runs it when the folder is missing.
 set(GARAGE_BOX2D_SOURCE "${CMAKE_SOURCE_DIR}/.cache/box2d/box2d-2.4.1" CACHE PATH
     "Box2D 2.4.1 sources, as Debian's source package unpacks them")
@@ -13,9 +13,11 @@ if(NOT EXISTS "${GARAGE_BOX2D_SOURCE}/include/box2d/box2d.h")
 endif()
 
 file(GLOB GARAGE_BOX2D_SOURCES CONFIGURE_DEPENDS ${GARAGE_BOX2D_SOURCE}/src/*/*.cpp)
-add_library(garage_box2d STATIC ${GARAGE_BOX2D_SOURCES})
+list(REMOVE_ITEM GARAGE_BOX2D_SOURCES ${GARAGE_BOX2D_SOURCE}/src/common/b2_timer.cpp)
+add_library(garage_box2d STATIC ${GARAGE_BOX2D_SOURCES} ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_timer.cpp)
 target_include_directories(garage_box2d SYSTEM PUBLIC ${GARAGE_BOX2D_SOURCE}/include)
 target_include_directories(garage_box2d PRIVATE ${GARAGE_BOX2D_SOURCE}/src)
 # Someone else's code: our warnings are not its business.
 target_compile_options(garage_box2d PRIVATE -w -ffp-contract=off
   -include ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_trig.h)
+target_compile_definitions(garage_box2d PRIVATE GARAGE_BOX2D_TRIG)

@@ -67,6 +67,9 @@ public:
 
     // The running scene's race (phase None when it has none), as of the last frame.
     const RaceView& race() const;
+    // One fixed physics step of the running race by itself, outside any frame: for
+    // benchmarks that measure the physics alone. Nothing in a scene without a race.
+    void stepRace();
 
     // The app is out of sight (its window lost the focus or was minimised): its sound
     // pauses. The caller runs no frames meanwhile, so game time, routines and the

@@ -54,6 +54,10 @@ public:
     void advance(double gameSeconds);
 
     const RaceView& view() const { return view_; }
+    // One step, whatever time has passed (benchmarks).
+    void stepOnce() {
+        if (world_ != nullptr) step();
+    }
 
 private:
     struct Entrant {

@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = -9.81f;
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+constexpr int kVelocityIterations = 6;
+constexpr int kPositionIterations = 2;
 constexpr float kWallHeight = 40;
 // What a car's fixtures are and meet: cars meet the ground, never each other.
 constexpr std::uint16_t kGroundCategory = 1;
@@ -30,6 +30,10 @@ b2Vec2 at(const WorldPoint& point) {
 
 VehicleWorld::VehicleWorld(std::span<const WorldPoint> points, float friction)
     : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))), points_(points) {
+    // A wheel moves less than its radius in a step, even off a ramp, so the sweep
+    // between steps that stops fast bodies passing through walls is not needed; it
+    // was a tenth of a step.
+    world_->SetContinuousPhysics(false);
     b2BodyDef def;
     b2Body* ground = world_->CreateBody(&def);
 

@@ -358,6 +358,9 @@ void Engine::queuePedal(int player, Pedal pedal, bool down) {
 const RaceView& Engine::race() const {
     return impl_->race_.view();
 }
+void Engine::stepRace() {
+    impl_->race_.stepOnce();
+}
 
 void Engine::setInBackground(bool background) {
     impl_->background_ = background;
