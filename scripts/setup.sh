@@ -2,6 +2,7 @@
 # Installs what building garage needs on Debian 12; with --cross also what the
 # ARM builds need (cross compilers and qemu). As root it runs apt-get itself, with
 # apt's output in build/logs/setup.log; otherwise it prints the exact command and stops.
+# It then unpacks Debian's Box2D source into .cache/box2d (scripts/box2d_source.sh).
 # --list prints every package, the ARM builds' too, one a line, and installs nothing:
 # every program the scripts and the build run comes from one of them or from Debian's
 # essential set (tests/check_commands.py checks it).
@@ -33,8 +34,12 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Every build compiles the physics from Debian's Box2D source package, once unpacked
+# into .cache/box2d (the configure step would fetch it too, but not without root).
+box2d_source() { scripts/box2d_source.sh; }
 if [ ${#missing[@]} -eq 0 ]; then
   echo "packages                  all ${#packages[@]} present"
+  step box2d-source box2d_source
   exit 0
 fi
 
@@ -49,3 +54,4 @@ apt_install() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 "${missing[@]}"
 }
 step setup apt_install
+step box2d-source box2d_source

@@ -747,8 +747,10 @@ TEST(ContentFolder, StringsTablesAreReadAsContentAndOnlyFromItsRegularFiles) {
     EXPECT_THAT(loadError(folder),
                 AllOf(StartsWith("strings/de.json: "), HasSubstr("leads out of the content folder")));
     fs::remove(de);
+    // Refused, whatever the refusal: node's file system in the WebAssembly build follows
+    // the link and reads the device as an empty file.
     fs::create_symlink("/dev/zero", de);
-    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json:"));
     fs::remove(de);
     ASSERT_EQ(::mkfifo(de.c_str(), 0600), 0);
     EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));

@@ -44,7 +44,7 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     if (&found == lastFound_) return *lastFile_;
     const std::string& location = found.location;
     if (const auto known = files_.find(location); known != files_.end()) return remember(found, *known->second);
-    auto made = std::make_unique<PrefabFile>(PrefabFile{found.relative, load_.read(found), {}, {}, 0});
+    auto made = std::make_unique<PrefabFile>(PrefabFile{found.relative, load_.read(found), {}, {}, {}, 0});
     PrefabFile& prefabs = *files_.emplace(location, std::move(made)).first->second;
     const SourceFile& source = prefabs.source;
     expectObject(source, source.root(), "a prefab file");
@@ -54,11 +54,10 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     prefabs.entries.reserve(entries.size());
     prefabs.byKey.reserve(entries.size());
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        const auto index = static_cast<int>(prefabs.entries.size());
+        prefabs.byKey.insert(it.key(), static_cast<int>(prefabs.entries.size()));
         PrefabEntry& entry = prefabs.entries.emplace_back();
         entry.key = it.key();
         entry.node = &*it;
-        prefabs.byKey.insert(entry.key, index);
     }
     prefabs.unread = prefabs.entries.size();
     order_.push_back(&prefabs);
@@ -85,7 +84,10 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     entry.node = nullptr;
     // An entry of this file still being read around this one is not done, so the
     // parse goes only once nothing reads it.
-    if (--prefabs.unread == 0) prefabs.source = {};
+    if (--prefabs.unread == 0) {
+        prefabs.strings = std::move(prefabs.source.strings);  // the keys
+        prefabs.source = {};
+    }
 }
 
 }  // namespace engine

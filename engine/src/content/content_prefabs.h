@@ -13,7 +13,7 @@
 namespace engine {
 
 struct PrefabEntry {
-    std::string key;             // its own: the file's parse goes once every entry is read
+    std::string_view key;        // in its file's decoded strings, which outlive the parse
     const Json* node = nullptr;  // in the file's parse, until the entry is read
     Tree tree;                   // its objects, nested instances copied in
     int depth = 0;               // 1, plus the depth of the deepest prefab it places
@@ -40,7 +40,8 @@ private:
     struct PrefabFile {
         std::string name;  // as messages show it
         SourceFile source;
-        std::vector<PrefabEntry> entries;  // in the file's order, never moved: byKey views their keys
+        std::unique_ptr<char[]> strings;   // the parse's decoded strings, once the rest of it is gone
+        std::vector<PrefabEntry> entries;  // in the file's order
         StringIndex byKey;                 // to indices in entries
         std::size_t unread = 0;
     };
