@@ -48,11 +48,22 @@ void AudioOutput::addClips(const engine::Content& content, std::vector<std::stri
             warnings.push_back("clip " + clip->name + " plays silent: it has no recipe");
             continue;
         }
-        // Made outside the lock: the callback must not wait for a synthesis.
-        std::vector<float> samples = synthesise(*recipe, kSampleRate);
-        const std::lock_guard lock(mutex_);
-        mixer_.addClip(*clip, std::move(samples));
+        recipes_.insert_or_assign(clip.get(), *recipe);
     }
+}
+
+void AudioOutput::synthesiseOnFirstPlay(const platform::Clip& clip) {
+    const auto recipe = recipes_.find(&clip);
+    if (recipe == recipes_.end()) return;  // played before, or without a recipe
+    std::vector<float> samples = synthesise(recipe->second, sampleRate_);
+    recipes_.erase(recipe);
+    const std::lock_guard lock(mutex_);
+    mixer_.addClip(clip, std::move(samples));
+}
+
+std::size_t AudioOutput::samplesHeld() const {
+    const std::lock_guard lock(mutex_);
+    return mixer_.samplesHeld();
 }
 
 void AudioOutput::followGameClock() {
@@ -132,6 +143,7 @@ void AudioOutput::change(std::function<void(SoundMixer&)> apply) {
 }
 
 void AudioOutput::play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop) {
+    synthesiseOnFirstPlay(clip);
     change([player, &clip, fromSeconds, loop](SoundMixer& mixer) { mixer.play(player, clip, fromSeconds, loop); });
 }
 

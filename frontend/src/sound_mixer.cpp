@@ -23,6 +23,12 @@ void SoundMixer::addClip(const platform::Clip& clip, std::vector<float> samples)
     clips_[&clip] = std::move(samples);
 }
 
+std::size_t SoundMixer::samplesHeld() const {
+    std::size_t held = 0;
+    for (const auto& [clip, samples] : clips_) held += samples.size();
+    return held;
+}
+
 void SoundMixer::play(std::uint32_t player, const platform::Clip& clip, double fromSeconds, bool loop) {
     Voice& voice = voices_[player];
     const auto found = clips_.find(&clip);

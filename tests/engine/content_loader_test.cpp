@@ -569,7 +569,23 @@ std::pair<std::string, std::string> keys100000LastTwice() {
     return {"scenes/main.json", manyKeys(100'000, "$\"k0\"")};
 }
 
+// 20 clips of 31 bytes, each lasting the clip length limit of 600 s: the second one
+// passes the limit on the content's sound.
+std::vector<std::pair<std::string, std::string>> twentyLongestClips() {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string playlist;
+    for (int i = 0; i < 20; ++i) {
+        const std::string clip = "clips/c" + std::to_string(i) + ".json";
+        files.emplace_back(clip, R"({"bpm": 0.1, "notes": ["C4"]})");
+        playlist += std::string(i > 0 ? ", " : "") + (i == 1 ? "$" : "") + "\"" + clip + "\"";
+    }
+    files.emplace_back("scenes/main.json", withGauge("\"playlist\": [" + playlist + "]"));
+    return files;
+}
+
 const BadCase kLimitCases[] = {
+    {"clips_adding_up_beyond_the_sound_limit", twentyLongestClips(),
+     "the content's clips would last 1200 s together, more than the limit of 600 s of sound in content"},
     {"prefab_chain_one_beyond_the_depth_limit",
      {kPlacesMade, {"prefabs/made.json", prefabChain(kDepth + 1, 1, kDepth)}},
      "prefabs are placed inside each other more than 16 deep (the prefab depth limit)"},

@@ -124,4 +124,23 @@ TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
     EXPECT_FALSE(output->sounding(1)) << "the device's callback never mixed the voice to its end";
 }
 
+// Only what is played is synthesised: content of many long clips costs nothing until
+// one of them sounds, and then that one alone.
+TEST(AudioOutput, SynthesisesAClipWhenItIsFirstPlayed) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    auto output = frontend::AudioOutput::open(*content, problem, warnings);
+    ASSERT_NE(output, nullptr) << problem;
+    EXPECT_EQ(output->samplesHeld(), 0u);
+    const platform::Clip& tune = *content->clips().back();
+    const auto samples = static_cast<std::size_t>(std::llround(content->clipRecipe(tune)->seconds() * kRate));
+    output->play(1, tune, 0, false);
+    EXPECT_EQ(output->samplesHeld(), samples);
+    output->play(2, tune, 1, true);
+    EXPECT_EQ(output->samplesHeld(), samples) << "synthesised once";
+}
+
 }  // namespace

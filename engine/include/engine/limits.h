@@ -18,6 +18,9 @@ inline constexpr std::size_t kObjectsInContent = 1'000'000;        // every scen
 inline constexpr double kClipSeconds = 600.0;                      // a clip's length from its recipe
 inline constexpr std::size_t kDrawingParts = 256;                  // an art file's parts; shipped under 40
 inline constexpr std::size_t kPolygonPoints = 64;                  // one polygon of a drawing
+// Every clip's length together: what a front end holds once every clip was played,
+// 44,100 samples a second of 4 bytes, some 106 MB. Shipped clips add up to 70 s.
+inline constexpr double kSoundSecondsInContent = 600.0;
 // What prefab copies add up to, counted from each entry's size before a copy is made:
 // a few entries placing each other twice over would otherwise multiply a small file
 // into gigabytes while every object limit holds. Text counts the bytes of names,
@@ -54,6 +57,7 @@ struct ContentLimits {
     std::size_t componentsInContent = kComponentsInContent;
     std::size_t settingsInContent = kSettingsInContent;
     std::size_t textBytesInContent = kTextBytesInContent;
+    double soundSecondsInContent = kSoundSecondsInContent;
 };
 
 // Scripts for `garage run`.

@@ -10,6 +10,7 @@
 #include "content/content_strings.h"
 #include "content/content_tree.h"
 #include "engine/content_error.h"
+#include "engine/field_text.h"
 #include "engine/limits.h"
 
 namespace engine {
@@ -110,6 +111,11 @@ platform::AudioClip ContentLoader::clip(const SourceFile& from, const Json& file
     if (const auto known = clipIndex_.find(location); known != clipIndex_.end())
         return data_.clips[known->second].get();
     ClipRecipe recipe = readClipRecipe(read(file));
+    soundSeconds_ += recipe.seconds();
+    if (soundSeconds_ > limits_.soundSecondsInContent)
+        fail(from, fileNode,
+             "the content's clips would last " + doubleText(soundSeconds_) + " s together, more than the limit of " +
+                 doubleText(limits_.soundSecondsInContent) + " s of sound in content");
     data_.clips.push_back(std::make_unique<platform::Clip>(platform::Clip{clipName(file.relative), recipe.seconds()}));
     data_.clipRecipes.push_back(std::move(recipe));
     clipIndex_.emplace(location, data_.clips.size() - 1);

@@ -52,6 +52,7 @@ private:
     PrefabLibrary prefabs_{*this};
     std::size_t objectsMade_ = 0;
     std::size_t componentsCopied_ = 0, settingsCopied_ = 0, textBytesCopied_ = 0;
+    double soundSeconds_ = 0;              // every clip read so far
     StringMap<ContentFile> found_;         // by the path as written
     StringMap<std::size_t> clipIndex_;     // by location: one clip per file
     StringMap<std::size_t> drawingIndex_;  // by location: one drawing per file

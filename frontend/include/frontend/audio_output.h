@@ -8,6 +8,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio_backend.h"
@@ -16,10 +17,11 @@
 
 namespace frontend {
 
-// The engine's audio backend on an SDL audio device: every clip of the content is
-// synthesised from its recipe once, when the output opens, and the device's
-// callback mixes the players' voices. A game at the window is heard at once, on the
-// device's clock; a scripted run can have its sound follow the game's clock instead.
+// The engine's audio backend on an SDL audio device: a clip is synthesised from its
+// recipe when it is first played, so that the output holds the samples of the clips
+// played so far, at most what the limit on the content's sound allows (600 s of 4-byte
+// samples at 44.1 kHz, some 106 MB), and the device's callback mixes the players' voices. A game at the window is heard
+// at once, on the device's clock; a scripted run can have its sound follow the game's clock instead.
 class AudioOutput final : public engine::AudioBackend {
 public:
     // None, with the reason in `problem`, when no audio device can be opened; the
@@ -31,9 +33,11 @@ public:
     // The device stays silent until this, so that the sound starts with the game's
     // first frame rather than with the window's setting up.
     void start();
-    // Synthesises the clips of content read again while the game runs; their old
-    // versions play on for the scene that has them.
+    // Takes the recipes of content read again while the game runs, to synthesise when
+    // first played; the clips' old versions play on for the scene that has them.
     void addClips(const engine::Content& content, std::vector<std::string>& warnings);
+    // The samples synthesised so far, of every clip played.
+    std::size_t samplesHeld() const;
 
     // From here on every call takes effect at the sample of the game time it was made
     // at, and the device waits for the game rather than running ahead of it, so that
@@ -63,6 +67,8 @@ private:
     void mix(std::span<float> out);
     // Applies the change now, or queues it for its sample when following the game's clock.
     void change(std::function<void(SoundMixer&)> apply);
+    // On the game's thread, outside the lock: the callback must not wait for a synthesis.
+    void synthesiseOnFirstPlay(const platform::Clip& clip);
 
     struct Scheduled {
         std::uint64_t sample;
@@ -71,6 +77,8 @@ private:
 
     std::uint32_t device_ = 0;
     int sampleRate_;
+    // The recipes of clips not played yet; only the game's thread uses them.
+    std::unordered_map<const platform::Clip*, engine::ClipRecipe> recipes_;
     // The callback runs on SDL's audio thread; every use of what follows holds this
     // lock, or the two threads would race on the voices. Not SDL's device lock: the
     // callback waits for the game's clock, and the game must be able to advance it.

@@ -33,6 +33,7 @@ public:
     // Whether the player's voice is sounding (or fading out).
     bool sounding(std::uint32_t player) const;
     std::size_t voiceCount() const { return voices_.size(); }
+    std::size_t samplesHeld() const;
 
 private:
     struct Voice {
