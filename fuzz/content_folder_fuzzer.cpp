@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "input_budget.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::optional<std::vector<File>> files(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::InputBudget budget;
     const std::optional<std::vector<File>> folder = files(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!folder) return -1;  // not a folder this harness writes: keep it out of the corpus
     fuzz::clearContent();

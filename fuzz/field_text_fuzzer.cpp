@@ -10,6 +10,7 @@
 
 #include "engine/field_text.h"
 #include "fuzz_support.h"
+#include "input_budget.h"
 #include "platform/audio_clip.h"
 #include "platform/color.h"
 
@@ -49,6 +50,7 @@ void clipList(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::InputBudget budget;
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 5) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "input_budget.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void prepare() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::InputBudget budget;
     prepare();
     fuzz::writeFile("scenes/s.json", std::string_view(reinterpret_cast<const char*>(data), size));
     fuzz::loadChecked();

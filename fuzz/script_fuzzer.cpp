@@ -12,6 +12,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "fuzz_support.h"
+#include "input_budget.h"
 
 namespace {
 
@@ -32,9 +33,11 @@ std::uint64_t framesAsked(const app::Script& script, double step) {
     return frames;
 }
 
+// As the script's reader counts them: LF, CR LF and a lone CR each end a line.
 int linesOf(const std::string& text) {
     int lines = 1;
-    for (char c : text) lines += c == '\n';
+    for (std::size_t i = 0; i < text.size(); ++i)
+        lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
     return lines;
 }
 
@@ -50,6 +53,7 @@ bool namesLine(const std::string& message, int lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzz::InputBudget budget;
     std::string text(reinterpret_cast<const char*>(data), size);
     const int lines = linesOf(text);
     const app::ParsedScript parsed = app::parseScript(std::move(text), "fuzz.garage", fuzz::gameClasses());

@@ -92,6 +92,7 @@ STRINGS = {
         "ui.quit.question": "Quit the game?",
         "ui.quit.quit": "Quit",
         "ui.quit.stay": "Stay",
+        "ui.window.title": "Garage",
         "ui.ad.notice": "A real build would now open the advertiser's page",
         "ui.ad.tap": "Tap the ad to visit the advertiser",
         "ui.ad.title": "Test ad",
@@ -166,6 +167,7 @@ STRINGS = {
         "ui.quit.question": "Oyundan çıkılsın mı?",
         "ui.quit.quit": "Çık",
         "ui.quit.stay": "Kal",
+        "ui.window.title": "Garaj",
         "ui.ad.notice": "Gerçek bir sürüm şimdi reklam verenin sayfasını açardı",
         "ui.ad.tap": "Reklam verenin sayfası için reklama dokun",
         "ui.ad.title": "Test reklamı",
@@ -604,8 +606,8 @@ def car_art_files():
     return {art_path(body, marking): car_art(body, marking) for body, marking in used}
 
 
-def vehicle_key(row, number):
-    return f"row{row}-{number:02d}"
+def vehicle_key(row, number, in_garage=False):
+    return f"{'garage-' if in_garage else ''}row{row}-{number:02d}"
 
 
 def vehicle_field(row, number):
@@ -637,24 +639,27 @@ def vehicle_physics(body, row):
                      topSpeed=top_speed, grip=grip)
 
 
-def vehicle_prefab(row, number):
+def vehicle_prefab(row, number, in_garage):
+    """The vehicle as a level drives it; in the garage the same vehicle at the same
+    place, with the row's counter under it ("4 / 40")."""
     (body, w, h), paint, trim, marking = LOOKS[row, number]
     cx = ROW_CENTRE_X[row]
+    counter = [centred_label(f"{number} / {VEHICLES_PER_ROW}", cx, GROUND_Y + 14, 28, backdrop=BADGE)] if in_garage else []
     return obj(f"Row{row}Car{number:02d}",
                sprite(cx - w // 2, GROUND_Y - h, w, h, paint),
                component("Art", drawing=art_path(body, marking), trim=trim),
                vehicle_physics(body, row),
-               # On a badge of its own: the road's markings pass behind it.
-               centred_label(str(number), cx, GROUND_Y + 14, 28, backdrop=BADGE))
+               *counter)
 
 
 def vehicle_prefabs():
-    return {"prefabs": {vehicle_key(r, n): vehicle_prefab(r, n) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}}
+    return {"prefabs": {vehicle_key(r, n, in_garage): vehicle_prefab(r, n, in_garage)
+                        for in_garage in (False, True) for r in ROWS for n in range(1, VEHICLES_PER_ROW + 1)}}
 
 
-def vehicle_instance(row, number, active):
+def vehicle_instance(row, number, active, in_garage=False):
     """The prefab entry of that vehicle, named as the field that refers to it."""
-    return {"prefab": VEHICLE_PREFABS, "entry": vehicle_key(row, number), "name": vehicle_field(row, number),
+    return {"prefab": VEHICLE_PREFABS, "entry": vehicle_key(row, number, in_garage), "name": vehicle_field(row, number),
             "active": active}
 
 
@@ -676,7 +681,7 @@ def row_panel(row):
     cx = ROW_CENTRE_X[row]
     heading = f"garage.row{row}"
     arrow_y = GROUND_Y - 100
-    previews = [vehicle_instance(row, n, active=(n == 1)) for n in range(1, VEHICLES_PER_ROW + 1)]
+    previews = [vehicle_instance(row, n, active=(n == 1), in_garage=True) for n in range(1, VEHICLES_PER_ROW + 1)]
     up, down = ("rakamArttir", "RakamAzalt") if row == 1 else ("rakamArttir2", "RakamAzalt2")
     children = [
         obj(f"Row{row}Heading", centred_label(heading, cx, PANEL_TOP + 18, 40)),

@@ -53,6 +53,8 @@ DecodedEvent key(const SDL_KeyboardEvent& event) {
     const bool repeatable =
         key == SDLK_TAB || key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
     if (event.repeat != 0 && !repeatable) return {};
+    // Ctrl+C quits in the window as it does in the terminal the game was started from.
+    if (key == SDLK_c && (event.keysym.mod & KMOD_CTRL) != 0) return quit();
     std::string how = std::string("key ") + SDL_GetKeyName(key);
     if (const std::optional<engine::Key> digit = digitOf(key)) {
         DecodedEvent decoded = command(Command::Shortcut, std::move(how));

@@ -134,6 +134,11 @@ std::uint64_t Screen::fingerprint(const engine::RaceView& race, const Pointers& 
     return print.value();
 }
 
+void Screen::useStrings(Strings strings) {
+    strings_ = std::move(strings);
+    SDL_SetWindowTitle(window_, std::string(strings_.text("ui.window.title")).c_str());
+}
+
 void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decorations& decorations) {
     ad_.follow(engine);
     if (const engine::Scene* scene = engine.activeScene())

@@ -9,7 +9,6 @@ namespace frontend {
 
 namespace {
 
-constexpr int kBoldFromPoints = 22;
 constexpr std::size_t kMaxTexts = 512;
 
 std::string keyOf(std::string_view text, int points, SDL_Color color) {

@@ -192,6 +192,23 @@ TEST_F(ShippedCars, TheCarInALevelIsThePictureOfItsPreview) {
     }
 }
 
+// The garage counts each row's cars under the one shown ("4 / 40"); in a level a car
+// carries no number.
+TEST_F(ShippedCars, TheGarageCountsTheRowsCarsAndALevelShowsNoNumbers) {
+    engine::Engine garage(*content, classes, {});
+    const std::vector<frontend::Visual> previews = cars(garage, "m");
+    for (std::size_t i = 0; i < previews.size(); ++i) {
+        const std::string counter = std::to_string(i % 40 + 1) + " / 40";
+        ASSERT_NE(previews[i].label, nullptr) << previews[i].object->name();
+        EXPECT_EQ(previews[i].label->text(), counter) << previews[i].object->name();
+    }
+    for (const char* scene : {"level1", "level2", "level3"}) {
+        engine::Engine level(*content, classes, {});
+        for (const frontend::Visual& car : cars(level, scene))
+            EXPECT_EQ(car.label, nullptr) << scene << " " << car.object->name() << " shows a number";
+    }
+}
+
 // Every car stands out on every level's land: at least half of what is drawn of it
 // (tyres and the dark outline included) is far from the colour of the race's ground.
 TEST_F(ShippedCars, EveryCarStandsOutOnEveryLand) {

@@ -59,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"f12", SDLK_F12, KMOD_NONE, Command::Screenshot, engine::Key::D0}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The help panel says Ctrl+C quits: in the window too, either Ctrl key; a plain C does nothing.
+TEST(DecodedKey, CtrlCQuits) {
+    for (Uint16 ctrl : {KMOD_LCTRL, KMOD_RCTRL})
+        EXPECT_EQ(frontend::decodeEvent(keyDown(SDLK_c, ctrl), 1280, 720).kind, DecodedEvent::Kind::Quit) << ctrl;
+    EXPECT_EQ(frontend::decodeEvent(keyDown(SDLK_c), 1280, 720).kind, DecodedEvent::Kind::Ignored);
+}
+
 TEST(DecodedKeyRepeat, OnlyMovingTheFocusRepeats) {
     EXPECT_EQ(frontend::decodeEvent(keyDown(SDLK_RIGHT, KMOD_NONE, 1), 1280, 720).command, Command::Right);
     EXPECT_EQ(frontend::decodeEvent(keyDown(SDLK_TAB, KMOD_NONE, 1), 1280, 720).command, Command::FocusNext);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,14 @@ TEST_F(ScreenTest, AnAdCoversTheGameAndTakesThePlayersClicks) {
 
 // Every word on the test ad, its countdown and its skip button too, comes from the
 // player's strings table: each of those lines reads differently in Turkish.
+TEST_F(ScreenTest, TheWindowIsTitledInThePlayersLanguage) {
+    ASSERT_NE(screen, nullptr);
+    for (const auto& [language, title] : {std::pair{"tr", "Garaj"}, std::pair{"en", "Garage"}}) {
+        screen->useStrings(frontend::Strings::from(testsupport::shippedStringsTables(), language));
+        EXPECT_STREQ(SDL_GetWindowTitle(&screen->window()), title) << language;
+    }
+}
+
 TEST_F(ScreenTest, TheAdSpeaksThePlayersLanguage) {
     ASSERT_NE(screen, nullptr);
     AdAnswers ads;

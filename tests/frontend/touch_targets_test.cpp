@@ -10,6 +10,7 @@
 #include "engine/scene_object.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/scene_view.h"
+#include "frontend/text_cache.h"
 
 // The shipped scenes played on a phone held sideways: the game's 1280 × 720 frame
 // letterboxed into 844 × 390 CSS px, as small as a phone shows it. Every control, in
@@ -41,6 +42,11 @@ TEST(ShippedLayoutOnAPhone, EveryControlIsAThumbsSizeAndEveryLabelReadable) {
                 const frontend::Rect area = visual.area();
                 EXPECT_GE(area.w * scale, kThumbCssPx) << where << " is " << area.w * scale << " CSS px wide";
                 EXPECT_GE(area.h * scale, kThumbCssPx) << where << " is " << area.h * scale << " CSS px tall";
+            }
+            // Every button's caption in one face: the bold one.
+            if (visual.button && visual.label != nullptr) {
+                EXPECT_GE(visual.label->size(), frontend::TextCache::kBoldFromPoints)
+                    << where << "'s caption is drawn in the regular face";
             }
             if (visual.label != nullptr) {
                 EXPECT_GE(visual.label->size() * scale, kSmallestTextCssPx)

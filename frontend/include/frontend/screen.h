@@ -77,7 +77,8 @@ public:
 
     AdOverlay& ad() { return ad_; }
     // The player's language: labels and the screen's own texts come from it.
-    void useStrings(Strings strings) { strings_ = std::move(strings); }
+    // The player's language, for every text the screen draws and the window's title.
+    void useStrings(Strings strings);
     const Strings& strings() const { return strings_; }
     SDL_Window& window() { return *window_; }
     // Why text cannot be drawn, else "".

@@ -19,6 +19,8 @@ namespace frontend {
 // whole rest of the frame. Fonts open once per size.
 class TextCache {
 public:
+    // Text of this many points and larger is drawn in the bold face.
+    static constexpr int kBoldFromPoints = 22;
     // Regular and bold faces; large text uses the bold one.
     TextCache(SDL_Renderer& renderer, std::filesystem::path regular, std::filesystem::path bold);
     // With the game's own faces, as the window draws its labels.
