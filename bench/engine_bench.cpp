@@ -226,6 +226,21 @@ void BM_ShippedSceneFrame(benchmark::State& state, const std::string& scene) {
     heap.report(state);
 }
 
+// A frame that delivers a click on a row's step button of the shipped garage: the
+// handler bound to it runs (the selection moves and the click sounds), beside the
+// garage's steady frame above.
+void BM_ShippedGarageClickFrame(benchmark::State& state) {
+    engine::Engine game(*shipped().content, shipped().classes, {});
+    game.start("m");
+    for (int i = 0; i < 3600; ++i) game.runFrame();
+    engine::SceneObject& step = *game.activeScene()->find("Row1/Row1Up");
+    for (auto _ : state) {
+        game.queueClick(step);
+        game.runFrame();
+    }
+}
+BENCHMARK(BM_ShippedGarageClickFrame);
+
 const bool shippedRowsRegistered = [] {
     for (const auto& scene : shipped().content->buildList()) {
         benchmark::RegisterBenchmark(("BM_ShippedSceneRecreated/" + scene.name).c_str(), BM_ShippedSceneRecreated,

@@ -105,6 +105,17 @@ TEST_F(WidgetTest, FailingSliderListenerIsReportedAtTheSliderBoundary) {
     EXPECT_THAT(errors.lines, ElementsAre("error in Slider.onValueChanged on object Panel/Volume in scene m: no"));
 }
 
+TEST_F(WidgetTest, ASceneMadeAgainBindsItsButtonsToItsOwnObjects) {
+    engine->services().scenes().loadScene("m");
+    frames(1);
+    Probe::events.clear();
+    engine->queueClick(object("Panel/Btn"));
+    frames(1);
+    EXPECT_EQ(component<Probe>("A").pokes, 1) << "the new scene's A";
+    EXPECT_THAT(Probe::events, ElementsAre("b:poke", "a:poke", "a:update"));
+    EXPECT_THAT(errors.lines, IsEmpty());
+}
+
 class BindingTest : public EngineTest {};
 
 TEST_F(BindingTest, BindingToAHandlerTheTargetLacksIsReportedAndTheOthersRun) {

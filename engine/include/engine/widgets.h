@@ -18,13 +18,29 @@ class ButtonWidget final : public platform::Button {
 public:
     static void describe(platform::ClassBuilder<ButtonWidget>& builder);
 
+    // A binding as the scene's creation finds it, so that a click looks up no name:
+    // the target's component of the bound class and its handler. The component is
+    // missing when the target carries no such class or handler.
+    struct BoundHandler {
+        platform::Ref<platform::Component> component;
+        const ClassInfo* cls = nullptr;
+        const HandlerInfo* handler = nullptr;
+    };
+
     platform::Event<>& onClick() override { return onClick_; }
     const std::vector<platform::HandlerBinding>& bindings() const { return bindings_; }
+    // One for each binding, in their order.
+    const std::vector<BoundHandler>& boundHandlers() const { return bound_; }
     KeySet keys() const { return keys_; }
     KeySet focusKeys() const { return focusKeys_; }
 
 private:
+    // The scene's values are in and every component of the scene is made: the
+    // bindings' targets carry what they will carry when a click comes.
+    void awake() override;
+
     std::vector<platform::HandlerBinding> bindings_;
+    std::vector<BoundHandler> bound_;
     KeySet keys_;
     KeySet focusKeys_;
     platform::Event<> onClick_;

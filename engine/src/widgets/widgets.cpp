@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene_object.h"
+#include "world/handle_access.h"
+
 namespace engine {
 
 void ButtonWidget::describe(platform::ClassBuilder<ButtonWidget>& builder) {
@@ -9,6 +12,20 @@ void ButtonWidget::describe(platform::ClassBuilder<ButtonWidget>& builder) {
         .field("keys", &ButtonWidget::keys_)
         .field("focusKeys", &ButtonWidget::focusKeys_)
         .foundAs<platform::Button>();
+}
+
+void ButtonWidget::awake() {
+    bound_.clear();
+    bound_.reserve(bindings_.size());
+    for (const platform::HandlerBinding& binding : bindings_) {
+        BoundHandler& bound = bound_.emplace_back();
+        platform::GameObject* target = binding.target.tryGet();
+        const ComponentRecord* record =
+            target != nullptr ? asSceneObject(*target).findByClass(binding.className) : nullptr;
+        const HandlerInfo* handler = record != nullptr ? record->cls->handler(binding.handler) : nullptr;
+        if (handler == nullptr) continue;
+        bound = {HandleAccess::typed<platform::Component>(record->component->handle()), record->cls, handler};
+    }
 }
 
 void SliderWidget::describe(platform::ClassBuilder<SliderWidget>& builder) {

@@ -237,7 +237,10 @@ void Engine::Impl::click(SceneObject& object) {
     auto& button = static_cast<ButtonWidget&>(*record->component);
     const engine::ClassInfo* buttonClass = record->cls;
 
-    for (const platform::HandlerBinding& binding : button.bindings()) {
+    // Each binding was bound to its handler as the scene was made (ButtonWidget::awake).
+    const std::vector<ButtonWidget::BoundHandler>& bound = button.boundHandlers();
+    for (std::size_t i = 0; i < button.bindings().size(); ++i) {
+        const platform::HandlerBinding& binding = button.bindings()[i];
         platform::GameObject* target = binding.target.tryGet();
         if (target == nullptr) {
             errors_.report("missing reference: " + buttonClass->name + ".onClick on object " + object.path() +
@@ -245,18 +248,16 @@ void Engine::Impl::click(SceneObject& object) {
             continue;
         }
         SceneObject& targetObject = asSceneObject(*target);
-        const ComponentRecord* handlerRecord = targetObject.findByClass(binding.className);
-        const engine::HandlerInfo* handler =
-            handlerRecord != nullptr ? handlerRecord->cls->handler(binding.handler) : nullptr;
-        if (handler == nullptr) {
+        platform::Component* component = i < bound.size() ? bound[i].component.tryGet() : nullptr;
+        if (component == nullptr) {
             errors_.report("error in " + buttonClass->name + ".onClick on object " + object.path() + " in scene " +
                            object.scene().name() + ": object " + targetObject.path() + " has no handler " +
                            binding.className + "." + binding.handler);
             continue;
         }
-        platform::Component& component = *handlerRecord->component;
-        errors_.guard({handlerRecord->cls, &component, &targetObject, handler->name},
-                      [&] { handler->call(component); });
+        const ButtonWidget::BoundHandler& handler = bound[i];
+        errors_.guard({handler.cls, component, &targetObject, handler.handler->name},
+                      [&] { handler.handler->call(*component); });
     }
     errors_.guard({buttonClass, &button, &object, "onClick"}, [&] { button.onClick().invoke(); });
 }
