@@ -1,5 +1,10 @@
 # What `cmake --install` puts where (the folders are in cmake/install_dirs.cmake),
 # and the Debian package CPack makes of it.
+
+# The folders an install makes are rwxr-xr-x whatever the umask of the one who builds,
+# so that the package is the same for everyone.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS garage RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${GARAGE_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/garage)
 install(FILES ${PROJECT_SOURCE_DIR}/scripts/visit.garage DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -5,8 +5,8 @@
 # the window's class matching it, under a virtual display). Then it purges the
 # package and shows that none of its files are left. Needs root.
 set -euo pipefail
-# A user's PATH, which has /usr/games (root's has not).
-export PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+# /usr/games, as a user's PATH has it (root's has not).
+export PATH=$PATH:/usr/local/games:/usr/games
 folder=$1
 debs=("$folder"/garage_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one garage_*.deb in $folder"; exit 1; }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package a second time, from a copy of the sources in another
-# folder (git's files as they are in the work tree, without git), and checks that it
-# is byte for byte the package scripts/package.sh made in build/package/deb, and
-# that neither holds the folder it was built in. On a difference it names the files
-# inside that differ.
+# folder (git's files as they are in the work tree, without git), with another umask,
+# time zone and locale, and checks that it is byte for byte the package
+# scripts/package.sh made in build/package/deb, and that neither holds the folder it
+# was built in. On a difference it names the files inside that differ.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debs=(build/package/deb/garage_*.deb)
@@ -20,8 +20,8 @@ trap 'rm -rf "$elsewhere"' EXIT
 copy=$elsewhere/another/folder/garage-$GARAGE_COMMIT
 mkdir -p "$copy"
 git ls-files -z --cached --others --exclude-standard | tar --null -T - --ignore-failed-read -cf - | tar -xf - -C "$copy"
-echo "== the second build, in $copy"
-"$copy/scripts/package.sh"
+echo "== the second build, in $copy, with another umask, time zone and locale"
+(umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$copy/scripts/package.sh")
 second=$(echo "$copy"/build/package/deb/garage_*.deb)
 
 one=$elsewhere/unpacked/one two=$elsewhere/unpacked/two
@@ -40,4 +40,5 @@ fi
 echo "== the packages differ; the files that differ inside:"
 diff -r "$one" "$two" || true
 diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") || true
+diff <(ar tv "$first") <(ar tv "$second") || true
 exit 1

@@ -15,6 +15,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     { echo "not a git checkout: set SOURCE_DATE_EPOCH (the release's time, in seconds)" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
+# The modes of the files the package is made of follow the umask; dpkg-buildpackage
+# sets this one too.
+umask 0022
 commit=${GARAGE_COMMIT-$(git describe --always --dirty --abbrev=12 2>/dev/null || true)}
 
 # dpkg-buildflags maps the folder it runs in to "." in debug information and file

@@ -764,12 +764,12 @@ TEST(ContentFolder, StringsTablesAreReadAsContentAndOnlyFromItsRegularFiles) {
                 AllOf(StartsWith("strings/de.json: "), HasSubstr("leads out of the content folder")));
     fs::remove(de);
     // Refused, whatever the refusal: node's file system in the WebAssembly build follows
-    // the link and reads the device as an empty file.
+    // the link and reads the device, or the pipe below, as an empty file.
     fs::create_symlink("/dev/zero", de);
     EXPECT_THAT(loadError(folder), StartsWith("strings/de.json:"));
     fs::remove(de);
     ASSERT_EQ(::mkfifo(de.c_str(), 0600), 0);
-    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json: "));
+    EXPECT_THAT(loadError(folder), StartsWith("strings/de.json:"));
     fs::remove(de);
     std::ofstream(folder / "strings" / "Deutsch.json") << R"({"language": "Deutsch", "strings": {}})";
     EXPECT_THAT(loadError(folder), HasSubstr("strings/Deutsch.json: a strings table is named by its language code"));

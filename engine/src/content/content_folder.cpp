@@ -50,7 +50,12 @@ int openPartByPart(int folder, const std::string& relative) {
     for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
         const std::string part = relative.substr(start, slash - start);
         const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
+        int error = errno;
+        // A link in a folder's place answers "not a directory"; say it is a link.
+        struct stat seen {};
+        if (next < 0 && error == ENOTDIR && ::fstatat(at, part.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(seen.st_mode))
+            error = ELOOP;
         if (at != folder) ::close(at);
         if (next < 0) {
             errno = error;
