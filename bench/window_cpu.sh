@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# The CPU that `garage play` takes idle in the garage, beside a bare SDL2 loop on
-# the same renderer at the same pace (frontend/bench/bare_sdl_loop.cpp), each for 5 s
-# in a virtual display after a second to settle. The two take turns, round after round,
-# so that whatever else the machine does falls on both alike; the figure is the median
-# of the rounds' ratios. The budget is 1.3x.
+# The CPU that the window takes, beside a bare SDL2 loop on the same renderer at the
+# same pace (frontend/bench/bare_sdl_loop.cpp), each for 5 s in a virtual display
+# after it settles:
+#   garage   `garage play` idle in the garage, beside the loop that only clears and
+#            presents; the budget is 1.3x;
+#   race     a race being driven (`garage run --window bench/race_window.garage`, from
+#            4 s in, past the countdown), beside the loop drawing the same shapes as a
+#            race frame straight into the window (`--race`), and the same again drawn
+#            into a texture first (`--race --texture`); the budget is 1.5x of the first.
+# They take turns, round after round, so that whatever else the machine does falls on
+# all alike; each figure is the median of the rounds' ratios.
 #
 #   bench/window_cpu.sh [BUILD_DIR [ROUNDS]]      (default: build/default, 5 rounds)
 set -euo pipefail
@@ -29,9 +35,11 @@ cpu_of() {
 }
 
 measure() {
+  local wait=$1
+  shift
   "$@" >/dev/null 2>&1 &
   local pid=$! before after
-  sleep "$settle"
+  sleep "$wait"
   before=$(cpu_of "$pid")
   sleep "$window"
   after=$(cpu_of "$pid")
@@ -40,16 +48,30 @@ measure() {
   echo $((after - before))
 }
 
-ratios=()
+percent() {
+  awk -v t="$1" -v hz="$hz" -v w="$window" 'BEGIN { printf "%.0f%%", 100 * t / hz / w }'
+}
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 999) }'
+}
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ r[NR] = $1 } END { m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2; printf "%.2f", m }'
+}
+
+garage_ratios=() race_ratios=() texture_ratios=()
+race_settle=4
 for round in $(seq "$rounds"); do
-  game=$(SDL_AUDIODRIVER=dummy measure "$garage" play)
-  lower=$(measure "$bare")
-  ratio=$(awk -v g="$game" -v b="$lower" 'BEGIN { printf "%.2f", (b > 0 ? g / b : 999) }')
-  ratios+=("$ratio")
-  awk -v r="$round" -v g="$game" -v b="$lower" -v hz="$hz" -v w="$window" -v q="$ratio" 'BEGIN {
-    printf "round %d: garage %.2f s of CPU in %d s (%.0f%% of a core), bare loop %.2f s (%.0f%%): %.2fx\n",
-      r, g / hz, w, 100 * g / hz / w, b / hz, 100 * b / hz / w, q }'
+  game=$(SDL_AUDIODRIVER=dummy measure "$settle" "$garage" play)
+  lower=$(measure "$settle" "$bare")
+  race=$(SDL_AUDIODRIVER=dummy measure "$race_settle" "$garage" run --window bench/race_window.garage)
+  shapes=$(measure "$settle" "$bare" --race)
+  texture=$(measure "$settle" "$bare" --race --texture)
+  garage_ratios+=("$(ratio "$game" "$lower")") race_ratios+=("$(ratio "$race" "$shapes")")
+  texture_ratios+=("$(ratio "$texture" "$shapes")")
+  echo "round $round: garage idle $(percent "$game") of a core, bare loop $(percent "$lower"): $(ratio "$game" "$lower")x;" \
+    "race $(percent "$race"), its shapes straight to the window $(percent "$shapes"): $(ratio "$race" "$shapes")x," \
+    "through a texture $(percent "$texture")"
 done
-printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END {
-  m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
-  printf "median ratio over %d rounds: %.2fx (budget 1.3x)\n", NR, m }'
+echo "median over $rounds rounds: garage idle $(median "${garage_ratios[@]}")x the bare loop (budget 1.3x);" \
+  "race $(median "${race_ratios[@]}")x its shapes drawn straight (budget 1.5x);" \
+  "the shapes through a texture $(median "${texture_ratios[@]}")x"

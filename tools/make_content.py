@@ -770,7 +770,7 @@ def clouds(colour):
 
 def meadow_scenery():
     """Sky blue, a sun, clouds and blue hills far off: sky, land, what stands in the sky."""
-    hills = [obj(f"Hill{i + 1}", sprite(x, y, w, 400, rgba(0.45, 0.62, 0.72), "panel"))
+    hills = [obj(f"Hill{i + 1}", sprite(x, y, w, 220, rgba(0.45, 0.62, 0.72), "panel"))
              for i, (x, y, w) in enumerate([(-80, 300, 520), (330, 340, 480), (720, 290, 560), (1120, 330, 360)])]
     return rgba(0.56, 0.8, 0.96), rgba(0.32, 0.6, 0.27), [
         obj("Sun", sprite(1010, 120, 96, 96, rgba(1.0, 0.93, 0.55), "panel")), *hills,
@@ -779,7 +779,7 @@ def meadow_scenery():
 
 def desert_scenery():
     """A hazy sky, a low sun and mesas on the horizon over the dunes' sand."""
-    mesas = [obj(f"Mesa{i + 1}", sprite(x, y, w, 400, rgba(0.76, 0.5, 0.36), "panel"))
+    mesas = [obj(f"Mesa{i + 1}", sprite(x, y, w, 220, rgba(0.76, 0.5, 0.36), "panel"))
              for i, (x, y, w) in enumerate([(40, 330, 260), (520, 300, 200), (930, 350, 300)])]
     return rgba(0.74, 0.82, 0.9), rgba(0.89, 0.72, 0.45), [
         obj("Sun", sprite(180, 150, 120, 120, rgba(1.0, 0.96, 0.8), "panel")), *mesas,
@@ -791,7 +791,7 @@ def city_scenery():
     skyline = []
     for i, h in enumerate([170, 250, 140, 230, 290, 190, 240, 150, 270, 210, 175]):
         x, top = 118 * i + 4, 460 - h
-        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 104, h + 300, rgba(0.13, 0.14, 0.26))))
+        skyline.append(obj(f"Building{i + 1}", sprite(x, top, 104, h + 120, rgba(0.13, 0.14, 0.26))))
         # A few lit windows, a different set on each building.
         for j in range(3):
             column = (i + j * 2) % 4

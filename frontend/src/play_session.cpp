@@ -119,13 +119,17 @@ void PlaySession::clickBy(engine::SceneObject& object, std::string_view how) {
 void PlaySession::handle(const SDL_Event& event) {
     if (controllers_.handle(event)) return;
     if (pedals_.handle(event, visuals_, racing(), controllerPlayer(event))) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(&screen_.window(), &width, &height);
+    // SDL's renderer gives a finger in parts of the screen it draws (its viewport),
+    // and the mouse in window pixels.
+    const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION;
+    int width = kScreenWidth, height = kScreenHeight;
+    if (!finger) SDL_GetWindowSize(&screen_.window(), &width, &height);
     const DecodedEvent decoded = decodeEvent(event, width, height);
     switch (decoded.kind) {
         case DecodedEvent::Kind::Quit: running_ = false; break;
         case DecodedEvent::Kind::Pointer: {
-            const SDL_FPoint at = screen_.toScreen(static_cast<int>(decoded.x), static_cast<int>(decoded.y));
+            const SDL_FPoint at = finger ? SDL_FPoint{decoded.x, decoded.y}
+                                         : screen_.toScreen(static_cast<int>(decoded.x), static_cast<int>(decoded.y));
             pointerAt(decoded.pointer, decoded.phase, at.x, at.y);
             break;
         }

@@ -11,7 +11,9 @@ namespace {
 const platform::Color kWhite{1, 1, 1, 1};
 const platform::Color kGold{1.0f, 0.84f, 0.2f, 1};
 const platform::Color kPanel{0.1f, 0.11f, 0.15f, 0.92f};
-const platform::Color kTagBackdrop{0.1f, 0.11f, 0.15f, 0.8f};
+// A driver's tag in the colour of that player's pedals; the computer's in grey.
+const platform::Color kComputerTag{0.1f, 0.11f, 0.15f, 0.85f};
+const platform::Color kPlayerTags[engine::kPlayers] = {{0.16f, 0.34f, 0.66f, 1}, {0.66f, 0.2f, 0.2f, 1}};
 
 constexpr float kCountdownSize = 150;
 constexpr float kClockSize = 34;
@@ -27,10 +29,10 @@ void countdown(Canvas& canvas, TextCache& text, std::string_view shown) {
     text.drawCentred(shown, cx, cy, kCountdownSize, kGold);
 }
 
-void tag(Canvas& canvas, TextCache& text, std::string_view shown, SDL_FPoint at) {
+void tag(Canvas& canvas, TextCache& text, std::string_view shown, SDL_FPoint at, platform::Color backdrop) {
     const TextCache::Text measured = text.get(shown, kTagSize, kWhite);
     const float w = float(measured.width) + 16, h = float(measured.height) + 6;
-    canvas.fillRoundedRect({at.x - w / 2, at.y - h / 2, w, h}, h / 3, kTagBackdrop);
+    canvas.fillRoundedRect({at.x - w / 2, at.y - h / 2, w, h}, h / 3, backdrop);
     text.drawCentred(shown, at.x, at.y, kTagSize, kWhite);
 }
 
@@ -78,8 +80,9 @@ void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const 
         const engine::Pose pose = car.chassis.interpolated(race.alpha);
         const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
         const std::string_view name = driverName(car, strings);
+        const bool known = car.player >= 0 && car.player < engine::kPlayers;
         tag(canvas, text, car.finished ? std::string(name) + "  " + raceTime(car.time, strings) : std::string(name),
-            above);
+            above, car.computer || !known ? kComputerTag : kPlayerTags[car.player]);
     }
     switch (race.phase) {
         case engine::RacePhase::Countdown: countdown(canvas, text, std::to_string(race.countdown)); break;

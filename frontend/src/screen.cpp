@@ -166,6 +166,7 @@ void Screen::draw(engine::Engine& engine, const Pointers& pointers, const Decora
     SDL_RenderSetScale(renderer_, scale, scale);
     const SDL_Rect screen{static_cast<int>(std::lround(area.x / scale)), static_cast<int>(std::lround(area.y / scale)),
                           kScreenWidth, kScreenHeight};
+    // SDL's renderer then gives fingers in parts of this viewport: the session places them so.
     SDL_RenderSetViewport(renderer_, &screen);
     render(engine, pointers, decorations);
 }

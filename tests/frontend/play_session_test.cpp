@@ -118,6 +118,29 @@ TEST_F(PlaySessionTest, AFingerOnTheScreenPressesLikeTheMouse) {
     EXPECT_EQ(clicks, std::vector<std::string>{"More"});
 }
 
+// A window taller than the screen's shape shows the screen with bars above and
+// below: a finger, which the window system gives in parts of the window, lands on
+// what is drawn under it, as a finger on a phone's letterboxed page does.
+TEST_F(PlaySessionTest, AFingerInALetterboxedWindowPressesWhatIsDrawnUnderIt) {
+    ASSERT_NE(session, nullptr);
+    SDL_SetWindowSize(&screen->window(), 1280, 900);
+    windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_TRUE(step());  // drawn once at the new size
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(&screen->window()), &width, &height);
+    ASSERT_EQ(height, 900) << "the window did not grow";
+    const float bar = (900 - 720) / 2.0f;
+    for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = 450.0f / 1280;  // "More", 300 px right of "Less"
+        event.tfinger.y = (bar + 110) / 900;
+        SDL_PushEvent(&event);
+    }
+    ASSERT_TRUE(step());
+    EXPECT_EQ(clicks, std::vector<std::string>{"More"});
+}
+
 // The race needs pedals held at once: thumb A on one button, thumb B on the
 // other, A lifts, then B: both presses count.
 TEST_F(PlaySessionTest, TwoFingersPressTwoButtonsAtOnce) {

@@ -324,7 +324,6 @@ async function main() {
     // each row, the nearest up in row 1 and down in row 2 whose colour differs
     // clearly from that of everything shown at first in either scene (the first
     // vehicles among it) and from each other.
-    const road = sprite(level, 'Road');
     const far = (a, b) => Math.max(...a.map((c, i) => Math.abs(c - b[i]))) > 60;
     const shownColors = [];
     for (const scene of [garageScene, level])
@@ -373,12 +372,31 @@ async function main() {
     await tap('Level2', garageScene);
     await pause(1500);
     const racing = await shoot(page, 'level-chosen');
-    // The vehicles drive on the road; the kerbs beside it have colours of their own.
-    const onRoad = area({ x: road.x, y: road.y + road.h / 10, w: road.w, h: road.h * 0.8 });
-    const pixels = [await countNear(racing, one.vehicle.color, onRoad), await countNear(racing, two.vehicle.color, onRoad)];
-    console.log(`pixels of the chosen vehicles' colours on the road: ${pixels}`);
-    check(pixels[0] > 100, `the level has vehicle ${one.number} of row 1`);
-    check(pixels[1] > 100, `the level has vehicle ${two.number} of row 2`);
+    // The race keeps both cars in view between the pedals, where nothing else has their colours.
+    const raceArea = area({ x: 380, y: 100, w: 520, h: 520 });
+    const carsShown = async (png) => [await countNear(png, one.vehicle.color, raceArea), await countNear(png, two.vehicle.color, raceArea)];
+    const pixels = await carsShown(racing);
+    console.log(`pixels of the chosen vehicles' colours in the race: ${pixels}`);
+    check(pixels[0] > 100, `the level's race has vehicle ${one.number} of row 1`);
+    check(pixels[1] > 100, `the level's race has vehicle ${two.number} of row 2`);
+
+    // Two thumbs, one on each player's gas, pressed and held together once the
+    // countdown is over: both cars drive, row 2's now by player 2, whose tag takes
+    // player 2's colour in place of the computer's grey.
+    await pause(2500);
+    const gas1 = centre(sprite(level, 'Pedal1Gas')), gas2 = centre(sprite(level, 'Pedal2Gas'));
+    // A second finger comes down while the first stays, each a touch of its own.
+    const pedalThumbs = [await page.touchscreen.touchStart(gas1.x, gas1.y), await page.touchscreen.touchStart(gas2.x, gas2.y)];
+    const held = await shoot(page, 'two-thumbs-pressed');
+    await pause(2000);
+    const driven = await shoot(page, 'two-thumbs-driven');
+    for (const thumb of pedalThumbs) await thumb.end();
+    const playerTag = [41, 87, 168], secondPlayerTag = [168, 51, 51];
+    const tags = [await countNear(driven, playerTag), await countNear(driven, secondPlayerTag)];
+    console.log(`two thumbs on both gas pedals: the players' tags ${tags} px`);
+    check(tags[1] > 100, 'the second thumb reached row 2\'s gas: player 2 drives it, not the computer');
+    check(tags[0] > 100, 'the camera keeps both cars in view as they drive (each under its driver\'s tag)');
+    check(held !== driven, 'two seconds on both gas pedals move the race');
 
     // The sound the first tap started is heard, not only a running audio context:
     // the level's tune, after its delayed start (in game time, so before slow motion).
@@ -418,11 +436,11 @@ async function main() {
 
     // Android's back button: through the page's history, the game's back, which in
     // a level goes to the garage.
-    const roadColor = road.color;
+    const landColor = sprite(level, 'RaceTrack').color;
     await page.evaluate(() => history.back());
     await pause(800);
     const backInGarage = await shoot(page, 'back-to-garage');
-    check(await countNear(backInGarage, roadColor, onRoad) < 100 && (await page.evaluate(() => history.length)) >= 2,
+    check(await countNear(backInGarage, landColor, raceArea) < 100 && (await page.evaluate(() => history.length)) >= 2,
       'back in a level is the game\'s back: the garage shows, and the page is still there');
 
     // Out of sight the sound waits, and comes back with the page.
@@ -452,7 +470,7 @@ async function main() {
     await tap('Level1', garageScene);
     await pause(800);
     const offline = await shoot(page, 'offline-level');
-    check(await countNear(offline, sprite(scenes.get('level1'), 'Road').color, onRoad) > 1000,
+    check(await countNear(offline, sprite(scenes.get('level1'), 'RaceTrack').color, raceArea) > 1000,
       `with the network cut the game loads from its cache (${cached}) and plays`);
     await page.setOfflineMode(false);
     // What the offline reload could not fetch is no error of the page's.
