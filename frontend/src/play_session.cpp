@@ -95,7 +95,9 @@ void PlaySession::handleQueued() {
 void PlaySession::draw() {
     const bool wasCovered = screen_.ad().covering();
     const Visual* focused = focus_.focused(visuals_);
-    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlays_.shown(), &pedals_});
+    // A window without the focus waits, and says so unless an overlay already speaks.
+    const Overlay* overlay = overlays_.shown() != nullptr ? overlays_.shown() : focused_ ? nullptr : &paused_;
+    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlay, &pedals_});
     // A button held as the ad appeared must not click once the ad has gone.
     if (screen_.ad().covering() && !wasCovered) pointers_.cancel();
     screen_.show();

@@ -61,6 +61,14 @@ void QuitQuestion::draw(Canvas& canvas, TextCache& text, const Strings& strings)
     button(canvas, text, kStayButton, strings.text("ui.quit.stay"), !quitFocused_);
 }
 
+void PausedNotice::draw(Canvas& canvas, TextCache& text, const Strings& strings) const {
+    shade(canvas);
+    const Rect area{340, 250, 600, 220};
+    canvas.panel(area, kPanel);
+    text.drawCentred(strings.text("ui.paused"), area.x + area.w / 2, area.y + 50, 48, kWhite);
+    text.drawCentred(strings.text("ui.paused.how"), area.x + area.w / 2, area.y + 140, 24, kWhite);
+}
+
 void drawFocusRing(Canvas& canvas, const Rect& area) {
     constexpr float gap = 4, width = 4;
     const Rect outer{area.x - gap - width, area.y - gap - width, area.w + 2 * (gap + width),

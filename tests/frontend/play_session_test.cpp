@@ -281,6 +281,28 @@ TEST_F(PlaySessionTest, OutOfSightNoFrameRunsAndTheGameGoesOnWhenItIsBack) {
     }
 }
 
+// A window that lost the focus says the game is paused, and the notice goes with the focus back.
+TEST_F(PlaySessionTest, LosingTheFocusShowsThePausedNotice) {
+    ASSERT_NE(session, nullptr);
+    const auto middle = [&] {
+        const frontend::RgbaImage image = screen->capture();
+        const std::size_t at =
+            (std::size_t(image.height / 2) * std::size_t(image.width) + std::size_t(image.width / 2)) * 4;
+        return image.pixels.empty()
+                   ? std::vector<std::uint8_t>{}
+                   : std::vector<std::uint8_t>(image.pixels.begin() + long(at), image.pixels.begin() + long(at) + 3);
+    };
+    ASSERT_TRUE(step());
+    const std::vector<std::uint8_t> playing = middle();
+    ASSERT_FALSE(playing.empty()) << "this video driver keeps no picture";
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(step());
+    EXPECT_NE(middle(), playing) << "nothing says the game is paused";
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(step());
+    EXPECT_EQ(middle(), playing);
+}
+
 TEST_F(PlaySessionTest, WhileMinimisedTheSessionWaitsForAnEvent) {
     ASSERT_NE(session, nullptr);
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);

@@ -81,6 +81,7 @@ private:
     Pointers pointers_;
     FocusRing focus_;
     ModalOverlays overlays_;
+    PausedNotice paused_;
     Controllers controllers_;
     Pedals pedals_;
     Cursors cursors_;

@@ -58,6 +58,14 @@ private:
     bool quitFocused_ = false;
 };
 
+// Over the game while its window has lost the focus: the game waits (no frame runs,
+// the sound pauses) and says so, and how to go on.
+class PausedNotice final : public Overlay {
+public:
+    void draw(Canvas& canvas, TextCache& text, const Strings& strings) const override;
+    std::uint64_t stateKey() const override { return 5; }
+};
+
 // A ring around the focused widget, thick enough to see from across a room.
 void drawFocusRing(Canvas& canvas, const Rect& area);
 
