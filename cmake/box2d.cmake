@@ -21,8 +21,7 @@ target_include_directories(garage_box2d PRIVATE ${GARAGE_BOX2D_SOURCE}/src)
 target_compile_options(garage_box2d PRIVATE -w -ffp-contract=off
   -include ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_trig.h)
 target_compile_definitions(garage_box2d PRIVATE GARAGE_BOX2D_TRIG)
-# Box2D 2.4.1 reads a joint's type after running its destructor (b2Joint::Destroy), which
-# the sanitizers' check of virtual pointers stops at; the memory is still the joint's.
-if(GARAGE_SANITIZE OR GARAGE_FUZZ)
-  target_compile_options(garage_box2d PRIVATE -fno-sanitize=vptr)
-endif()
+# Its b2Joint::Destroy reads the joint's type after running its destructor, which the
+# sanitizers' vptr check stops at; the read is of a plain member, so that one check is
+# left out for its code alone.
+target_compile_options(garage_box2d PRIVATE -fno-sanitize=vptr)

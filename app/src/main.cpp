@@ -32,6 +32,8 @@ namespace {
 
 // Bad input of any kind: options, content, script, or a command that cannot be done.
 constexpr int statusBadInput = 2;
+// What the desktop calls the game's window.
+constexpr const char* kWindowTitle = "Garage";
 
 const std::map<std::string, platform::RuntimePlatform> platformNames = {
     {"android", platform::RuntimePlatform::Android},
@@ -118,6 +120,7 @@ int run(const Options& options, const engine::Content& content, const engine::Cl
         std::string problem;
         std::vector<std::string> warnings;
         frontend::WindowOptions windowOptions;
+        windowOptions.title = kWindowTitle;
         windowOptions.platform = runOptions.platform;
         windowOptions.language = options.language;
         window = frontend::openWindowPresenter(content, windowOptions, problem, warnings);
@@ -143,6 +146,7 @@ int inspect(const Options& options, const engine::Content& content) {
 #ifdef GARAGE_WINDOW_PROGRAM
 int play(const Options& options, const engine::Content& content, const engine::ClassRegistry& classes) {
     frontend::WindowOptions window;
+    window.title = kWindowTitle;
     window.platform = chosenPlatform(options);
     window.record = options.record;
     const auto platformName = std::find_if(platformNames.begin(), platformNames.end(),

@@ -54,7 +54,7 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         std::cerr << "garage play: " << problem << '\n';
         return frontend::kCannotStart;
     }
-    std::unique_ptr<frontend::Screen> screen = frontend::Screen::open({}, problem);
+    std::unique_ptr<frontend::Screen> screen = frontend::Screen::open({options.title}, problem);
     if (screen == nullptr) {
         std::cerr << "garage play: " << problem << '\n';
         return frontend::kCannotStart;

@@ -23,10 +23,10 @@ bool quitRequested() {
 
 }  // namespace
 
-std::unique_ptr<WindowPresenter> WindowPresenter::open(std::string& problem, Strings strings,
+std::unique_ptr<WindowPresenter> WindowPresenter::open(const std::string& title, std::string& problem, Strings strings,
                                                        std::unique_ptr<AudioOutput> audio) {
     // The presenter keeps the pace itself; waiting for the display as well would hold frames twice.
-    std::unique_ptr<Screen> screen = Screen::open({"Garage", false}, problem);
+    std::unique_ptr<Screen> screen = Screen::open({title, false}, problem);
     if (screen == nullptr) return nullptr;
     screen->useStrings(std::move(strings));
     return std::unique_ptr<WindowPresenter>(new WindowPresenter(std::move(screen), std::move(audio)));
@@ -94,7 +94,7 @@ std::unique_ptr<engine::Presenter> openWindowPresenter(const engine::Content& co
     std::string noSound;
     std::unique_ptr<AudioOutput> audio = AudioOutput::open(content, noSound, warnings);
     if (audio == nullptr) warnings.push_back(noSound + "; running without sound");
-    return WindowPresenter::open(problem, std::move(*strings), std::move(audio));
+    return WindowPresenter::open(options.title, problem, std::move(*strings), std::move(audio));
 }
 
 }  // namespace frontend

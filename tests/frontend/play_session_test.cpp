@@ -341,13 +341,13 @@ TEST_F(PlaySessionTest, F11TogglesFullScreenAndF12SavesAScreenshotInThePicturesF
 }
 
 // What the desktop shows of the game's window before a frame is drawn.
-TEST(GameWindow, IsTitledGarageWithItsIconAMinimumSizeHighDpiDrawingAndVsync) {
+TEST(GameWindow, IsTitledAsTheProgramSaysWithItsIconAMinimumSizeHighDpiDrawingAndVsync) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     std::string problem;
-    auto screen = frontend::Screen::open({}, problem);
+    auto screen = frontend::Screen::open({"A Game"}, problem);
     ASSERT_NE(screen, nullptr) << problem;
     SDL_Window& window = screen->window();
-    EXPECT_STREQ(SDL_GetWindowTitle(&window), "Garage");
+    EXPECT_STREQ(SDL_GetWindowTitle(&window), "A Game");
     int width = 0, height = 0;
     SDL_GetWindowMinimumSize(&window, &width, &height);
     EXPECT_EQ(width, frontend::kMinimumWindowWidth);

@@ -295,7 +295,7 @@ TEST(WindowPresenter, WritesTheLastFramePresentedAsPng) {
     game.scene("one").object("Empty");
     game.start();
     std::string problem;
-    auto presenter = frontend::WindowPresenter::open(problem, {});
+    auto presenter = frontend::WindowPresenter::open("presenter test", problem, {});
     ASSERT_NE(presenter, nullptr) << problem;
     const std::filesystem::path file =
         std::filesystem::path(testing::TempDir()) / ("presenter_test_" + std::to_string(getpid()) + ".png");

@@ -20,6 +20,7 @@
 namespace frontend {
 
 struct WindowOptions {
+    std::string title;  // the program's name, which the desktop shows
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     std::optional<std::string> language;  // none: the system's preferred language
     // Where to write the session as a `garage run` script; empty: not recorded.

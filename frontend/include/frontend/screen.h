@@ -30,7 +30,7 @@ struct Decorations {
 };
 
 struct ScreenOptions {
-    std::string title = "Garage";
+    std::string title;
     bool vsync = true;
     // The window's class, which docks match to the desktop entry's StartupWMClass.
     std::string windowClass = "garage";

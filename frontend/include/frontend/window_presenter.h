@@ -24,7 +24,7 @@ class WindowPresenter final : public engine::Presenter {
 public:
     // None, with the reason in `problem`, when no window can be opened.
     // `audio`, when there is one, plays the run's sound from its first frame on.
-    static std::unique_ptr<WindowPresenter> open(std::string& problem, Strings strings,
+    static std::unique_ptr<WindowPresenter> open(const std::string& title, std::string& problem, Strings strings,
                                                  std::unique_ptr<AudioOutput> audio = nullptr);
     ~WindowPresenter();
     WindowPresenter(const WindowPresenter&) = delete;
