@@ -36,6 +36,30 @@ float distanceTowards(Point from, Point to, Direction direction) {
     return ahead + 2 * std::abs(aside);
 }
 
+// The widgets in reading order, as Tab visits them: rows from the top, each left to
+// right. A widget belongs to the row it overlaps vertically with the row's first one.
+std::vector<const Visual*> readingOrder(std::span<const Visual> visuals) {
+    std::vector<const Visual*> byTop;
+    for (const Visual& visual : visuals)
+        if (visual.takesPointer()) byTop.push_back(&visual);
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [](const Visual* a, const Visual* b) { return centre(*a).y < centre(*b).y; });
+    std::vector<const Visual*> ring;
+    ring.reserve(byTop.size());
+    for (std::size_t start = 0; start < byTop.size();) {
+        const Rect first = byTop[start]->area();
+        std::size_t end = start + 1;
+        while (end < byTop.size() && centre(*byTop[end]).y < first.y + first.h) ++end;
+        std::stable_sort(byTop.begin() + static_cast<std::ptrdiff_t>(start),
+                         byTop.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Visual* a, const Visual* b) { return a->area().x < b->area().x; });
+        ring.insert(ring.end(), byTop.begin() + static_cast<std::ptrdiff_t>(start),
+                    byTop.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end;
+    }
+    return ring;
+}
+
 }  // namespace
 
 const Visual* FocusRing::focused(std::span<const Visual> visuals) const {
@@ -47,9 +71,7 @@ const Visual* FocusRing::focused(std::span<const Visual> visuals) const {
 }
 
 void FocusRing::step(std::span<const Visual> visuals, bool forward) {
-    std::vector<const Visual*> ring;
-    for (const Visual& visual : visuals)
-        if (visual.takesPointer()) ring.push_back(&visual);
+    const std::vector<const Visual*> ring = readingOrder(visuals);
     if (ring.empty()) return clear();
     const Visual* current = focused(visuals);
     std::size_t at = forward ? ring.size() - 1 : 0;  // so that nothing focused steps onto an end
