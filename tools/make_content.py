@@ -324,7 +324,10 @@ def level_loader(scene):
 
 # ---------------------------------------------------------------- clips
 
-# Pitches, beats and tempo of each piece; every piece is a single voice.
+# Pitches, beats and tempo of each piece; every piece is a single voice. The volumes
+# give every piece one loudness (the RMS of the whole clip, about -17.3 dB, within
+# 1 dB: tests/frontend/clip_synth_test.cpp): a square wave is louder than a triangle
+# or a sine at the same volume, and one player plays a level's tune and its playlist.
 MUSIC = {
     # C major, bright and short: 16 beats at 120 bpm = 8 s.
     "sunrise": ("triangle", 120, 0.5, [
@@ -334,7 +337,7 @@ MUSIC = {
         "G5:0.5", "F5:0.5", "E5:0.5", "D5:0.5", "C5:2",
     ]),
     # G major, a driving square lead: 24 beats at 120 bpm = 12 s.
-    "cruise": ("square", 120, 0.3, [
+    "cruise": ("square", 120, 0.54, [
         "G4:1", "B4:0.5", "D5:0.5", "G5:1", "F#5:0.5", "E5:0.5",
         "D5:1", "B4:1", "C5:0.5", "B4:0.5", "A4:1",
         "A4:1", "C5:0.5", "E5:0.5", "A5:1", "G5:0.5", "F#5:0.5",
@@ -354,7 +357,7 @@ MUSIC = {
         "F4:1", "E4:3",
     ]),
     # A minor, slow and calm: 40 beats at 80 bpm = 30 s.
-    "midnight": ("sine", 80, 0.55, [
+    "midnight": ("sine", 80, 0.45, [
         "A4:1.5", "C5:0.5", "E5:1", "D5:1", "C5:1.5", "B4:0.5", "A4:2",
         "F4:1", "A4:1", "C5:1.5", "B4:0.5", "A4:1", "G4:1", "E4:2",
         "A4:1", "B4:0.5", "C5:0.5", "D5:1", "E5:1", "F5:1.5", "E5:0.5", "D5:1", "C5:1",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,28 @@ TEST(ShippedClips, AllSynthesiseForTheirLength) {
             << clip->name;
         EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float s) { return s != 0; })) << clip->name;
     }
+}
+
+// The music that ships plays at one loudness: a level's delayed tune and every
+// tune of its playlist come out of one player at one volume, so a tune that is
+// quieter or louder than the others is heard as a fault. The loudness is the RMS of
+// the whole clip, in dB; the click is no music and may stand apart.
+TEST(ShippedClips, TheMusicIsAllOneLoudnessWithinADecibel) {
+    const engine::ClassRegistry classes = app::allClasses();
+    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
+    double quietest = 0, loudest = -1000;
+    std::string quietName, loudName;
+    for (const auto& clip : content->clips()) {
+        if (clip->name.find("click") != std::string::npos) continue;
+        const auto samples = frontend::synthesise(*content->clipRecipe(*clip), kClipRate);
+        double energy = 0;
+        for (const float sample : samples) energy += double(sample) * double(sample);
+        const double decibels = 10 * std::log10(energy / double(samples.size()));
+        std::cout << clip->name << ": " << decibels << " dB\n";
+        if (decibels > loudest) loudest = decibels, loudName = clip->name;
+        if (decibels < quietest || quietName.empty()) quietest = decibels, quietName = clip->name;
+    }
+    EXPECT_LE(loudest - quietest, 1.0) << loudName << " is " << loudest - quietest << " dB louder than " << quietName;
 }
 
 }  // namespace

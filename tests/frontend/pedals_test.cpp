@@ -73,8 +73,11 @@ protected:
         std::string out;
         for (int player = 0; player < engine::kPlayers; ++player)
             for (const Pedal pedal : {Pedal::Gas, Pedal::Brake})
-                if (pedals.down(player, pedal))
-                    out += (out.empty() ? "" : " ") + std::to_string(player + 1) + (pedal == Pedal::Gas ? "G" : "B");
+                if (pedals.down(player, pedal)) {
+                    if (!out.empty()) out += ' ';
+                    out += std::to_string(player + 1);
+                    out += pedal == Pedal::Gas ? 'G' : 'B';
+                }
         return out;
     }
 
