@@ -32,8 +32,10 @@ namespace {
 
 // Bad input of any kind: options, content, script, or a command that cannot be done.
 constexpr int statusBadInput = 2;
-// What the desktop calls the game's window.
+#ifdef GARAGE_WINDOW_PROGRAM
+// What the desktop calls the game's window (only the program with a window has one).
 constexpr const char* kWindowTitle = "Garage";
+#endif
 
 const std::map<std::string, platform::RuntimePlatform> platformNames = {
     {"android", platform::RuntimePlatform::Android},
