@@ -464,6 +464,11 @@ async function main() {
       for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((resolve) => setTimeout(resolve, 50));
       return caches.keys();
     });
+    // What the browser would need to offer installing the page as an app: nothing but
+    // leaving the test's own throwaway profile (an incognito one, where nothing installs).
+    const installability = await (await page.createCDPSession()).send('Page.getInstallabilityErrors');
+    const missing = installability.installabilityErrors.map((error) => error.errorId).filter((id) => id !== 'in-incognito');
+    check(missing.length === 0, `the browser can install the page as an app${missing.length ? ' (it lacks: ' + missing.join(', ') + ')' : ''}`);
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'load' });
     await waitForFirstFrame(page, errors);
