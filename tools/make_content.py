@@ -951,7 +951,7 @@ def pedals():
                                sprite(x, PEDAL_Y, PEDAL_W, PEDAL_H, colour, "panel"),
                                centred_label(f"level.{pedal}", x + PEDAL_W // 2, PEDAL_Y + PEDAL_H // 2 - 16, 26,
                                              backdrop=BADGE)))
-    return obj("Pedals", children=objects)
+    return obj("PedalArea", children=objects)
 
 
 def level_scene(scene):
