@@ -28,8 +28,10 @@ one=$elsewhere/unpacked/one two=$elsewhere/unpacked/two
 mkdir -p "$elsewhere/unpacked"
 dpkg-deb -R "$first" "$one"
 dpkg-deb -R "$second" "$two"
-# Neither build's folder is in what it shipped.
-if grep -rlF -e "$PWD" -e "$copy" "$one" "$two"; then
+# Neither build's folder is in what it shipped. The copy's folder is a name no shipped
+# path can hold (a checkout at /garage is part of /usr/games/garage); the first build's
+# folder cannot be in it either once the two packages are the same bytes.
+if grep -rlF -e "$copy" "$one" "$two"; then
   echo "the files above hold the folder they were built in"
   exit 1
 fi
