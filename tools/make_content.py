@@ -616,26 +616,38 @@ def vehicle_field(row, number):
 
 # How each body is built and drives: each handles its own way, so that the choice in
 # the garage matters. Metres, kilograms, newton metres (each wheel), metres a second.
+# The rest comes from the body's art, so that the wheels turn where they are drawn:
+# the art's box is the car's length wide (its aspect kept), centred on the chassis.
 HANDLING = {
-    # body: chassis w, h, mass, wheel radius, torque, top speed, grip, spring Hz, damping
-    "saloon": (4.4, 1.0, 1300, 0.38, 1000, 34, 1.0, 4.0, 0.7),     # the all-rounder
-    "hatchback": (3.7, 1.05, 950, 0.35, 760, 31, 1.15, 4.5, 0.7),  # light and grippy, short of top speed
-    "pickup": (4.8, 1.15, 1800, 0.45, 1500, 31, 1.0, 3.5, 0.6),    # strong, heavy
-    "van": (4.5, 1.5, 2000, 0.40, 1250, 27, 0.9, 3.2, 0.6),        # slow, tall, slides
-    "sports": (4.8, 0.8, 1150, 0.36, 1150, 42, 1.2, 5.5, 0.8),     # the fastest, stiff on bumps
-    "jeep": (4.2, 1.4, 1700, 0.50, 1600, 29, 1.35, 2.8, 0.5),      # soft springs, the best grip
-    "estate": (4.5, 1.05, 1450, 0.38, 1050, 33, 0.95, 4.0, 0.7),   # a saloon with a load
-    "truck": (5.1, 1.7, 3200, 0.55, 2600, 24, 1.1, 2.5, 0.5),      # heavy and slow, hard to flip
+    # body: length, mass, torque, top speed, grip, spring Hz, damping
+    "saloon": (4.4, 1300, 1000, 34, 1.0, 4.0, 0.7),     # the all-rounder
+    "hatchback": (3.7, 950, 760, 31, 1.15, 4.5, 0.7),   # light and grippy, short of top speed
+    "pickup": (4.8, 1800, 1500, 31, 1.0, 3.5, 0.6),     # strong, heavy
+    "van": (4.5, 2000, 1250, 27, 0.9, 3.2, 0.6),        # slow, tall, slides
+    "sports": (4.8, 1150, 1150, 42, 1.2, 5.5, 0.8),     # the fastest, stiff on bumps
+    "jeep": (4.2, 1700, 1600, 29, 1.35, 2.8, 0.5),      # soft springs, the best grip
+    "estate": (4.5, 1450, 1050, 33, 0.95, 4.0, 0.7),    # a saloon with a load
+    "truck": (5.1, 3200, 2600, 24, 1.1, 2.5, 0.5),      # heavy and slow, hard to flip
 }
 WHEEL_MASS_SHARE = 0.02  # of the chassis's mass, each wheel
+# The chassis box's height, of the art's: the body from its sills up, about its centre.
+CHASSIS_SHARE = 0.6
+BODY_PIXELS = {name: (w, h) for name, w, h in BODIES}
 
 
 def vehicle_physics(body, row):
-    w, h, mass, radius, torque, top_speed, grip, spring_hz, damping = HANDLING[body]
-    axle = round(w / 2 - radius - 0.25, 2)
-    return component("Vehicle", row=row, chassisWidth=w, chassisHeight=h, mass=mass, wheelRadius=radius,
-                     wheelMass=round(mass * WHEEL_MASS_SHARE, 1), rearAxle=-axle, frontAxle=axle,
-                     axleDrop=round(h / 2, 2), springHz=spring_hz, damping=damping, torque=torque,
+    length, mass, torque, top_speed, grip, spring_hz, damping = HANDLING[body]
+    w_px, h_px = BODY_PIXELS[body]
+    height = length * h_px / w_px
+    shape = CAR_BODIES[body]
+    radius = shape["wheel_radius"] * height
+    # A body with a middle wheel rolls on its first and last: the physics has two.
+    rear, front = shape["wheels"][0], shape["wheels"][-1]
+    centre_below = (0.96 - shape["wheel_radius"] - 0.5) * height  # as the art's wheels sit
+    return component("Vehicle", row=row, chassisWidth=length, chassisHeight=round(CHASSIS_SHARE * height, 3),
+                     mass=mass, wheelRadius=round(radius, 3), wheelMass=round(mass * WHEEL_MASS_SHARE, 1),
+                     rearAxle=round((rear - 0.5) * length, 3), frontAxle=round((front - 0.5) * length, 3),
+                     axleDrop=round(centre_below, 3), springHz=spring_hz, damping=damping, torque=torque,
                      topSpeed=top_speed, grip=grip)
 
 
@@ -827,19 +839,20 @@ def desert_ground():
 
 
 def city_ground():
-    """A flat street with ramps to jump: up over 8 m, down a steep back, every hundred metres."""
+    """A flat street with ramps to jump: up over 8 m, a top long enough that no car's
+    belly catches on it, down a steep back, every hundred metres or so."""
     points = [(0, 0), (30, 0)]
     for start, height in ((70, 1.6), (160, 2.2), (250, 1.8), (340, 2.6), (420, 2.0)):
-        points += [(start, 0), (start + 8, height), (start + 9, height), (start + 11.5, 0)]
+        points += [(start, 0), (start + 8, height), (start + 11, height), (start + 14, 0)]
     points.append((600, 0))
     return points
 
 
 # name: ground, its friction, finish line (metres), the computer's share of its top speed
 RACES = {
-    "level1": (meadow_ground, 0.9, 400, 0.8),
-    "level2": (desert_ground, 0.7, 520, 0.8),
-    "level3": (city_ground, 1.0, 480, 0.8),
+    "level1": (meadow_ground, 0.9, 400, 0.75),
+    "level2": (desert_ground, 0.7, 520, 0.75),
+    "level3": (city_ground, 1.0, 480, 0.75),
 }
 
 

@@ -29,15 +29,14 @@ ContentLocation locateContent(const ContentPlaces& places) {
         looked += "  " + folder.string() + ": " + what + ", with no " + kBuildList + "\n";
         return false;
     };
-    if (places.executable.empty()) {
-        looked += "  beside the program: where it lies is unknown (no /proc/self/exe)\n";
-    } else {
+    if (!places.executable.empty()) {
         const fs::path beside = (places.executable.parent_path() / places.besideExecutable).lexically_normal();
         if (holds(beside, "beside the program")) return {beside, {}};
+    } else {
+        looked += "  beside the program: where it lies is unknown (no /proc/self/exe)\n";
+        if (!places.builtContent.empty() && holds(places.builtContent, "the content of the sources it was built from"))
+            return {places.builtContent, {}};
     }
-    if (places.executable.empty() && !places.builtContent.empty() &&
-        holds(places.builtContent, "the content of the sources it was built from"))
-        return {places.builtContent, {}};
     if (holds(places.installed, "where it was installed")) return {places.installed, {}};
     return {std::nullopt, looked};
 }

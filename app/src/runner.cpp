@@ -67,8 +67,8 @@ public:
             }
             if (outcome.result == RunResult::Passed) continue;
             out_.flush();
-            err_ << script.file << ':' << command.line << ": " << script.text(command) << ": " << outcome.message
-                 << '\n';
+            err_ << script.file << ':' << command.line << ": " << script.text(command) << ": "
+                 << engine::shownText(outcome.message) << '\n';
             return outcome.result;
         }
         return RunResult::Passed;

@@ -41,20 +41,17 @@ float uprightAngle(float angle) {
     return angle;
 }
 
-template <class T>
-const T* componentOf(const SceneObject& object) {
-    for (const ComponentRecord& record : object.components())
-        if (record.cls->type == typeid(T)) return static_cast<const T*>(record.component.get());
-    return nullptr;
-}
-
 std::string playerName(int player) {
     return std::to_string(player + 1);
 }
 
 }  // namespace
 
-RaceDirector::RaceDirector(RaceReport& report) : report_(report) {}
+RaceDirector::RaceDirector(const ClassRegistry& classes, RaceReport& report)
+    : report_(report),
+      vehicleClass_(classes.find("Vehicle")),
+      groundClass_(classes.find("Ground")),
+      raceClass_(classes.find("Race")) {}
 
 RaceDirector::~RaceDirector() = default;
 
@@ -62,13 +59,21 @@ void RaceDirector::sceneMade(const Scene& scene) {
     sceneEnding();
     const Ground* ground = nullptr;
     const SceneObject* groundObject = nullptr;
+    // By class, not by type: a scene is made again at every reload, and comparing
+    // types compares their names.
     for (const SceneObject* object : scene.objects()) {
-        if (race_ == nullptr) race_ = componentOf<Race>(*object);
-        if (ground == nullptr && (ground = componentOf<Ground>(*object)) != nullptr) groundObject = object;
-        if (const Vehicle* vehicle = componentOf<Vehicle>(*object)) {
-            Entrant& entrant = entrants_.emplace_back();
-            entrant.object = object;
-            entrant.vehicle = vehicle;
+        for (const ComponentRecord& record : object->components()) {
+            const platform::Component* component = record.component.get();
+            if (record.cls == vehicleClass_) {
+                Entrant& entrant = entrants_.emplace_back();
+                entrant.object = object;
+                entrant.vehicle = static_cast<const Vehicle*>(component);
+            } else if (record.cls == groundClass_ && ground == nullptr) {
+                ground = static_cast<const Ground*>(component);
+                groundObject = object;
+            } else if (record.cls == raceClass_ && race_ == nullptr) {
+                race_ = static_cast<const Race*>(component);
+            }
         }
     }
     if (race_ == nullptr || ground == nullptr) {
@@ -76,8 +81,12 @@ void RaceDirector::sceneMade(const Scene& scene) {
         entrants_.clear();
         return;
     }
-    // Checked as content was read, so it reads without a problem here.
-    readGroundPoints(ground->points(), ground_);
+    // Checked as content was read, so it reads without a problem here; a level made
+    // again has the same ground, read once.
+    if (ground->points() != groundText_) {
+        readGroundPoints(ground->points(), ground_);
+        groundText_ = ground->points();
+    }
     world_ = std::make_unique<VehicleWorld>(ground_, ground->friction());
     cars_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
@@ -235,8 +244,9 @@ void RaceDirector::watchTrouble(Entrant& entrant) {
     entrant.troubleSteps = upsideDown || stuck ? entrant.troubleSteps + 1 : 0;
     if (entrant.troubleSteps < resetSteps_) return;
     entrant.troubleSteps = 0;
+    // A car's length on from where it lay, so that a car caught on a crest is past it.
     const float lastX = ground_.back().x - kEndMargin;
-    float x = shown.chassis.current.x;
+    float x = shown.chassis.current.x + entrant.vehicle->chassisWidth();
     if (x > lastX) x = lastX;
     if (x < race_->startX()) x = race_->startX();
     world_->putBack(entrant.car, *entrant.vehicle, x);

@@ -37,7 +37,8 @@ protected:
 // A scene without both a Race and a Ground has no world.
 class RaceDirector final {
 public:
-    explicit RaceDirector(RaceReport& report);
+    // The physics classes of `classes` are the ones it races with.
+    RaceDirector(const ClassRegistry& classes, RaceReport& report);
     ~RaceDirector();
     RaceDirector(const RaceDirector&) = delete;
     RaceDirector& operator=(const RaceDirector&) = delete;
@@ -86,6 +87,10 @@ private:
 
     RaceReport& report_;
     const Race* race_ = nullptr;
+    const ClassInfo* vehicleClass_;
+    const ClassInfo* groundClass_;
+    const ClassInfo* raceClass_;
+    std::string groundText_;  // what ground_ was read from
     std::vector<WorldPoint> ground_;
     std::unique_ptr<VehicleWorld> world_;
     std::vector<Entrant> entrants_;  // every vehicle of the scene, in scene order

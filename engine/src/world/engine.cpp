@@ -39,7 +39,10 @@ platform::RuntimePlatform hostPlatform() {
 
 struct Engine::Impl final : platform::Services, platform::SceneLoader, platform::Log, AdNetworkHost, RaceReport {
     Impl(const Content& content, const engine::ClassRegistry& classes, EngineOptions options)
-        : content_(&content), options_(options), world_(classes, *this, handles_, errors_, audio_, tracer_) {}
+        : content_(&content),
+          options_(options),
+          world_(classes, *this, handles_, errors_, audio_, tracer_),
+          race_(classes, *this) {}
 
     ~Impl() {
         // Routines end with their owners, before the owners themselves.
@@ -114,7 +117,7 @@ struct Engine::Impl final : platform::Services, platform::SceneLoader, platform:
     SimulatedAdNetwork adNetwork_{*this};
     RoutineScheduler routines_{clock_, errors_};
     World world_;
-    RaceDirector race_{*this};
+    RaceDirector race_;
 
     std::vector<LogSink*> logSinks_;
     std::optional<int> pendingLoad_;
