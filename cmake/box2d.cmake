@@ -21,3 +21,7 @@ target_include_directories(garage_box2d PRIVATE ${GARAGE_BOX2D_SOURCE}/src)
 target_compile_options(garage_box2d PRIVATE -w -ffp-contract=off
   -include ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_trig.h)
 target_compile_definitions(garage_box2d PRIVATE GARAGE_BOX2D_TRIG)
+# Its b2Joint::Destroy reads the joint's type after running its destructor, which the
+# sanitizers' vptr check stops at; the read is of a plain member, so that one check is
+# left out for its code alone.
+target_compile_options(garage_box2d PRIVATE -fno-sanitize=vptr)
