@@ -42,7 +42,8 @@ TEST(RaceCamera, KeepsBothCarsInTheClearViewWhileTheGapAllows) {
         const frontend::RaceCamera camera = frontend::followingCamera(race);
         for (const engine::RaceCar& car : cars) {
             const float x = car.chassis.current.x, y = car.chassis.current.y;
-            EXPECT_TRUE(inClearView(camera.toScreen(x - car.chassisWidth / 2, y - car.wheelRadius))) << c.name << ": the car's back and wheels";
+            EXPECT_TRUE(inClearView(camera.toScreen(x - car.chassisWidth / 2, y - car.wheelRadius)))
+                << c.name << ": the car's back and wheels";
             EXPECT_TRUE(inClearView(camera.toScreen(x + car.chassisWidth / 2, y + car.chassisHeight)))
                 << c.name << ": the car's front and roof";
         }
