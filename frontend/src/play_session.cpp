@@ -48,7 +48,7 @@ bool PlaySession::step(double realStep) {
         draw();
         return true;
     }
-    pedals_.update(engine_, pointers_, visuals_, recorder_);
+    pedals_.update(engine_, pointers_, visuals_, racing(), recorder_);
     if (recorder_ != nullptr) {
         engine_.runFrame();
         recorder_->frame();
