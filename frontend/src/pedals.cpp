@@ -1,5 +1,6 @@
 #include "frontend/pedals.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/session_recorder.h"
@@ -11,6 +12,10 @@ namespace {
 // A pedal of a player the engine knows; `check` refuses content with any other.
 bool knownPedal(const Visual& visual) {
     return visual.pedal != nullptr && visual.pedal->player() >= 0 && visual.pedal->player() < engine::kPlayers;
+}
+
+SDL_Keycode keyOf(const Visual& visual) {
+    return SDL_GetKeyFromName(visual.pedal->key().c_str());
 }
 
 }  // namespace
@@ -29,18 +34,18 @@ bool Pedals::handle(const SDL_Event& event, std::span<const Visual> visuals, boo
 bool Pedals::key(const SDL_KeyboardEvent& event, std::span<const Visual> visuals, bool racing) {
     const SDL_Keycode key = event.keysym.sym;
     if (event.type == SDL_KEYUP) {
+        std::erase(keysDown_, key);
         // By the key held, not by the pedals shown: the scene may have changed meanwhile.
         bool held = false;
         for (SDL_Keycode& holding : keys_)
             if (holding == key) holding = SDLK_UNKNOWN, held = true;
         return held;
     }
-    for (const Visual& visual : visuals) {
-        if (!knownPedal(visual) || SDL_GetKeyFromName(visual.pedal->key().c_str()) != key) continue;
-        if (!racing) return false;
-        keys_[slot(visual.pedal->player(), visual.pedal->pedal())] = key;
-        return true;
-    }
+    // Kept whatever the phase: a key already down as the countdown begins holds its pedal then.
+    if (std::find(keysDown_.begin(), keysDown_.end(), key) == keysDown_.end()) keysDown_.push_back(key);
+    if (!racing) return false;
+    for (const Visual& visual : visuals)
+        if (knownPedal(visual) && keyOf(visual) == key) return true;
     return false;
 }
 
@@ -65,13 +70,18 @@ bool Pedals::trigger(const SDL_ControllerAxisEvent& event, int player) {
 }
 
 void Pedals::releaseHeld() {
+    keysDown_.clear();
     keys_ = {};
     buttons_ = {};
     triggers_ = {};
 }
 
-void Pedals::update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals,
+void Pedals::update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals, bool racing,
                     SessionRecorder* recorder) {
+    if (racing && !keysDown_.empty())
+        for (const Visual& visual : visuals)
+            if (knownPedal(visual) && std::find(keysDown_.begin(), keysDown_.end(), keyOf(visual)) != keysDown_.end())
+                keys_[slot(visual.pedal->player(), visual.pedal->pedal())] = keyOf(visual);
     std::array<bool, kSlots> held{};
     for (std::size_t at = 0; at < held.size(); ++at)
         held[at] = keys_[at] != SDLK_UNKNOWN || buttons_[at] || triggers_[at];

@@ -17,6 +17,8 @@ const platform::Color kPlayerTags[engine::kPlayers] = {{0.16f, 0.34f, 0.66f, 1},
 
 constexpr float kCountdownSize = 150;
 constexpr float kClockSize = 34;
+// In the gap of the top row, between the music player's panel and the restart button.
+constexpr SDL_FPoint kClockAt{835, 62};
 constexpr float kTagSize = 22;
 constexpr float kTagAbove = 2.4f;  // metres above the chassis centre
 constexpr Rect kResultPanel{340, 170, 600, 300};
@@ -88,7 +90,7 @@ void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const 
         case engine::RacePhase::Countdown: countdown(canvas, text, std::to_string(race.countdown)); break;
         case engine::RacePhase::Running:
             if (race.clock < kGoShown) countdown(canvas, text, strings.text("ui.race.go"));
-            text.drawCentred(raceTime(race.clock, strings), kScreenWidth / 2.0f, 40, kClockSize, kWhite);
+            text.drawCentred(raceTime(race.clock, strings), kClockAt.x, kClockAt.y, kClockSize, kWhite);
             break;
         case engine::RacePhase::Over: result(canvas, text, strings, race); break;
         case engine::RacePhase::None: break;

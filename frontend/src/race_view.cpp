@@ -10,10 +10,11 @@ namespace {
 
 // Room around the cars that the camera keeps in view: ahead, behind and above them.
 constexpr float kRoomAcross = 7;
-constexpr float kRoomUp = 4;
-// The share of the screen that the cars and their room may fill.
+constexpr float kRoomUp = 3;
+// How far a car's drawing reaches below its chassis centre: the near lane's drop and the wheels.
+constexpr float kBelowChassis = 1.2f;
+// The share of the screen's width that the cars and their room may fill.
 constexpr float kShareAcross = 0.9f;
-constexpr float kShareUp = 0.6f;
 
 constexpr float kEdgeBand = 0.45f;     // metres of lighter land along the ground's top: the road
 constexpr float kNearLane = 0.35f;     // metres lower than the far lane on the screen
@@ -63,8 +64,10 @@ RaceCamera followingCamera(const engine::RaceView& race) {
     camera.centreX = (left + right) / 2;
     camera.centreY = (low + high) / 2;
     const float across = kShareAcross * kScreenWidth / (right - left + 2 * kRoomAcross);
-    const float up = kShareUp * kScreenHeight / (high - low + 2 * kRoomUp);
+    const float up = (kClearBottom - kClearTop) / (high - low + 2 * kRoomUp);
     camera.scale = std::clamp(std::min(across, up), kFarthest, kNearest);
+    const float lowerCarBottom = (high - low) / 2 * camera.scale + kBelowChassis * camera.scale;
+    camera.focusY = std::min(RaceCamera::kRestingFocusY, kClearBottom - lowerCarBottom);
     return camera;
 }
 

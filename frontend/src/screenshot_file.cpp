@@ -14,8 +14,18 @@ std::string saveScreenshot(const RgbaImage& image, const Environment& environmen
     if (error) return "cannot make the folder " + folder->string() + ": " + error.message();
     if (image.pixels.empty()) return "cannot read the window's pixels";
     const std::filesystem::path file = newScreenshotFile(*folder, stamp);
-    const std::string problem = writePng(file, image);
-    return problem.empty() ? "saved " + file.string() : problem;
+    // Written under another name and then renamed, so that whatever watches the folder
+    // (a file manager, a script) never takes half a picture.
+    std::filesystem::path part = file;
+    part += ".part";
+    if (std::string problem = writePng(part, image); !problem.empty()) {
+        std::filesystem::remove(part, error);
+        return problem;
+    }
+    std::filesystem::rename(part, file, error);
+    if (!error) return "saved " + file.string();
+    std::filesystem::remove(part, error);
+    return "cannot write " + file.string() + ": " + error.message();
 }
 
 std::string screenshotStamp() {

@@ -113,26 +113,41 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"NothingAndNoProc", nothing, {}, {}, "", std::nullopt}),
     [](const ::testing::TestParamInfo<LocationCase>& named) { return std::string(named.param.name); });
 
-TEST(ContentLocationMessage, ListsEveryPlaceItLooked) {
+// Places under a folder made for the test and left empty, never the machine's own:
+// a package installed meanwhile (CI installs and purges one) must not answer.
+class ContentLocationMessage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) / ("content_location_message_" + std::to_string(std::random_device{}()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string at(const char* inside) const { return (root_ / inside).string(); }
+
+    fs::path root_;
+};
+
+TEST_F(ContentLocationMessage, ListsEveryPlaceItLooked) {
     app::ContentPlaces places;
-    places.executable = "/opt/games/bin/garage";
+    places.executable = at("opt/games/bin/garage");
     places.besideExecutable = "../share/garage";
-    places.installed = "/usr/share/garage";
+    places.installed = at("usr/share/garage");
     const app::ContentLocation location = app::locateContent(places);
     ASSERT_EQ(location.folder, std::nullopt);
     EXPECT_THAT(location.looked, HasSubstr("GARAGE_CONTENT: not set"));
-    EXPECT_THAT(location.looked, HasSubstr("/opt/games/share/garage: beside the program, with no build.json"));
-    EXPECT_THAT(location.looked, HasSubstr("/usr/share/garage: where it was installed, with no build.json"));
+    EXPECT_THAT(location.looked, HasSubstr(at("opt/games/share/garage") + ": beside the program, with no build.json"));
+    EXPECT_THAT(location.looked, HasSubstr(at("usr/share/garage") + ": where it was installed, with no build.json"));
 }
 
-TEST(ContentLocationMessage, SaysWhenWhereTheProgramLiesIsUnknown) {
+TEST_F(ContentLocationMessage, SaysWhenWhereTheProgramLiesIsUnknown) {
     app::ContentPlaces places;
     places.besideExecutable = "../share/garage";
-    places.installed = "/usr/share/garage";
+    places.installed = at("usr/share/garage");
     const app::ContentLocation location = app::locateContent(places);
     ASSERT_EQ(location.folder, std::nullopt);
     EXPECT_THAT(location.looked, HasSubstr("beside the program: where it lies is unknown"));
-    EXPECT_THAT(location.looked, HasSubstr("/usr/share/garage: where it was installed"));
+    EXPECT_THAT(location.looked, HasSubstr(at("usr/share/garage") + ": where it was installed"));
 }
 
 }  // namespace

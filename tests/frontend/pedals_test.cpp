@@ -68,8 +68,8 @@ protected:
             pointers.release(PointerId::finger(number), x + 10, 450, visuals(), input);
     }
     // What the engine has been told, as "1G 2B" for row 1's gas and row 2's brake down.
-    std::string down() {
-        pedals.update(game.engine(), pointers, visuals());
+    std::string down(bool racing = true) {
+        pedals.update(game.engine(), pointers, visuals(), racing);
         std::string out;
         for (int player = 0; player < engine::kPlayers; ++player)
             for (const Pedal pedal : {Pedal::Gas, Pedal::Brake})
@@ -104,6 +104,16 @@ TEST_F(PedalsTest, OutsideARaceThePedalsKeysKeepTheirUsualMeaning) {
     EXPECT_FALSE(key(SDLK_UP, false, false));
     EXPECT_FALSE(key(SDLK_TAB, true)) << "Tab moves the focus ring in a race too";
     EXPECT_FALSE(button(0, SDL_CONTROLLER_BUTTON_B, true, false)) << "B steps back when no race runs";
+    EXPECT_EQ(down(), "");
+}
+
+TEST_F(PedalsTest, AKeyHeldBeforeTheRaceHoldsItsPedalOnceTheRaceCountsDown) {
+    EXPECT_FALSE(key(SDLK_w, true, false)) << "pressed while the level loads, W means nothing yet";
+    EXPECT_FALSE(key(SDLK_s, true, false));
+    EXPECT_FALSE(key(SDLK_s, false, false)) << "let go before the race: it never held the brake";
+    EXPECT_EQ(down(false), "");
+    EXPECT_EQ(down(true), "1G") << "the countdown begins with W still down";
+    EXPECT_TRUE(key(SDLK_w, false));
     EXPECT_EQ(down(), "");
 }
 
@@ -158,8 +168,9 @@ TEST_F(PedalsTest, LosingTheKeyboardLetsGoOfWhatOnlyKeysAndButtonsHeld) {
     finger(true, 1, 200);
     key(SDLK_UP, true);
     button(0, SDL_CONTROLLER_BUTTON_B, true);
+    key(SDLK_s, true, false);
     pedals.releaseHeld();
-    EXPECT_EQ(down(), "1G");
+    EXPECT_EQ(down(), "1G") << "nor does a key pressed before the race count once the keyboard has gone";
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ engine::RaceCar carAt(int player, float x, float y) {
     return car;
 }
 
-bool onScreen(SDL_FPoint point) {
-    return point.x >= 0 && point.x <= frontend::kScreenWidth && point.y >= 0 && point.y <= frontend::kScreenHeight;
+// On the screen, and in the band that the top row of buttons and the pedals leave clear.
+bool inClearView(SDL_FPoint point) {
+    return point.x >= 0 && point.x <= frontend::kScreenWidth && point.y >= frontend::kClearTop &&
+           point.y <= frontend::kClearBottom;
 }
 
-TEST(RaceCamera, KeepsBothCarsAndTheirLengthInViewWhileTheGapAllows) {
+TEST(RaceCamera, KeepsBothCarsInTheClearViewWhileTheGapAllows) {
     struct Case {
         const char* name;
         std::array<float, 4> cars;  // x and y of each
@@ -40,8 +42,9 @@ TEST(RaceCamera, KeepsBothCarsAndTheirLengthInViewWhileTheGapAllows) {
         const frontend::RaceCamera camera = frontend::followingCamera(race);
         for (const engine::RaceCar& car : cars) {
             const float x = car.chassis.current.x, y = car.chassis.current.y;
-            EXPECT_TRUE(onScreen(camera.toScreen(x - car.chassisWidth / 2, y))) << c.name << ": the car's back";
-            EXPECT_TRUE(onScreen(camera.toScreen(x + car.chassisWidth / 2, y + car.chassisHeight)))
+            EXPECT_TRUE(inClearView(camera.toScreen(x - car.chassisWidth / 2, y - car.wheelRadius)))
+                << c.name << ": the car's back and wheels";
+            EXPECT_TRUE(inClearView(camera.toScreen(x + car.chassisWidth / 2, y + car.chassisHeight)))
                 << c.name << ": the car's front and roof";
         }
         EXPECT_GE(camera.scale, frontend::kFarthest) << c.name;

@@ -1,10 +1,12 @@
 #include "frontend/screenshot_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -39,6 +41,12 @@ TEST_F(ScreenshotFile, GoesIntoANewPicturesFolderAndNeverOverAnother) {
     EXPECT_EQ(frontend::saveScreenshot(image, environment(), "20270101-120000"),
               "saved " + (home / "Pictures" / "garage-20270101-120000-2.png").string());
     EXPECT_GT(fs::file_size(home / "Pictures" / "garage-20270101-120000-2.png"), 50u);
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home / "Pictures"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"garage-20270101-120000-2.png", "garage-20270101-120000.png"}))
+        << "the pictures only, nothing of their writing left beside them";
 }
 
 TEST_F(ScreenshotFile, SaysWhyItCannot) {

@@ -1,8 +1,9 @@
 // Plays the web page in headless Chromium as a phone would (an Android phone's
 // user agent, touch, 3 device pixels to the CSS pixel), served as scripts/web.sh
 // serves it:
-// - what comes over the wire (brotli, the right types, within the budget) and how
-//   soon the first frame shows on a slow phone's profile (a figure: median of 3);
+// - what comes over the wire (brotli, or gzip where a browser takes no brotli, the
+//   right types, within the budget either way) and how soon the first frame shows
+//   on a slow phone's profile (a figure: median of 3);
 // - held upright, the page asks to turn the phone; sideways, every control of every
 //   scene is a thumb's size and every label readable, and so is the page's own
 //   full-screen button;
@@ -21,6 +22,7 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
@@ -151,9 +153,13 @@ async function open(context, url, viewport, { slow = false, errors = [] } = {}) 
   await page.evaluateOnNewDocument(listenToTheSpeakers);
   const client = await page.createCDPSession();
   await client.send('Network.enable');
-  const visit = { page, client, bytes: 0, responses: new Map() };
-  client.on('Network.loadingFinished', (event) => { visit.bytes += event.encodedDataLength; });
+  const visit = { page, client, bytes: 0, responses: new Map(), urls: new Map(), loaded: [] };
+  client.on('Network.loadingFinished', (event) => {
+    visit.bytes += event.encodedDataLength;
+    if (visit.urls.has(event.requestId)) visit.loaded.push(visit.urls.get(event.requestId));
+  });
   client.on('Network.responseReceived', (event) => {
+    visit.urls.set(event.requestId, event.response.url);
     const headers = {};
     for (const [name, value] of Object.entries(event.response.headers)) headers[name.toLowerCase()] = value;
     visit.responses.set(new URL(event.response.url).pathname, headers);
@@ -167,6 +173,7 @@ async function open(context, url, viewport, { slow = false, errors = [] } = {}) 
   await waitForFirstFrame(page, errors);
   visit.firstFrameMs = await page.evaluate(() => window.garageFirstFrameAt);
   visit.bytesAtFirstFrame = visit.bytes;
+  visit.loadedAtFirstFrame = visit.loaded.slice();
   if (slow) await client.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   return visit;
 }
@@ -175,6 +182,28 @@ async function waitForFirstFrame(page, errors) {
   await page.waitForFunction(() => window.garageFirstFrameAt !== undefined, { timeout: 30000 }).catch((error) => {
     throw new Error(`no first frame: ${error.message}; the page said:\n  ${errors.join('\n  ')}`);
   });
+}
+
+// What the files at `urls` weigh over the wire for a browser that takes gzip and not
+// brotli (as a phone does over plain http from another machine): each answer's
+// bytes, its headers' included.
+async function gzipWeight(urls) {
+  let bytes = 0;
+  const plain = [];
+  for (const url of urls) {
+    const response = await new Promise((resolve, reject) => {
+      http.get(url, { headers: { 'Accept-Encoding': 'gzip, deflate' } }, (answer) => {
+        let length = 0;
+        answer.on('data', (chunk) => { length += chunk.length; });
+        answer.on('end', () => resolve({ length, answer }));
+      }).on('error', reject);
+    });
+    const { answer } = response;
+    const headerBytes = answer.rawHeaders.reduce((sum, text) => sum + text.length + 2, 0) + 17;
+    bytes += response.length + headerBytes;
+    if (answer.headers['content-encoding'] !== 'gzip' && !/^image\//.test(answer.headers['content-type'])) plain.push(url);
+  }
+  return { bytes, plain };
 }
 
 // What a phone downloads and how soon it plays: fresh visits with nothing cached.
@@ -197,12 +226,15 @@ async function weightAndFirstFrame(browser, url) {
   }
   const bytes = visits[0].bytesAtFirstFrame;
   check(bytes <= kPageBudgetBytes, `the first frame takes ${(bytes / 1048576).toFixed(3)} MB over the wire (budget 1.2 MB)`);
+  const gzip = await gzipWeight(visits[0].loadedAtFirstFrame);
+  check(gzip.bytes <= kPageBudgetBytes && gzip.plain.length === 0, `with gzip alone it takes ` +
+    `${(gzip.bytes / 1048576).toFixed(3)} MB (budget 1.2 MB)${gzip.plain.length ? '; sent unpacked: ' + gzip.plain.join(' ') : ''}`);
   const times = visits.map((visit) => visit.firstFrameMs);
   const firstFrameMs = median(times);
   // A figure, not a check: a loaded machine must not fail the test.
   console.log(`first frame at 20 Mbit/s, 40 ms, CPU x4: median ${firstFrameMs.toFixed(0)} ms of ` +
     `${times.map((t) => t.toFixed(0)).join(', ')} (budget ${kFirstFrameBudgetMs} ms)`);
-  return { bytes, firstFrameMs };
+  return { bytes, gzipBytes: gzip.bytes, firstFrameMs };
 }
 
 // Held upright, the page asks to turn the phone; turned, the prompt goes.
@@ -526,7 +558,7 @@ async function main() {
     check(errors.length === 0, 'the page logs no error' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
     await context.close();
     fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({
-      firstFrameMs: Math.round(figures.firstFrameMs), bytesOverTheWire: figures.bytes }, null, 2) + '\n');
+      firstFrameMs: Math.round(figures.firstFrameMs), bytesOverTheWire: figures.bytes, bytesWithGzip: figures.gzipBytes }, null, 2) + '\n');
   } finally {
     await browser.close();
     await server.stop();

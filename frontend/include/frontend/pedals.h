@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include <SDL.h>
 
@@ -21,7 +22,8 @@ class SessionRecorder;
 class Pedals {
 public:
     // Keys and controller buttons work pedals only while a race counts down or runs;
-    // otherwise they keep their usual meaning. A release is taken whenever its press
+    // otherwise they keep their usual meaning, and a pedal's key held from then on
+    // holds its pedal once the race counts down. A release is taken whenever its press
     // was, so that a pedal never stays down. `controllerPlayer` is the player whose
     // controller an event came from, -1 for none. True if the event worked a pedal.
     bool handle(const SDL_Event& event, std::span<const Visual> visuals, bool racing, int controllerPlayer);
@@ -29,8 +31,9 @@ public:
     void releaseHeld();
 
     // Tells the engine of every pedal that went down or up since the last call; a
-    // pedal a pointer holds is down. With a recorder, each change is written down.
-    void update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals,
+    // pedal a pointer holds is down, and one whose key is down while `racing`. With a
+    // recorder, each change is written down.
+    void update(engine::Engine& engine, const Pointers& pointers, std::span<const Visual> visuals, bool racing,
                 SessionRecorder* recorder = nullptr);
 
     // As the engine last heard it: for drawing a pedal pressed.
@@ -47,6 +50,7 @@ private:
     bool controllerButton(const SDL_ControllerButtonEvent& event, bool racing, int player);
     bool trigger(const SDL_ControllerAxisEvent& event, int player);
 
+    std::vector<SDL_Keycode> keysDown_;       // every key down, in the order pressed
     std::array<SDL_Keycode, kSlots> keys_{};  // the key that holds each pedal, SDLK_UNKNOWN for none
     std::array<bool, kSlots> buttons_{};
     std::array<bool, kSlots> triggers_{};

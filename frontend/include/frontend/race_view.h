@@ -12,17 +12,24 @@
 
 namespace frontend {
 
+// The band of the screen that a level's controls leave clear for the race: below the top
+// row of buttons, above the pedals under the thumbs. The camera keeps the cars in it.
+inline constexpr float kClearTop = kScreenHeight * 0.16f;
+inline constexpr float kClearBottom = kScreenHeight * 0.56f;
+
 // Where the race's world (metres, y up) lands on the 1280 × 720 screen (pixels, y down).
 struct RaceCamera {
-    float centreX = 0, centreY = 0;  // the world point drawn at kFocusX, kFocusY
+    float centreX = 0, centreY = 0;  // the world point drawn at kFocusX, focusY
     float scale = 1;                 // pixels per metre
 
     static constexpr float kFocusX = kScreenWidth / 2.0f;
-    // A little below the middle: the hill ahead shows, and the labels at the top stay clear of the cars.
-    static constexpr float kFocusY = kScreenHeight * 0.55f;
+    // Low in the clear band while the cars are level, so that the level's scenery shows
+    // above the road; the camera raises it when one car climbs far above the other.
+    static constexpr float kRestingFocusY = kScreenHeight * 0.47f;
+    float focusY = kRestingFocusY;
 
     SDL_FPoint toScreen(float x, float y) const {
-        return {kFocusX + (x - centreX) * scale, kFocusY - (y - centreY) * scale};
+        return {kFocusX + (x - centreX) * scale, focusY - (y - centreY) * scale};
     }
     float worldX(float screenX) const { return centreX + (screenX - kFocusX) / scale; }
 };
