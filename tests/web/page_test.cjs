@@ -404,6 +404,10 @@ async function main() {
     console.log(`pixels of the chosen vehicles' colours in their rows, before and after: ${before} / ${after}`);
     check(before[0] < 20 && after[0] > 200, `the garage shows vehicle ${one.number} of row 1 once chosen`);
     check(before[1] < 20 && after[1] > 200, `the garage shows vehicle ${two.number} of row 2 once chosen`);
+    // Each step of a row clicks, from the very first tap (the one that lets the page
+    // play sound); the garage plays nothing else.
+    const clickPeak = await page.evaluate(() => window.garagePeak);
+    check(clickPeak > 0.01, `the garage's click reaches the speakers (peak ${clickPeak.toFixed(3)})`);
 
     // Two thumbs: A on row 1's ">", B on row 2's ">", A lifts, then B: both rows move.
     const a = centre(sprite(garageScene, 'Row1Up')), b = centre(sprite(garageScene, 'Row2Up'));
@@ -422,6 +426,8 @@ async function main() {
     await tap('Row1Down', garageScene);
     await tap('Row2Down', garageScene);
 
+    // What the level plays is heard on its own.
+    await page.evaluate(() => { window.garagePeak = 0; });
     await tap('Level2', garageScene);
     await pause(1500);
     const racing = await shoot(page, 'level-chosen');
