@@ -12,6 +12,17 @@ if(NOT EXISTS "${GARAGE_BOX2D_SOURCE}/include/box2d/box2d.h")
   endif()
 endif()
 
+# The Debian version of the source, which the package's description names: CPack
+# cannot write a Built-Using field (nor does Debian's policy ask for one where the
+# licence is Expat).
+set(box2d_changelog "${GARAGE_BOX2D_SOURCE}/debian/changelog")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${box2d_changelog})
+file(STRINGS ${box2d_changelog} box2d_changelog_top LIMIT_COUNT 1)
+if(NOT box2d_changelog_top MATCHES "^box2d \\((2\\.4\\.1-[^)]+)\\) ")
+  message(FATAL_ERROR "${box2d_changelog} begins with \"${box2d_changelog_top}\", not with a Debian version of Box2D 2.4.1")
+endif()
+set(GARAGE_BOX2D_DEBIAN_VERSION ${CMAKE_MATCH_1})
+
 file(GLOB GARAGE_BOX2D_SOURCES CONFIGURE_DEPENDS ${GARAGE_BOX2D_SOURCE}/src/*/*.cpp)
 list(REMOVE_ITEM GARAGE_BOX2D_SOURCES ${GARAGE_BOX2D_SOURCE}/src/common/b2_timer.cpp)
 add_library(garage_box2d STATIC ${GARAGE_BOX2D_SOURCES} ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_timer.cpp)

@@ -67,7 +67,10 @@ time show a full-screen test advertisement first.
 
 The game plays with the mouse, a touch screen, the keyboard or a game
 controller, in English and Turkish. The garage command also runs it
-headless from a script, which prints what happens.")
+headless from a script, which prints what happens.
+
+The physics is Box2D 2.4.1, compiled into the programs from Debian's source
+package box2d ${GARAGE_BOX2D_DEBIAN_VERSION}.")
 set(CPACK_PACKAGE_CONTACT "The garage developers <garage-dev@garage-game.org>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -5,9 +5,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 python=${1:-python3}
-source_root=$(pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/planted_cases.sh"
+check() { "$python" "$here/check_include_cycles.py" "$tree"; }
 
 # name | file | line planted at its top
 cases='
@@ -18,31 +17,9 @@ a ring through a path with ..|engine/src/content/content_file.h|#include "../con
 a ring closed in a .inc file|engine/src/world/clock.h|#include "world/ring.inc"
 '
 
-mkdir -p "$work/tree"
-cp -r "$source_root/engine" "$work/tree/"
-echo '#include "world/routine_scheduler.h"' >"$work/tree/engine/src/world/ring.inc"
+cp -r "$source_root/engine" "$tree/"
+echo '#include "world/routine_scheduler.h"' >"$tree/engine/src/world/ring.inc"
 
-failures=0
-if ! out=$("$python" "$here/check_include_cycles.py" "$work/tree" 2>&1); then
-  echo "FAIL: the check refuses the engine as it is:"
-  echo "$out"
-  failures=1
-fi
-
-while IFS='|' read -r name file line; do
-  [ -z "$name" ] && continue
-  { echo "$line"; cat "$source_root/$file"; } >"$work/tree/$file"
-  if out=$("$python" "$here/check_include_cycles.py" "$work/tree" 2>&1); then
-    echo "FAIL: $name ($file) passes the check"
-    failures=1
-  elif ! grep -qF "$file:1:" <<<"$out"; then
-    echo "FAIL: $name: the refusal does not name $file:1:"
-    echo "$out"
-    failures=1
-  else
-    echo "ok: $name"
-  fi
-  cp "$source_root/$file" "$work/tree/$file"
-done <<<"$cases"
-
+expect_pass "the engine"
+plant_cases ":1:" <<<"$cases"
 exit $failures

@@ -55,6 +55,8 @@ string string_view syncstream system_error thread tuple type_traits typeindex ty
 utility valarray variant vector version""".split())
 
 # Libraries by area, as patterns on the written name ("*" ends a prefix), each with why.
+# A library whose code goes into the shipped programs also needs its stanza in
+# data/debian/copyright (tests/check_copyright.py reads this table).
 LIBRARIES = {
     "engine/src": [
         ("nlohmann/*", "content files: the streaming parser"), ("simdjson.h", "content files: the fast parser"),

@@ -6,9 +6,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 python=${1:-python3}
-source_root=$(pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$here/planted_cases.sh"
+check() { "$python" "$here/check_layers.py" "$tree"; }
 
 folders='platform game engine frontend app bench fuzz tests'
 
@@ -42,58 +41,21 @@ a library climbing out with ..|engine/src/world/clock.cpp|#include <fmt/../SDL2/
 a C++ file outside the layers|tools/planted.cpp|#include <vector>
 '
 
-mkdir -p "$work/tree"
 (cd "$source_root" && find $folders -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) \
-  -exec cp --parents {} "$work/tree/" \;)
-check() { "$python" "$here/check_layers.py" "$work/tree" 2>&1; }
+  -exec cp --parents {} "$tree/" \;)
 
-failures=0
-if ! out=$(check); then
-  echo "FAIL: the check refuses the tree as it is:"
-  echo "$out"
-  failures=1
-fi
-
-while IFS='|' read -r name file line; do
-  [ -z "$name" ] && continue
-  mkdir -p "$(dirname "$work/tree/$file")"
-  { echo "$line"; [ -f "$source_root/$file" ] && cat "$source_root/$file"; } >"$work/tree/$file"
-  if out=$(check); then
-    echo "FAIL: $name ($file) passes the check"
-    failures=1
-  elif ! grep -qF "$file" <<<"$out"; then
-    echo "FAIL: $name: the refusal does not name $file:"
-    echo "$out"
-    failures=1
-  else
-    echo "ok: $name"
-  fi
-  if [ -f "$source_root/$file" ]; then cp "$source_root/$file" "$work/tree/$file"; else rm "$work/tree/$file"; fi
-done <<<"$cases"
+expect_pass "the tree"
+plant_cases "" <<<"$cases"
 
 # A link in a game folder to an engine internal is that internal.
-ln -s "$work/tree/engine/src/world/world.h" "$work/tree/game/menu/planted_link.h"
-{ echo '#include "menu/planted_link.h"'; cat "$source_root/game/menu/menu_manager.h"; } >"$work/tree/game/menu/menu_manager.h"
-if out=$(check); then
-  echo "FAIL: an include through a link to engine/src passes the check"
-  failures=1
-elif ! grep -qF "game/menu/menu_manager.h:1:" <<<"$out"; then
-  echo "FAIL: a link: the refusal does not name game/menu/menu_manager.h:1:"
-  echo "$out"
-  failures=1
-else
-  echo "ok: a link in a game folder to an engine internal"
-fi
-rm "$work/tree/game/menu/planted_link.h"
-cp "$source_root/game/menu/menu_manager.h" "$work/tree/game/menu/menu_manager.h"
+ln -s "$tree/engine/src/world/world.h" "$tree/game/menu/planted_link.h"
+{ echo '#include "menu/planted_link.h"'; cat "$source_root/game/menu/menu_manager.h"; } >"$tree/game/menu/menu_manager.h"
+expect_refusal "a link in a game folder to an engine internal" "game/menu/menu_manager.h:1:"
+rm "$tree/game/menu/planted_link.h"
+cp "$source_root/game/menu/menu_manager.h" "$tree/game/menu/menu_manager.h"
 
 # A file straight in engine/ belongs in include/engine/ or src/.
-echo '#pragma once' >"$work/tree/engine/loose.h"
-if check >/dev/null; then
-  echo "FAIL: a header straight in engine/ passes the check"
-  failures=1
-else
-  echo "ok: a header straight in engine/"
-fi
+echo '#pragma once' >"$tree/engine/loose.h"
+expect_refusal "a header straight in engine/" "engine/loose.h"
 
 exit $failures

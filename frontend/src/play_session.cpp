@@ -97,7 +97,8 @@ void PlaySession::draw() {
     const Visual* focused = focus_.focused(visuals_);
     // A window without the focus waits, and says so unless an overlay already speaks.
     const Overlay* overlay = overlays_.shown() != nullptr ? overlays_.shown() : focused_ ? nullptr : &paused_;
-    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlay, &pedals_});
+    const PedalHints hints{!fingerPressedLast_, static_cast<int>(controllers_.count())};
+    screen_.draw(engine_, pointers_, {focused != nullptr ? focused->object : nullptr, overlay, &pedals_, hints});
     // A button held as the ad appeared must not click once the ad has gone.
     if (screen_.ad().covering() && !wasCovered) pointers_.cancel();
     screen_.show();
@@ -119,6 +120,7 @@ void PlaySession::clickBy(engine::SceneObject& object, std::string_view how) {
 }
 
 void PlaySession::handle(const SDL_Event& event) {
+    if (const std::optional<bool> finger = fingerPress(event)) fingerPressedLast_ = *finger;
     if (controllers_.handle(event)) return;
     if (pedals_.handle(event, visuals_, racing(), controllerPlayer(event))) return;
     // SDL's renderer gives a finger in parts of the screen it draws (its viewport),

@@ -127,6 +127,8 @@ std::uint64_t Screen::fingerprint(const engine::RaceView& race, const Pointers& 
                                                  pedalDown(visual, decorations.pedals)));
     }
     print.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(decorations.focused)));
+    print.add(static_cast<std::uint64_t>(decorations.hints.shown) * 16 +
+              static_cast<std::uint64_t>(std::clamp(decorations.hints.controllers, 0, engine::kPlayers)));
     print.add(decorations.overlay != nullptr ? decorations.overlay->stateKey() : 0);
     print.add(ad_.stateKey());
     print.add(std::string_view(strings_.language()));
@@ -179,14 +181,14 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
     SDL_RenderClear(renderer_);
     const engine::RaceView& race = engine.race();
     if (race.phase == engine::RacePhase::None) {
-        for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations.pedals);
+        for (const Visual& visual : visuals_) drawVisual(visual, pointers, decorations);
         // A vehicle standing outside a race is a preview: how it handles is what the choice is about.
         for (const Visual& visual : visuals_)
             if (visual.sprite != nullptr)
                 if (const std::optional<engine::VehicleFigures> figures = engine::vehicleFigures(*visual.object))
                     drawHandlingCard(canvas_, *text_, strings_, visual.area(), *figures);
     } else {
-        drawRacing(race, pointers, decorations.pedals);
+        drawRacing(race, pointers, decorations);
     }
     // Over everything of the game, so that no label hides it.
     for (const Visual& visual : visuals_)
@@ -204,7 +206,7 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
 // first car comes), so that content decides what lies behind the world and what in
 // front; each car where the race has it; the race's texts over the game's, under
 // the focus ring and the overlays.
-void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals) {
+void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Decorations& decorations) {
     const RaceCamera camera = followingCamera(race);
     bool worldDrawn = false;
     for (const Visual& visual : visuals_) {
@@ -215,7 +217,7 @@ void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, 
         }
         const engine::RaceCar* car = raceCarOf(race, visual.object);
         if (car == nullptr || visual.sprite == nullptr) {
-            drawVisual(visual, pointers, pedals);
+            drawVisual(visual, pointers, decorations);
             continue;
         }
         if (!worldDrawn) raceDrawing_.world(canvas_, race, camera, kLand);
@@ -228,9 +230,9 @@ void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, 
     drawRaceHud(canvas_, *text_, strings_, race, camera);
 }
 
-void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals) {
+void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Decorations& decorations) {
     const bool pressable = visual.button || visual.pedal != nullptr;
-    const bool held = pressable && (pointers.holding(*visual.object) || pedalDown(visual, pedals));
+    const bool held = pressable && (pointers.holding(*visual.object) || pedalDown(visual, decorations.pedals));
     const bool hovered = pressable && pointers.hovering(*visual.object);
     // A held button sinks a little; held or hovered, it changes its shade: the player sees
     // what a press will hit.
@@ -259,6 +261,11 @@ void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Pe
         if (label->backdrop().a > 0 && measured.texture != nullptr)
             canvas_.fillRoundedRect(backdropArea(*label, area), 0.3f * label->size(), label->backdrop());
         text_->draw(text, area.x, area.y, label->size(), label->color());
+    }
+    if (visual.pedal != nullptr && visual.sprite != nullptr && decorations.hints.shown) {
+        Rect area = visual.area();
+        area.y += sink;
+        drawPedalCaps(canvas_, *text_, area, pedalCaps(*visual.pedal, decorations.hints));
     }
 }
 

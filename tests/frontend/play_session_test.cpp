@@ -416,4 +416,52 @@ TEST(PlaySessionBack, BackPressesTheLiveButtonBoundToIt) {
     EXPECT_EQ(clicks, std::vector<std::string>{"MenuWithAd"});
 }
 
+// A pedal shows its key while the player plays by keys or the mouse, and only its
+// own face once a finger has pressed: the touch player needs no key to read.
+TEST(PlaySessionPedals, ShowTheirKeyUntilAFingerPressesAndAgainOnceAKeyIs) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    testsupport::TestGame game;
+    auto& level = game.scene("level");
+    const int pedal = level.object("Gas");
+    level.add(pedal, "Sprite")
+        .set("x", 500.0f)
+        .set("y", 300.0f)
+        .set("w", 170.0f)
+        .set("h", 190.0f)
+        .set("color", platform::Color{0.1f, 0.2f, 0.5f, 1});
+    level.add(pedal, "Pedal")
+        .set("player", std::int32_t{1})
+        .set("pedal", std::string("gas"))
+        .set("key", std::string("W"));
+    game.start();
+    std::string problem;
+    auto screen = frontend::Screen::open({"pedal test", false}, problem);
+    ASSERT_NE(screen, nullptr) << problem;
+    frontend::PlaySession session(game.engine(), *screen);
+    // The share of light pixels where the key's cap sits, in the pedal's lower part.
+    const auto capShown = [&] {
+        const frontend::RgbaImage image = screen->capture();
+        int light = 0, all = 0;
+        for (int y = 430; y < 470; ++y)
+            for (int x = 565; x < 605; ++x, ++all)
+                light += image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4] > 200;
+        return double(light) / all;
+    };
+    const auto press = [&](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.x = event.tfinger.y = 0.05f;  // a finger, or a key: somewhere away from the pedal
+        if (type == SDL_KEYDOWN) event.key.keysym.sym = SDLK_F2;
+        SDL_PushEvent(&event);
+        ASSERT_TRUE(session.step(1.0 / 60));
+    };
+    ASSERT_TRUE(session.step(1.0 / 60));
+    EXPECT_GT(capShown(), 0.4) << "at first: a desktop's player has a keyboard";
+    press(SDL_FINGERDOWN);
+    press(SDL_FINGERUP);
+    EXPECT_EQ(capShown(), 0) << "after a finger's press";
+    press(SDL_KEYDOWN);
+    EXPECT_GT(capShown(), 0.4) << "after a key's press";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frontend/focus_ring.h"
 #include "frontend/input_sink.h"
 #include "frontend/modal_overlays.h"
+#include "frontend/pedal_hints.h"
 #include "frontend/pedals.h"
 #include "frontend/pointer.h"
 #include "frontend/scene_view.h"
@@ -89,6 +90,7 @@ private:
     bool running_ = true;
     bool focused_ = true;
     bool minimised_ = false;
+    bool fingerPressedLast_ = false;  // then the pedals need no key hints
 };
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/canvas.h"
+#include "frontend/pedal_hints.h"
 #include "frontend/pedals.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer.h"
@@ -27,6 +28,7 @@ struct Decorations {
     const engine::SceneObject* focused = nullptr;  // ringed, unless an ad covers it
     const Overlay* overlay = nullptr;              // help or a question
     const Pedals* pedals = nullptr;                // a pedal held by a key or a controller shows pressed
+    PedalHints hints;                              // what works each pedal, for a player not at the touch screen
 };
 
 struct ScreenOptions {
@@ -88,8 +90,8 @@ private:
     Screen(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* target);
     // Draws the frame into the renderer's target as it stands.
     void render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations);
-    void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Pedals* pedals);
-    void drawVisual(const Visual& visual, const Pointers& pointers, const Pedals* pedals);
+    void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Decorations& decorations);
+    void drawVisual(const Visual& visual, const Pointers& pointers, const Decorations& decorations);
     void drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn);
     std::uint64_t fingerprint(const engine::RaceView& race, const Pointers& pointers,
                               const Decorations& decorations) const;
