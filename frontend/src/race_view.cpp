@@ -26,10 +26,6 @@ constexpr int kFinishRows = 9;
 constexpr int kFinishColumns = 2;
 constexpr float kStartWidth = 0.3f;  // metres
 
-// Where the chassis centre sits in the car's art box, in parts of its width and
-// height: across the middle, in the lower body above the wheels.
-constexpr SDL_FPoint kChassisInArt{0.5f, 0.6f};
-
 const platform::Color kPostColour{0.95f, 0.95f, 0.92f, 1};
 const platform::Color kFinishLight{0.97f, 0.97f, 0.97f, 1};
 const platform::Color kFinishDark{0.04f, 0.04f, 0.05f, 1};
@@ -136,16 +132,41 @@ void RaceDrawing::finishLine(Canvas& canvas, std::span<const engine::WorldPoint>
     canvas.fillTriangles(dark_, kFinishDark);
 }
 
+Transform carArtPlacement(const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+                          const engine::Drawing& drawing, const Rect& art) {
+    const engine::Pose chassis = car.chassis.interpolated(alpha);
+    const float drop = laneDrop(car);
+    const float scale = camera.scale * car.chassisWidth / art.w;
+    if (drawing.wheels.size() < 2)
+        return Transform::placing({art.w / 2, art.h / 2}, camera.toScreen(chassis.x, chassis.y - drop), chassis.angle,
+                                  scale);
+    // The art's wheels on the car's: the middle of its first and last wheel lands
+    // between the wheels as the suspension holds them, the body turned with the chassis.
+    const engine::WheelPlace& first = drawing.wheels.front();
+    const engine::WheelPlace& last = drawing.wheels.back();
+    const engine::Pose rear = car.wheels[0].interpolated(alpha), front = car.wheels[1].interpolated(alpha);
+    return Transform::placing({art.w * (first.x + last.x) / 2, art.h * (first.y + last.y) / 2},
+                              camera.toScreen((rear.x + front.x) / 2, (rear.y + front.y) / 2 - drop), chassis.angle,
+                              scale);
+}
+
 void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
                       const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art) {
     const float drop = laneDrop(car);
+    const engine::Pose rear = car.wheels[0].interpolated(alpha);
     if (art.w > 0 && art.h > 0) {
-        const engine::Pose chassis = car.chassis.interpolated(alpha);
-        const float scale = camera.scale * car.chassisWidth / art.w;
-        canvas.setTransform(Transform::placing({kChassisInArt.x * art.w, kChassisInArt.y * art.h},
-                                               camera.toScreen(chassis.x, chassis.y - drop), chassis.angle, scale));
+        const Transform placed = carArtPlacement(car, alpha, camera, drawing, art);
+        canvas.setTransform(placed);
         canvas.drawingBody({0, 0, art.w, art.h}, drawing, colors);
         canvas.setTransform({});
+        // A wheel of the art between its first and last has no body: it stays in its
+        // place on the body and turns as the rear wheel does.
+        const float scale = camera.scale * car.chassisWidth / art.w;
+        for (std::size_t i = 1; i + 1 < drawing.wheels.size(); ++i) {
+            const engine::WheelPlace& place = drawing.wheels[i];
+            canvas.drawingWheel(drawing, placed.apply({place.x * art.w, place.y * art.h}), place.radius * art.h * scale,
+                                -rear.angle, colors);
+        }
     }
     const float radius = car.wheelRadius * camera.scale;
     for (const engine::BodyPoses& wheel : car.wheels) {

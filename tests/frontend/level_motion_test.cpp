@@ -163,4 +163,44 @@ TEST_F(DrawnRace, TheWorldPassesAsACarDrivesAndSlowerInSlowMotion) {
     EXPECT_NE(first, image.pixels);
 }
 
+// Each of the 8 bodies (row 1's first 8 cars), settled at the start line: where the
+// race draws its art, the art's wheels are the car's wheels, in place and in size.
+TEST_F(DrawnRace, EveryBodysArtWheelsSitOnItsWheels) {
+    ASSERT_NE(screen, nullptr);
+    for (int number = 1; number <= 8; ++number) {
+        engine = std::make_unique<engine::Engine>(*content, classes, engine::EngineOptions{});
+        ASSERT_TRUE(engine->start("level1"));
+        frames(1);
+        const std::string chosen = "Vehicles/araba" + std::to_string(number);
+        for (int other = 1; other <= 40; ++other)
+            engine->activeScene()->find("Vehicles/araba" + std::to_string(other))->setActive(other == number);
+        frames(kCountdownFrames);
+        const engine::RaceView& race = engine->race();
+        const engine::RaceCar* car = nullptr;
+        for (const engine::RaceCar& each : race.cars)
+            if (each.object->path() == chosen) car = &each;
+        ASSERT_NE(car, nullptr) << chosen;
+        const frontend::Visual visual = frontend::visualOf(*const_cast<engine::SceneObject*>(car->object));
+        ASSERT_TRUE(visual.art != nullptr && visual.art->drawing() != nullptr) << chosen;
+        const engine::Drawing& drawing = *visual.art->drawing();
+        ASSERT_GE(drawing.wheels.size(), 2u) << chosen;
+        const frontend::Rect art{0, 0, visual.sprite->w(), visual.sprite->h()};
+        const frontend::RaceCamera camera = frontend::followingCamera(race);
+        const frontend::Transform placed = frontend::carArtPlacement(*car, race.alpha, camera, drawing, art);
+        const float radius = car->wheelRadius * camera.scale;
+        const std::string what = chosen + " (" + drawing.name + ")";
+        const engine::WheelPlace* places[2] = {&drawing.wheels.front(), &drawing.wheels.back()};
+        for (int i = 0; i < 2; ++i) {
+            const engine::Pose wheel = car->wheels[i].interpolated(race.alpha);
+            const SDL_FPoint body = camera.toScreen(wheel.x, wheel.y - frontend::laneDrop(*car));
+            const SDL_FPoint drawn = placed.apply({places[i]->x * art.w, places[i]->y * art.h});
+            EXPECT_LT(std::hypot(drawn.x - body.x, drawn.y - body.y), 0.04f * radius)
+                << what << ": the art's " << (i == 0 ? "rear" : "front") << " wheel is drawn at " << drawn.x << ","
+                << drawn.y << ", the wheel is at " << body.x << "," << body.y;
+            EXPECT_NEAR(places[i]->radius * art.h * placed.scale(), radius, 0.04f * radius)
+                << what << ": the art's wheel and the car's differ in size";
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -41,6 +42,7 @@ struct Transform {
         return {xx * point.x + xy * point.y + dx, yx * point.x + yy * point.y + dy};
     }
     bool identity() const { return xx == 1 && xy == 0 && yx == 0 && yy == 1 && dx == 0 && dy == 0; }
+    float scale() const { return std::hypot(xx, xy); }
 };
 
 // Filled shapes on an SDL renderer, in screen coordinates, alpha blended. The

@@ -50,6 +50,15 @@ float laneDrop(const engine::RaceCar& car);
 // The ground's height under x: the polyline between its points, level beyond its ends.
 float groundHeight(std::span<const engine::WorldPoint> ground, float x);
 
+// Where a car's art lands on the screen: from its box (`art`, the vehicle's sprite
+// size, y down) to the screen. The art's wheels sit on the car's: the middle of its
+// first and last wheel places (rear and front) lands between the car's two wheels,
+// the body turned with the chassis and scaled to the chassis's width, so that the
+// body rides on its wheels as the suspension holds them. An art without two wheels
+// is centred on the chassis.
+Transform carArtPlacement(const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+                          const engine::Drawing& drawing, const Rect& art);
+
 // Draws a race: the ground with its start and finish lines, and each car at its
 // poses of this frame (between the last two physics steps). The vertex lists are
 // kept between frames, so drawing a race allocates nothing once it runs.
@@ -59,8 +68,9 @@ public:
     // posts, the start line and the chequered finish.
     void world(Canvas& canvas, const engine::RaceView& race, const RaceCamera& camera, platform::Color land);
     // The body of the car's drawing (as the garage draws it in `art`, a box of the
-    // vehicle's sprite size), turned with the chassis, and the drawing's wheel at each
-    // wheel, where it is and turned as it turns.
+    // vehicle's sprite size) where carArtPlacement puts it, and the drawing's wheel at
+    // each wheel, where it is and turned as it turns; a middle wheel of the art, which
+    // the car has no body for, in its place on the body.
     void car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
              const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art);
 
