@@ -58,16 +58,20 @@ garage_install_gzipped(${changelog} ${CMAKE_INSTALL_DOCDIR} changelog)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME garage)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small driving game: pick two vehicles in the garage and drive a level")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small driving game: pick two cars in the garage and race them")
 set(CPACK_PACKAGE_DESCRIPTION "In the garage you pick one vehicle in each of two rows of 40 and watch
-its preview; a level button starts a level with exactly the two vehicles
-you picked. A level has slow motion, music, a playlist player with volume,
-mute, next and previous, and restart and menu buttons that every second
-time show a full-screen test advertisement first.
+its preview with its mass, torque, top speed and grip; a level button
+starts a race between exactly the two vehicles you picked: row 1's car is
+player 1's, row 2's is player 2's, or the computer's until player 2 drives.
+Each of the three levels (a meadow, desert dunes, a night city with ramps)
+has a countdown, a finish line and a result panel with both times, slow
+motion, music, a playlist player with volume, mute, next and previous, and
+restart and menu buttons that every second time show a full-screen test
+advertisement first.
 
-The game plays with the mouse, a touch screen, the keyboard or a game
-controller, in English and Turkish. The garage command also runs it
-headless from a script, which prints what happens.
+Two players share one screen: the keys W/S and Up/Down, four touch pedals,
+or a game controller each, in English and Turkish. The garage command also
+runs the game headless from a script, which prints what happens.
 
 The physics is Box2D 2.4.1, compiled into the programs from Debian's source
 package box2d ${GARAGE_BOX2D_DEBIAN_VERSION}.")
