@@ -684,6 +684,50 @@ TEST(ContentLimits, APrefabChainAtTheDepthLimitLoads) {
     EXPECT_EQ(content->scene(0).objects.size(), static_cast<std::size_t>(kDepth));
 }
 
+// Copies of an entry share the settings that name no object; one that names an
+// object has its own, pointing into its own copy. Both outlive the load.
+TEST(PrefabCopies, ShareTheirPlainSettingsAndKeepTheirOwnReferences) {
+    const testsupport::ScratchFolder scratch("content_shared_settings");
+    const fs::path& folder = scratch.path();
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"build.json",
+         R"({"scenes": [{"name": "a", "file": "scenes/a.json"}, {"name": "b", "file": "scenes/b.json"}]})"},
+        {"scenes/a.json",
+         R"({"objects": [{"prefab": "prefabs/cars.json", "entry": "car", "name": "A1"},
+                         {"prefab": "prefabs/cars.json", "entry": "car", "name": "A2"}]})"},
+        {"scenes/b.json", R"({"objects": [{"name": "Lead"}, {"prefab": "prefabs/cars.json", "entry": "car"}]})"},
+        {"prefabs/cars.json",
+         R"({"prefabs": {"car": {"name": "Car", "components": [{"class": "Gauge", "fields": {"label": "fast", "count": 3}},
+                                                               {"class": "Gauge", "fields": {"target": "Wheel"}}],
+                                 "children": [{"name": "Wheel"}]}}})"},
+    };
+    for (const auto& [file, text] : files) {
+        fs::create_directories((folder / file).parent_path());
+        std::ofstream(folder / file) << text;
+    }
+    const engine::ClassRegistry classes = testClasses();
+    const auto content = Content::load(folder, classes);
+    struct Copy {
+        std::span<const engine::FieldSetting> plain, referring;
+    };
+    const auto copyAt = [&](int scene, std::size_t object) {
+        const engine::SceneDef& def = content->scene(scene);
+        const std::span<const engine::ComponentDef> components = def.componentsOf(def.objects.at(object));
+        return Copy{def.settingsOf(components[0]), def.settingsOf(components[1])};
+    };
+    const Copy copies[] = {copyAt(0, 0), copyAt(0, 2), copyAt(1, 1)};
+    const int wheels[] = {1, 3, 2};
+    for (std::size_t i = 0; i < std::size(copies); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(copies[i].plain.size(), 2u);
+        EXPECT_EQ(std::get<std::string>(copies[i].plain[0].value), "fast");
+        EXPECT_EQ(std::get<std::int32_t>(copies[i].plain[1].value), 3);
+        EXPECT_EQ(copies[i].plain.data(), copies[0].plain.data()) << "one block for every copy";
+        ASSERT_EQ(copies[i].referring.size(), 1u);
+        EXPECT_EQ(std::get<ObjectIndex>(copies[i].referring[0].value).index, wheels[i]);
+    }
+}
+
 TEST(ContentLimits, ASceneAtTheObjectLimitLoads) {
     const testsupport::ScratchFolder scratch("content_objects_at_limit");
     const fs::path& folder = scratch.path();

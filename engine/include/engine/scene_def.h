@@ -61,7 +61,11 @@ struct FieldSetting {
 
 struct ComponentDef {
     const engine::ClassInfo* cls = nullptr;
-    DefRange settings;  // in SceneDef::settings, in the order the file gives them
+    DefRange settings;  // in SceneDef::settings, or in `shared`; in the order the file gives them
+    // A prefab entry's settings, which every copy of the entry shares instead of
+    // copying them: only settings that name no object, which read the same wherever
+    // the entry is placed. The content that made the scene keeps them.
+    const FieldSetting* shared = nullptr;
 };
 
 struct ObjectDef {
@@ -87,9 +91,7 @@ struct SceneDef {
         return std::span(components).subspan(object.components.first, object.components.count);
     }
     std::span<const FieldSetting> settingsOf(const ComponentDef& component) const {
-        return std::span(settings).subspan(component.settings.first, component.settings.count);
-    }
-    std::span<FieldSetting> settingsOf(const ComponentDef& component) {
+        if (component.shared != nullptr) return {component.shared + component.settings.first, component.settings.count};
         return std::span(settings).subspan(component.settings.first, component.settings.count);
     }
 

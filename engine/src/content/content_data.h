@@ -17,6 +17,8 @@ struct ContentData {
     std::filesystem::path folder;
     std::vector<BuildEntry> buildList;
     std::vector<SceneDef> scenes;  // index = build index
+    // The prefab entries' settings, which the scenes' copies of them share.
+    std::vector<std::vector<FieldSetting>> sharedSettings;
     std::vector<std::unique_ptr<platform::Clip>> clips;
     std::vector<ClipRecipe> clipRecipes;  // beside clips; empty for content made in code
     std::vector<std::unique_ptr<Drawing>> drawings;

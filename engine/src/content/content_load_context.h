@@ -18,6 +18,7 @@ namespace engine {
 struct PlacedEntry {
     const SceneDef& tree;
     int depth;
+    std::size_t settings;   // every setting of its components, shared ones too
     std::size_t textBytes;  // textBytesOf(tree)
 };
 
@@ -49,8 +50,7 @@ public:
     // so that many prefab entries each near the scene limit cannot add up unbounded.
     virtual void countObjects(std::size_t count, const SourceFile& from, const Json& where) = 0;
     // What a copy of a prefab entry adds, counted likewise before it is made.
-    virtual void countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from,
-                           const Json& where) = 0;
+    virtual void countCopy(const PlacedEntry& placed, const SourceFile& from, const Json& where) = 0;
 
 protected:
     ~LoadContext() = default;

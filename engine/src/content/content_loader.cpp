@@ -39,6 +39,7 @@ void ContentLoader::load() {
         data_.scenes.push_back(readScene(read(file), data_.buildList[i].name));
     }
     prefabs_.readEveryEntry();
+    prefabs_.keepSharedSettings(data_.sharedSettings);
     readStringsTables();
 }
 
@@ -134,7 +135,7 @@ const Drawing* ContentLoader::drawing(const SourceFile& from, const Json& fileNo
 PlacedEntry ContentLoader::placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                                        int depthAround) {
     const PrefabEntry& entry = prefabs_.place(from, fileNode, entryNode, depthAround);
-    return {entry.tree, entry.depth, entry.textBytes};
+    return {entry.tree, entry.depth, entry.settings, entry.textBytes};
 }
 
 void ContentLoader::countObjects(std::size_t count, const SourceFile& from, const Json& where) {
@@ -145,8 +146,7 @@ void ContentLoader::countObjects(std::size_t count, const SourceFile& from, cons
                  " objects in its scenes and prefab entries together (the limit on objects in content)");
 }
 
-void ContentLoader::countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from,
-                              const Json& where) {
+void ContentLoader::countCopy(const PlacedEntry& placed, const SourceFile& from, const Json& where) {
     const auto add = [&](std::size_t& total, std::size_t more, std::size_t limit, std::string_view what) {
         total += more;
         if (total > limit)
@@ -154,9 +154,9 @@ void ContentLoader::countCopy(const SceneDef& placed, std::size_t textBytes, con
                  "the content would hold more than " + std::to_string(limit) + " " + std::string(what) +
                      " in its scenes and prefab entries together (the limit on " + std::string(what) + " in content)");
     };
-    add(componentsCopied_, placed.components.size(), limits_.componentsInContent, "components");
-    add(settingsCopied_, placed.settings.size(), limits_.settingsInContent, "field settings");
-    add(textBytesCopied_, textBytes, limits_.textBytesInContent, "bytes of text");
+    add(componentsCopied_, placed.tree.components.size(), limits_.componentsInContent, "components");
+    add(settingsCopied_, placed.settings, limits_.settingsInContent, "field settings");
+    add(textBytesCopied_, placed.textBytes, limits_.textBytesInContent, "bytes of text");
 }
 
 }  // namespace engine

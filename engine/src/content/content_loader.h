@@ -38,7 +38,7 @@ public:
     PlacedEntry placePrefab(const SourceFile& from, const Json& fileNode, const Json& entryNode,
                             int depthAround) override;
     void countObjects(std::size_t count, const SourceFile& from, const Json& where) override;
-    void countCopy(const SceneDef& placed, std::size_t textBytes, const SourceFile& from, const Json& where) override;
+    void countCopy(const PlacedEntry& placed, const SourceFile& from, const Json& where) override;
 
 private:
     SceneDef readScene(const SourceFile& source, const std::string& name);

@@ -39,6 +39,13 @@ void PrefabLibrary::readEveryEntry() {
         for (PrefabEntry& entry : order_[i]->entries) read(*order_[i], entry, 1);
 }
 
+void PrefabLibrary::keepSharedSettings(std::vector<std::vector<FieldSetting>>& kept) {
+    // A vector moved keeps its block, where the scenes' components point.
+    for (PrefabFile* prefabs : order_)
+        for (PrefabEntry& entry : prefabs->entries)
+            if (!entry.tree.settings.empty()) kept.push_back(std::move(entry.tree.settings));
+}
+
 PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     // Instances mostly come in runs placing from one file, found in the same place.
     if (&found == lastFound_) return *lastFile_;
@@ -78,6 +85,7 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();
     entry.depth = 1 + reader.placedDepth();
+    entry.settings = reader.settingsHeld();
     entry.textBytes = textBytesOf(entry.tree);
     entry.reading = false;
     entry.done = true;

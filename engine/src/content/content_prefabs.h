@@ -17,15 +17,18 @@ struct PrefabEntry {
     const Json* node = nullptr;  // in the file's parse, until the entry is read
     Tree tree;                   // its objects, nested instances copied in
     int depth = 0;               // 1, plus the depth of the deepest prefab it places
+    std::size_t settings = 0;    // every setting of its components, shared ones too
     std::size_t textBytes = 0;   // textBytesOf(tree)
     bool reading = false;
     bool done = false;
 };
 
 // The prefab files that scenes use. Each entry is read once, when first placed,
-// and then copied wherever it is placed; its size and depth are known before a
-// copy is made, so the limits hold before the work they bound. A file's parse is
-// let go once every entry of it is read: the copies are all that is placed.
+// and then copied wherever it is placed, its objects and components copied and
+// what settings it can share shared; its size and depth are known before a copy is
+// made, so the limits hold before the work they bound. A file's parse is let go
+// once every entry of it is read: the copies and the shared settings are all that
+// is placed.
 class PrefabLibrary {
 public:
     explicit PrefabLibrary(LoadContext& load) : load_(load) {}
@@ -35,6 +38,8 @@ public:
     const PrefabEntry& place(const SourceFile& from, const Json& fileNode, const Json& entryNode, int depthAround);
     // Every entry of every file used, also those that nothing places yet.
     void readEveryEntry();
+    // Hands the entries' settings to what keeps the scenes that share them.
+    void keepSharedSettings(std::vector<std::vector<FieldSetting>>& kept);
 
 private:
     struct PrefabFile {

@@ -22,6 +22,20 @@ void shiftIndices(FieldSetting& setting, int by) {
 
 using TreeSize = TreeReader::TreeSize;
 
+// A setting that names an object names it by its index in the tree, which differs
+// wherever an entry is placed: a component with one gets settings of its own.
+bool namesAnObject(const FieldSetting& setting) {
+    return std::holds_alternative<ObjectIndex>(setting.value) ||
+           std::holds_alternative<std::vector<BindingDef>>(setting.value);
+}
+
+// True when a copy of `placed`'s `component` can share its settings.
+bool shareable(const Tree& placed, const ComponentDef& component) {
+    if (component.shared != nullptr) return true;
+    const std::span<const FieldSetting> settings = placed.settingsOf(component);
+    return std::none_of(settings.begin(), settings.end(), namesAnObject);
+}
+
 // What a tree's own objects hold. Only counted: anything malformed is left for the
 // reading to refuse, at its place.
 void count(const Json& object, TreeSize& size) {
@@ -48,13 +62,15 @@ void count(const Json& object, TreeSize& size) {
 std::size_t textBytesOf(const Tree& tree) {
     std::size_t bytes = 0;
     for (const ObjectDef& object : tree.objects) bytes += object.name.size();
-    for (const FieldSetting& setting : tree.settings) {
-        if (const auto* text = std::get_if<std::string>(&setting.value)) bytes += text->size();
-        if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&setting.value))
-            bytes += clips->size() * sizeof(platform::AudioClip);
-        if (const auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
-            for (const BindingDef& binding : *bindings)
-                bytes += sizeof(BindingDef) + binding.className.size() + binding.handler.size();
+    for (const ComponentDef& component : tree.components) {
+        for (const FieldSetting& setting : tree.settingsOf(component)) {
+            if (const auto* text = std::get_if<std::string>(&setting.value)) bytes += text->size();
+            if (const auto* clips = std::get_if<std::vector<platform::AudioClip>>(&setting.value))
+                bytes += clips->size() * sizeof(platform::AudioClip);
+            if (const auto* bindings = std::get_if<std::vector<BindingDef>>(&setting.value))
+                for (const BindingDef& binding : *bindings)
+                    bytes += sizeof(BindingDef) + binding.className.size() + binding.handler.size();
+        }
     }
     return bytes;
 }
@@ -195,7 +211,7 @@ void TreeReader::reserveFor(const Json& objects) {
 // Room for a copy of `placed` and, when an array is full, for as many more copies as
 // instances follow: a tree's instances are mostly of a few entries alike. Never more
 // than a few times what the array holds, as growing by doubling would reach anyway.
-void TreeReader::reserveCopies(const Tree& placed) {
+void TreeReader::reserveCopies(const Tree& placed, std::size_t copiedSettings) {
     const std::size_t following =
         counted_.instances > copied_.instances ? counted_.instances - copied_.instances - 1 : 0;
     // What the file itself still holds: counted less what was read so far, the copies aside.
@@ -208,11 +224,11 @@ void TreeReader::reserveCopies(const Tree& placed) {
     };
     reserve(tree_.objects, placed.objects.size(), counted_.objects, copied_.objects);
     reserve(tree_.components, placed.components.size(), counted_.components, copied_.components);
-    reserve(tree_.settings, placed.settings.size(), counted_.settings, copied_.settings);
+    reserve(tree_.settings, copiedSettings, counted_.settings, copied_.settings);
     ++copied_.instances;
     copied_.objects += placed.objects.size();
     copied_.components += placed.components.size();
-    copied_.settings += placed.settings.size();
+    copied_.settings += copiedSettings;
 }
 
 void TreeReader::readObject(const Json& node, int parent) {
@@ -253,10 +269,12 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     // Counted before anything is copied: a few lines of prefabs placing prefabs
     // twice over would otherwise double the tree at every step.
     makeRoomForCopy(entry, node);
-    reserveCopies(placed);
+    std::size_t copiedSettings = 0;
+    for (const ComponentDef& component : placed.components)
+        if (!shareable(placed, component)) copiedSettings += component.settings.count;
+    reserveCopies(placed, copiedSettings);
     const int base = static_cast<int>(tree_.objects.size());
     const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
-    const auto settingBase = static_cast<std::uint32_t>(tree_.settings.size());
     // The entry's arrays appended whole, each index shifted by what comes before them.
     const auto copy = [&](std::size_t i) -> ObjectDef& {
         ObjectDef& object = tree_.objects.emplace_back(placed.objects[i]);
@@ -274,11 +292,16 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
         checkAdded(node);
     }
     for (ComponentDef component : placed.components) {
-        component.settings.first += settingBase;
+        if (shareable(placed, component)) {
+            if (component.shared == nullptr) component.shared = placed.settings.data();
+            sharedSettings_ += component.settings.count;
+        } else {
+            const std::span<const FieldSetting> settings = placed.settingsOf(component);
+            component.settings.first = static_cast<std::uint32_t>(tree_.settings.size());
+            for (const FieldSetting& setting : settings) shiftIndices(tree_.settings.emplace_back(setting), base);
+        }
         tree_.components.push_back(component);
     }
-    tree_.settings.insert(tree_.settings.end(), placed.settings.begin(), placed.settings.end());
-    for (std::size_t i = settingBase; i < tree_.settings.size(); ++i) shiftIndices(tree_.settings[i], base);
 }
 
 void TreeReader::makeRoom(std::size_t count, const Json& where) {
@@ -302,13 +325,12 @@ void TreeReader::makeRoomForCopy(const PlacedEntry& entry, const Json& where) {
     };
     holds(tree_.components.size(), placed.components.size(), limits.componentsPerScene, "components",
           "components per scene");
-    holds(tree_.settings.size(), placed.settings.size(), limits.settingsPerScene, "field settings",
-          "field settings per scene");
+    holds(settingsHeld(), entry.settings, limits.settingsPerScene, "field settings", "field settings per scene");
     // The file's own text bounds what its own objects hold.
     holds(file_.text().size() + textBytesCopied_, entry.textBytes, limits.textBytesPerScene,
           "bytes of text with its copies", "text per scene");
     textBytesCopied_ += entry.textBytes;
-    load_.countCopy(placed, entry.textBytes, file_, where);
+    load_.countCopy(entry, file_, where);
 }
 
 std::string TreeReader::objectName(const Json& value) {

@@ -85,6 +85,8 @@ public:
     Tree finish();
     // How deep prefabs are placed inside each other in this tree: 0 for none.
     int placedDepth() const { return placedDepth_; }
+    // Every setting of the tree's components, the shared ones too.
+    std::size_t settingsHeld() const { return tree_.settings.size() + sharedSettings_; }
 
     const engine::ClassRegistry& classes() const override;
     const engine::ClassInfo* classNamed(std::string_view name) override;
@@ -117,7 +119,8 @@ private:
     void makeRoom(std::size_t count, const Json& where);
     // Every limit on what a copy of `entry` adds, checked before it is made.
     void makeRoomForCopy(const PlacedEntry& entry, const Json& where);
-    void reserveCopies(const Tree& placed);
+    // Room for a copy of `placed`, which adds `copiedSettings` settings of its own.
+    void reserveCopies(const Tree& placed, std::size_t copiedSettings);
 
     void resolve(const PendingReference& pending);
     int find(std::string_view reference, const Json& where);
@@ -135,6 +138,7 @@ private:
     TreeSize counted_;  // by reserveFor: what the file itself holds
     TreeSize copied_;   // from the prefab entries placed so far
     std::size_t textBytesCopied_ = 0;
+    std::size_t sharedSettings_ = 0;  // held by components that share an entry's
     Tree tree_;
     SiblingIndex siblings_;            // names differ among siblings
     std::optional<NameIndex> byName_;  // made on the first lookup by name, once the tree is whole

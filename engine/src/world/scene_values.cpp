@@ -254,10 +254,11 @@ public:
         // value's bytes, and the most settings one component has.
         WriteCounts counts;
         std::size_t mostSettings = 0;
-        for (const ComponentDef& component : def.components)
+        for (const ComponentDef& component : def.components) {
             mostSettings = std::max<std::size_t>(mostSettings, component.settings.count);
-        for (const FieldSetting& setting : def.settings)
-            if (setting.field != nullptr) counts.add(setting.field->kind);
+            for (const FieldSetting& setting : def.settingsOf(component))
+                if (setting.field != nullptr) counts.add(setting.field->kind);
+        }
         values.bytesWrites_.reserve(counts.plain);
         values.textWrites_.reserve(counts.texts);
         values.clipListWrites_.reserve(counts.clipLists);
