@@ -16,9 +16,14 @@ constexpr float kSpeedScale = 50;     // m/s
 constexpr float kGripScale = 1.5f;
 constexpr float kKilometresPerHourPerMetrePerSecond = 3.6f;
 
-constexpr float kCardWidth = 500, kRowHeight = 44;
+// 23 points is 12.5 CSS px in the frame a phone held sideways shows (844 x 390).
+constexpr float kTextSize = 23;
+constexpr float kCardWidth = 560, kRowHeight = 50;
+// Mass and top speed, on the left, read longer than torque and grip.
+constexpr float kLeftColumn = 300;
 constexpr float kBelowCar = 60;  // under the car and its number
-constexpr float kTextSize = 17;
+constexpr float kColumnPadding = 10;
+constexpr float kBarBelowText = 30, kBarHeight = 8;
 
 const platform::Color kLabel{0.8f, 0.83f, 0.9f, 1};
 const platform::Color kValue{1, 1, 1, 1};
@@ -51,6 +56,22 @@ HandlingBars handlingBars(const engine::VehicleFigures& figures) {
             share(figures.grip, kGripScale)};
 }
 
+HandlingCardLayout handlingCardLayout(const Rect& car) {
+    HandlingCardLayout layout;
+    layout.textSize = kTextSize;
+    const float left = car.x + car.w / 2 - kCardWidth / 2, top = car.y + car.h + kBelowCar;
+    for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+        const bool onTheLeft = i % 2 == 0;
+        const float column = onTheLeft ? kLeftColumn : kCardWidth - kLeftColumn;
+        const float x = left + (onTheLeft ? 0 : kLeftColumn) + kColumnPadding, y = top + kRowHeight * float(i / 2);
+        const float width = column - 2 * kColumnPadding;
+        layout.rows[i] = {{x, y, width, kTextSize}, {x, y + kBarBelowText, width, kBarHeight}};
+    }
+    const Rect& last = layout.rows.back().bar;
+    layout.card = {left, top, kCardWidth, last.y + last.h - top};
+    return layout;
+}
+
 void drawHandlingCard(Canvas& canvas, TextCache& text, const Strings& strings, const Rect& car,
                       const engine::VehicleFigures& figures) {
     const HandlingTexts texts = handlingTexts(figures, strings);
@@ -63,16 +84,15 @@ void drawHandlingCard(Canvas& canvas, TextCache& text, const Strings& strings, c
     const std::array<Figure, 4> shown = {
         Figure{"ui.handling.mass", texts.mass, bars.mass}, Figure{"ui.handling.torque", texts.torque, bars.torque},
         Figure{"ui.handling.speed", texts.topSpeed, bars.topSpeed}, Figure{"ui.handling.grip", texts.grip, bars.grip}};
-    const float left = car.x + car.w / 2 - kCardWidth / 2, top = car.y + car.h + kBelowCar;
-    const float column = kCardWidth / 2;
+    const HandlingCardLayout layout = handlingCardLayout(car);
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const float x = left + column * float(i % 2) + 10, y = top + kRowHeight * float(i / 2);
-        const float width = column - 20;
-        text.draw(strings.text(shown[i].name), x, y, kTextSize, kLabel);
-        const TextCache::Text value = text.get(shown[i].value, kTextSize, kValue);
-        text.draw(shown[i].value, x + width - float(value.width), y, kTextSize, kValue);
-        canvas.fillRoundedRect({x, y + 24, width, 8}, 4, kTrack);
-        canvas.fillRoundedRect({x, y + 24, std::max(8.0f, width * shown[i].bar), 8}, 4, kBar);
+        const Rect& line = layout.rows[i].line;
+        const Rect& bar = layout.rows[i].bar;
+        text.draw(strings.text(shown[i].name), line.x, line.y, layout.textSize, kLabel);
+        const TextCache::Text value = text.get(shown[i].value, layout.textSize, kValue);
+        text.draw(shown[i].value, line.x + line.w - float(value.width), line.y, layout.textSize, kValue);
+        canvas.fillRoundedRect(bar, bar.h / 2, kTrack);
+        canvas.fillRoundedRect({bar.x, bar.y, std::max(bar.h, bar.w * shown[i].bar), bar.h}, bar.h / 2, kBar);
     }
 }
 

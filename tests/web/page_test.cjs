@@ -139,9 +139,29 @@ function listenToTheSpeakers() {
   };
 }
 
+// A phone browser's toolbar, shown, covers the bottom of the page: the visual
+// viewport (what can be seen) loses that height while the layout viewport (what
+// `100vh` and innerHeight measure) keeps it. Headless Chromium shows no toolbar
+// and honours no pinch on a page that forbids zooming, so the page meets this one:
+// the browser's visual viewport less `garageShowToolbar(height)`, with its events.
+function emulateBrowserToolbar() {
+  const real = window.visualViewport;
+  const seen = new EventTarget();
+  let toolbar = 0;
+  for (const name of ['width', 'offsetLeft', 'offsetTop', 'pageLeft', 'pageTop', 'scale'])
+    Object.defineProperty(seen, name, { get: () => real[name] });
+  Object.defineProperty(seen, 'height', { get: () => real.height - toolbar });
+  for (const kind of ['resize', 'scroll']) real.addEventListener(kind, () => seen.dispatchEvent(new Event(kind)));
+  Object.defineProperty(window, 'visualViewport', { get: () => seen });
+  window.garageShowToolbar = (height) => {
+    toolbar = height;
+    seen.dispatchEvent(new Event('resize'));
+  };
+}
+
 // A page of `context` at `url`, with its errors gathered; resolves once the game's
 // first frame is on the screen. `bytes` counts what came over the wire until then.
-async function open(context, url, viewport, { slow = false, errors = [] } = {}) {
+async function open(context, url, viewport, { slow = false, toolbar = false, errors = [] } = {}) {
   const page = await context.newPage();
   await page.bringToFront();
   page.on('console', (message) => { if (message.type() === 'error') errors.push('console: ' + message.text()); });
@@ -151,6 +171,7 @@ async function open(context, url, viewport, { slow = false, errors = [] } = {}) 
   await page.setUserAgent(kAndroid);
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(listenToTheSpeakers);
+  if (toolbar) await page.evaluateOnNewDocument(emulateBrowserToolbar);
   const client = await page.createCDPSession();
   await client.send('Network.enable');
   const visit = { page, client, bytes: 0, responses: new Map(), urls: new Map(), loaded: [] };
@@ -323,7 +344,7 @@ async function main() {
     // The visit that plays, in a context of its own that keeps what it cached.
     const context = await browser.createBrowserContext();
     const errors = [];
-    const { page } = await open(context, url, kLandscape, { errors });
+    const { page } = await open(context, url, kLandscape, { toolbar: true, errors });
     const canvasBox = await page.evaluate(() => {
       const box = document.getElementById('canvas').getBoundingClientRect();
       return { x: box.x, y: box.y, width: box.width, height: box.height };
@@ -383,6 +404,10 @@ async function main() {
     console.log(`pixels of the chosen vehicles' colours in their rows, before and after: ${before} / ${after}`);
     check(before[0] < 20 && after[0] > 200, `the garage shows vehicle ${one.number} of row 1 once chosen`);
     check(before[1] < 20 && after[1] > 200, `the garage shows vehicle ${two.number} of row 2 once chosen`);
+    // Each step of a row clicks, from the very first tap (the one that lets the page
+    // play sound); the garage plays nothing else.
+    const clickPeak = await page.evaluate(() => window.garagePeak);
+    check(clickPeak > 0.01, `the garage's click reaches the speakers (peak ${clickPeak.toFixed(3)})`);
 
     // Two thumbs: A on row 1's ">", B on row 2's ">", A lifts, then B: both rows move.
     const a = centre(sprite(garageScene, 'Row1Up')), b = centre(sprite(garageScene, 'Row2Up'));
@@ -401,6 +426,8 @@ async function main() {
     await tap('Row1Down', garageScene);
     await tap('Row2Down', garageScene);
 
+    // What the level plays is heard on its own.
+    await page.evaluate(() => { window.garagePeak = 0; });
     await tap('Level2', garageScene);
     await pause(1500);
     const racing = await shoot(page, 'level-chosen');
@@ -445,25 +472,26 @@ async function main() {
       'slow motion is on: its button offers normal speed');
     check(slowly !== later, 'the level moves in slow motion');
 
-    // A browser's toolbar takes height from what can be seen (844 x 334 of 844 x 390):
-    // the game stays within the visible viewport, its bottom row on the screen.
-    // (Headless Chromium cannot shrink the visual viewport alone, by a toolbar or a
-    // pinch, so the whole viewport shrinks here.)
-    await page.setViewport(phone(844, 334));
+    // A browser's toolbar takes height from what can be seen (844 x 334 of 844 x 390)
+    // and none from the layout: the game stays within what can be seen, its bottom
+    // row on the screen.
+    await page.evaluate(() => window.garageShowToolbar(56));
     await pause(400);
     const toolbar = await page.evaluate(() => {
       const view = window.visualViewport, box = document.getElementById('stage').getBoundingClientRect();
-      return { view: { top: view.offsetTop, height: view.height, width: view.width }, stage: { top: box.top, bottom: box.bottom, width: box.width } };
+      return { view: { top: view.offsetTop, height: view.height, width: view.width }, layoutHeight: window.innerHeight,
+               stage: { top: box.top, bottom: box.bottom, width: box.width } };
     });
     await shoot(page, 'level-toolbar');
     const menu = sprite(level, 'menuBtn');
-    const shrunk = frameOn({ x: 0, y: 0, width: toolbar.stage.width, height: toolbar.stage.bottom - toolbar.stage.top });
+    const shrunk = frameOn({ x: 0, y: toolbar.stage.top, width: toolbar.stage.width, height: toolbar.stage.bottom - toolbar.stage.top });
     const menuBottom = shrunk.top + (menu.y + menu.h) * shrunk.scale;
-    check(toolbar.view.height === 334 && menuBottom <= toolbar.view.top + toolbar.view.height &&
-      Math.abs(toolbar.stage.bottom - (toolbar.view.top + toolbar.view.height)) < 1.5 &&
-      Math.abs(toolbar.stage.width - toolbar.view.width) < 1.5,
-      `with ${toolbar.view.height.toFixed(0)} of 390 CSS px visible the game fits what can be seen (${JSON.stringify(toolbar)})`);
-    await page.setViewport(kLandscape);
+    const seenBottom = toolbar.view.top + toolbar.view.height;
+    check(toolbar.layoutHeight === 390 && toolbar.view.height === 334 && menuBottom <= seenBottom &&
+      Math.abs(toolbar.stage.bottom - seenBottom) < 1.5 && Math.abs(toolbar.stage.width - toolbar.view.width) < 1.5,
+      `with ${toolbar.view.height} of ${toolbar.layoutHeight} CSS px visible the game fits what can be seen, its menu ` +
+      `button's bottom at ${menuBottom.toFixed(1)} (${JSON.stringify(toolbar)})`);
+    await page.evaluate(() => window.garageShowToolbar(0));
     await pause(300);
 
     // Android's back button: through the page's history, the game's back, which in

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/race.h"
@@ -24,6 +25,20 @@ struct HandlingBars {
     float mass, torque, topSpeed, grip;
 };
 HandlingBars handlingBars(const engine::VehicleFigures& figures);
+
+// Where the card under a car puts its four figures, in the game's frame: each
+// figure's name and value on one line of `textSize` (name at its left, value at its
+// right end), its bar under them. Sized to be read on a phone held sideways.
+struct HandlingCardLayout {
+    struct Row {
+        Rect line;  // the text's line: its top left, and the width name and value share
+        Rect bar;   // the bar's track
+    };
+    float textSize = 0;
+    Rect card;                // all four rows
+    std::array<Row, 4> rows;  // mass, torque, top speed, grip: two rows of two
+};
+HandlingCardLayout handlingCardLayout(const Rect& car);
 
 // A card under a car standing outside a race (the garage's preview), centred on it:
 // mass, torque, top speed and grip, each with its bar.
