@@ -230,10 +230,7 @@ private:
         const auto at = static_cast<std::uint32_t>(file_.values.size());
         file_.values.emplace_back();
         Json* const values = file_.values.data();
-        if (last == 0)
-            values[parent].toFirst_ = at - parent;
-        else
-            values[last].toNext_ = at - last;
+        if (last != 0) values[last].toNext_ = at - last;  // the first comes right after its container
         ++values[parent].size_;
         return at;
     }
@@ -260,7 +257,7 @@ private:
         const std::string_view kept = keep(text);
         value.type_ = JsonType::String;
         value.scalar_.text = kept.data();
-        value.textLength_ = static_cast<std::uint32_t>(kept.size());
+        value.size_ = static_cast<std::uint32_t>(kept.size());
     }
 
     bool open(JsonType type) {

@@ -79,16 +79,15 @@ public:
             default: return 0;
         }
     }
-    std::string_view text() const {
-        return type_ == JsonType::String ? std::string_view(scalar_.text, textLength_) : "";
-    }
+    std::string_view text() const { return type_ == JsonType::String ? std::string_view(scalar_.text, size_) : ""; }
     std::string_view key() const { return {key_, keyLength_}; }  // as a member of an object
     // A number as the file's reader prints it, for messages.
     std::string dump() const;
 
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const_iterator begin() const { return const_iterator(toFirst_ != 0 ? this + toFirst_ : nullptr); }
+    std::size_t size() const { return is_array() || is_object() ? size_ : 0; }
+    bool empty() const { return size() == 0; }
+    // A container's first value comes right after it.
+    const_iterator begin() const { return const_iterator(size() != 0 ? this + 1 : nullptr); }
     const_iterator end() const { return const_iterator(); }
     const Json& operator[](std::size_t index) const { return *std::next(begin(), static_cast<std::ptrdiff_t>(index)); }
 
@@ -97,7 +96,8 @@ private:
 
     const Json* next() const { return toNext_ != 0 ? this + toNext_ : nullptr; }
 
-    // Packed into 40 bytes: a scene's files hold thousands of values.
+    // Packed into 32 bytes: a file's values are its largest part while it is read,
+    // and every page of them is one the program has to be given.
     union {
         bool flag;
         std::int64_t integer;
@@ -106,15 +106,14 @@ private:
         const char* text;
     } scalar_{};
     const char* key_ = nullptr;
-    std::uint32_t textLength_ = 0;
     std::uint32_t keyLength_ = 0;
-    std::uint32_t size_ = 0;
-    // Links as distances forward in the vector, which stay right as it grows: a
-    // value's first element or member, and its next sibling, come after it; 0 for none.
-    std::uint32_t toFirst_ = 0;
+    std::uint32_t size_ = 0;  // a container's values, a string's bytes
+    // The next sibling, as a distance forward in the vector, which stays right as it
+    // grows; 0 for none.
     std::uint32_t toNext_ = 0;
     JsonType type_ = JsonType::Null;
 };
+static_assert(sizeof(Json) <= 32);
 
 // The bytes of a file, with readable room past them for the fast parser, which reads
 // in whole blocks: one block, left uncleared, since every byte of the text is read in.

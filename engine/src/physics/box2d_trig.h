@@ -12,24 +12,24 @@
 namespace engine::trig {
 
 // sin and cos of r, |r| <= pi/4, by their Taylor series to beyond double precision
-// (the first term left out is below 5e-17 there).
+// (the first term left out is below 5e-17 there). Summed in pairs (Estrin's scheme)
+// rather than term by term: the same terms, but some six dependent steps instead of
+// sixteen, and a physics step waits on some sixty of these.
 inline double sinNear(double r) {
-    const double r2 = r * r;
-    return r * (1 + r2 * (-1.0 / 6 +
-                          r2 * (1.0 / 120 +
-                                r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
-                                                                               r2 * (1.0 / 6227020800 +
-                                                                                     r2 * (-1.0 / 1307674368000))))))));
+    const double z = r * r;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double low = (1 + z * (-1.0 / 6)) + z2 * (1.0 / 120 + z * (-1.0 / 5040));
+    const double high = (1.0 / 362880 + z * (-1.0 / 39916800)) + z2 * (1.0 / 6227020800 + z * (-1.0 / 1307674368000));
+    return r * (low + z4 * high);
 }
 inline double cosNear(double r) {
-    const double r2 = r * r;
-    return 1 +
-           r2 * (-1.0 / 2 +
-                 r2 * (1.0 / 24 +
-                       r2 * (-1.0 / 720 +
-                             r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-                                                       r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200 +
-                                                                                     r2 * (1.0 / 20922789888000))))))));
+    const double z = r * r;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double low = (1 + z * (-1.0 / 2)) + z2 * (1.0 / 24 + z * (-1.0 / 720));
+    const double high = (1.0 / 40320 + z * (-1.0 / 3628800)) + z2 * (1.0 / 479001600 + z * (-1.0 / 87178291200));
+    return low + z4 * (high + (z4 * (1.0 / 20922789888000)));
 }
 
 // x less the whole quarter turns in it, and their count modulo 4. Quarter turns as
@@ -48,30 +48,27 @@ inline double reduced(double x, int& quadrant) {
 // and the double library functions still answer alike there.
 inline constexpr double kReducible = 1e6;
 
-inline float sin(float angle) {
+// sin (part 0) or cos (part 1) of x. The quarter turns pick which near function
+// answers and its sign, by index rather than by branch: a spinning wheel's angle
+// crosses a quarter turn every other step, too often for a guess to be right.
+inline float sinOrCos(float angle, int part) {
     const double x = angle;
-    if (!(std::abs(x) < kReducible)) return static_cast<float>(std::sin(x));
+    if (!(std::abs(x) < kReducible)) return static_cast<float>(part == 0 ? std::sin(x) : std::cos(x));
     int quadrant = 0;
     const double r = reduced(x, quadrant);
-    switch (quadrant) {
-        case 0: return static_cast<float>(sinNear(r));
-        case 1: return static_cast<float>(cosNear(r));
-        case 2: return static_cast<float>(-sinNear(r));
-        default: return static_cast<float>(-cosNear(r));
-    }
+    const double near[2] = {sinNear(r), cosNear(r)};
+    constexpr double kSign[4] = {1, 1, -1, -1};
+    // cos(x) = sin(x + a quarter turn).
+    const int turn = (quadrant + part) & 3;
+    return static_cast<float>(kSign[turn] * near[turn & 1]);
+}
+
+inline float sin(float angle) {
+    return sinOrCos(angle, 0);
 }
 
 inline float cos(float angle) {
-    const double x = angle;
-    if (!(std::abs(x) < kReducible)) return static_cast<float>(std::cos(x));
-    int quadrant = 0;
-    const double r = reduced(x, quadrant);
-    switch (quadrant) {
-        case 0: return static_cast<float>(cosNear(r));
-        case 1: return static_cast<float>(-sinNear(r));
-        case 2: return static_cast<float>(-cosNear(r));
-        default: return static_cast<float>(sinNear(r));
-    }
+    return sinOrCos(angle, 1);
 }
 
 // Rare in Box2D (an angle read back from a rotation): the double library function

@@ -89,6 +89,7 @@ void RaceDirector::sceneMade(const Scene& scene) {
     }
     world_ = std::make_unique<VehicleWorld>(ground_, ground->friction());
     cars_.reserve(entrants_.size());
+    racing_.reserve(entrants_.size());
     countdownSteps_ = stepsOf(race_->countdown());
     resetSteps_ = stepsOf(race_->resetAfter());
     if (!(race_->finishX() > race_->startX()))
@@ -107,6 +108,7 @@ void RaceDirector::sceneEnding() {
     // The bodies go with their world.
     world_.reset();
     entrants_.clear();
+    racing_.clear();
     cars_.clear();
     race_ = nullptr;
     computerDrives_ = true;
@@ -140,9 +142,11 @@ void RaceDirector::advance(double gameSeconds) {
 }
 
 void RaceDirector::syncBodies() {
+    bool changed = false;
     for (Entrant& entrant : entrants_) {
         const bool live = entrant.object->live();
         if (live == entrant.inWorld) continue;
+        changed = true;
         if (live) {
             entrant.car = world_->addCar(*entrant.vehicle, race_->startX());
             entrant.shown = {};
@@ -163,16 +167,19 @@ void RaceDirector::syncBodies() {
         entrant.shown.chassis.previous = entrant.shown.chassis.current;
         for (BodyPoses& wheel : entrant.shown.wheels) wheel.previous = wheel.current;
     }
+    if (!changed) return;
+    racing_.clear();
+    for (Entrant& entrant : entrants_)
+        if (entrant.inWorld) racing_.push_back(&entrant);
 }
 
 void RaceDirector::step() {
     countDown();
-    for (Entrant& entrant : entrants_)
-        if (entrant.inWorld) driveCar(entrant);
+    for (Entrant* entrant : racing_) driveCar(*entrant);
     world_->step();
     ++steps_;
-    for (Entrant& entrant : entrants_) {
-        if (!entrant.inWorld) continue;
+    for (Entrant* racer : racing_) {
+        Entrant& entrant = *racer;
         RaceCar& shown = entrant.shown;
         const float previousX = shown.chassis.current.x;
         shown.chassis.previous = shown.chassis.current;
@@ -276,9 +283,9 @@ void RaceDirector::crownWinner() {
     if (view_.winner >= 0 || finishers_ == 0) return;
     // Two cars across in one step: the earlier crossing wins, row 1 on a tie.
     const RaceCar* first = nullptr;
-    for (const Entrant& entrant : entrants_) {
-        const RaceCar& car = entrant.shown;
-        if (!entrant.inWorld || !car.finished) continue;
+    for (const Entrant* entrant : racing_) {
+        const RaceCar& car = entrant->shown;
+        if (!car.finished) continue;
         if (first == nullptr || car.time < first->time || (car.time == first->time && car.player < first->player))
             first = &car;
     }
@@ -288,15 +295,11 @@ void RaceDirector::crownWinner() {
 
 void RaceDirector::updateView() {
     cars_.clear();
-    int inWorld = 0;
-    for (const Entrant& entrant : entrants_) {
-        if (!entrant.inWorld) continue;
-        cars_.push_back(entrant.shown);
-        ++inWorld;
-    }
+    for (const Entrant* entrant : racing_) cars_.push_back(entrant->shown);
     view_.cars = cars_;
     if (view_.phase == RacePhase::Running) {
         view_.clock = static_cast<double>(steps_ - countdownSteps_) * kStep;
+        const int inWorld = static_cast<int>(racing_.size());
         if (inWorld > 0 && finishers_ == inWorld) view_.phase = RacePhase::Over;
     }
     view_.alpha = static_cast<float>(pending_ / kStep);

@@ -94,6 +94,7 @@ private:
     std::vector<WorldPoint> ground_;
     std::unique_ptr<VehicleWorld> world_;
     std::vector<Entrant> entrants_;  // every vehicle of the scene, in scene order
+    std::vector<Entrant*> racing_;   // those in the world, in the same order
     std::vector<RaceCar> cars_;      // the view of those in the world
     Controls held_[kPlayers];
     bool computerDrives_ = true;  // row 2, until player 2 touches a pedal
