@@ -7,6 +7,9 @@
 # of them it times `frames` more and prints one RESULT line with the time each took,
 # then quits; mode=empty times the same loop with an empty world, the engine's own
 # cost of a frame. (Its physics-time monitor is refreshed once a second, too seldom.)
+# With --fixed-fps 10 an iteration runs six steps of 1/60 s back to back, and step_us
+# is the mean time from one step's start to the next's within an iteration: the
+# physics step alone, without the drawing of a build that draws (godot3-runner).
 # Run: godot3-server --path bench/peer_race --fixed-fps 60 -- content=DIR [frames=N warm=W mode=empty]
 extends Node2D
 
@@ -21,6 +24,10 @@ var counted := -1
 var t_begin := 0
 var wheels := []          # [body, radius, torque, top speed] of every wheel
 var empty := false        # mode=empty: the same loop with nothing in the world
+var gap_sum := 0          # microseconds between the starts of steps of one iteration
+var gaps := 0
+var last_step := -1       # when the last physics step began, and in which iteration
+var last_iteration := -1
 
 func _ready():
 	OS.low_processor_usage_mode_sleep_usec = 0   # a server build would otherwise sleep between frames
@@ -137,6 +144,13 @@ func build_car(v, x):
 		wheels.append([wheel, r, float(v["torque"]), float(v["topSpeed"])])
 
 func _physics_process(delta):
+	var now = OS.get_ticks_usec()
+	var iteration = Engine.get_idle_frames()
+	if counted >= warm and iteration == last_iteration:
+		gap_sum += now - last_step
+		gaps += 1
+	last_step = now
+	last_iteration = iteration
 	# The motor: the torque on each wheel while it turns slower than the top speed allows.
 	for w in wheels:
 		var body = w[0]
@@ -151,6 +165,7 @@ func _process(_delta):
 		var elapsed = OS.get_ticks_usec() - t_begin
 		var x1 = 0.0 if empty else wheels[0][0].position.x / PX
 		var x2 = 0.0 if empty else wheels[2][0].position.x / PX
-		print("RESULT %s frame_us=%.2f frames=%d car1_x=%.1f car2_x=%.1f" % [
-			"empty" if empty else "race", float(elapsed) / frames, frames, x1, x2])
+		var step = float(gap_sum) / gaps if gaps > 0 else 0.0
+		print("RESULT %s frame_us=%.2f step_us=%.2f frames=%d car1_x=%.1f car2_x=%.1f" % [
+			"empty" if empty else "race", float(elapsed) / frames, step, frames, x1, x2])
 		get_tree().quit()
