@@ -66,6 +66,7 @@ LIBRARIES = {
         ("sys/stat.h", "content files: one open, one read"),
         ("linux/openat2.h", "content files: opened beneath the content folder"),
         ("sys/syscall.h", "content files: opened beneath the content folder"),
+        ("sys/random.h", "the string hash key, drawn in one system call"),
         ("sanitizer/asan_interface.h", "freed pool blocks poisoned in sanitized builds"),
         ("box2d/*", "the physics, behind engine/src/physics"),
     ],
