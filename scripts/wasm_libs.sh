@@ -17,8 +17,21 @@ jobs=${GARAGE_JOBS:-$(nproc)}
 parts=(acorn headers googletest)
 [ "${1:-}" = --headless ] || parts+=(freetype sdl2 sdl2_ttf)
 
+# What a part's build depends on besides its sources, written in its marker: a part
+# built another way is built again. GoogleTest throws its failures as exceptions,
+# which must be WebAssembly's own, as in the game (CMakeLists.txt); FreeType keeps
+# only the modules that scripts/wasm/freetype/ftmodule.h.in names.
+recipe() {
+  case $1 in
+    googletest) echo "exceptions: wasm" ;;
+    freetype) echo "modules: scripts/wasm/freetype/ftmodule.h.in" ;;
+  esac
+}
+
 missing=()
-for part in "${parts[@]}"; do [ -f "$prefix/.built-$part" ] || missing+=("$part"); done
+for part in "${parts[@]}"; do
+  [ -f "$prefix/.built-$part" ] && [ "$(cat "$prefix/.built-$part")" = "$(recipe "$part")" ] || missing+=("$part")
+done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "wasm libraries: ${parts[*]} already built in .cache/wasm"
   exit 0
@@ -81,6 +94,7 @@ build_headers() {
 cmake_build() {  # name source-dir cmake-options...
   local name=$1 source=$2
   shift 2
+  rm -rf "$cache/build/$name"  # built again from the start, however it was built before
   emcmake cmake -S "$source" -B "$cache/build/$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 &&
     cmake --build "$cache/build/$name" -j "$jobs" >>"$log" 2>&1 &&
@@ -98,12 +112,14 @@ source_of() {  # Debian source package -> its unpacked folder
 }
 
 build_googletest() {
-  cmake_build googletest /usr/src/googletest -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fexceptions
+  cmake_build googletest /usr/src/googletest -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS=-fwasm-exceptions
 }
 
 build_freetype() {
   local source
   source=$(source_of freetype) || return 1
+  # TrueType's drivers only (the fonts the game draws).
+  cp "$root/scripts/wasm/freetype/ftmodule.h.in" "$source/include/freetype/config/ftmodule.h"
   cmake_build freetype "$source" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
@@ -126,5 +142,5 @@ build_sdl2_ttf() {
 
 for part in "${missing[@]}"; do
   "build_$part" || failed "$part"
-  touch "$prefix/.built-$part"
+  recipe "$part" >"$prefix/.built-$part"
 done

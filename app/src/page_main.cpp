@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
     }
     window.platform = platform->second;
     try {
-        const engine::ClassRegistry classes = app::allClasses();
-        std::unique_ptr<engine::Content> content;
+        // The game plays on after main returns, each frame as the browser draws the
+        // page, for as long as the page lives: so does what it plays.
+        static const engine::ClassRegistry classes = app::allClasses();
+        static std::unique_ptr<engine::Content> content;
         try {
             content = engine::Content::load(kContentFolder, classes);
         } catch (const engine::ContentError& error) {

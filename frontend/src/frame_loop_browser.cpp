@@ -7,11 +7,35 @@ namespace frontend {
 
 namespace {
 
-// Waits for the browser's next drawing of the page, giving it the time to handle
-// input and show the frame; while the page is hidden it does not draw, and so the
-// game waits. The call's stack stays as it is meanwhile (the build links with
-// Asyncify), so everything the session refers to stays alive.
-EM_ASYNC_JS(void, waitForTheNextDrawing, (), { await new Promise(function(drawn) { requestAnimationFrame(drawn); }); });
+// The game between the browser's drawings of the page, and the clock its frames
+// are measured by.
+struct PageFrames {
+    std::unique_ptr<RunningGame> game;
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool shown = false;
+};
+
+// One frame, each time the browser draws the page; the browser gets its turn (input,
+// showing the frame) in between. The page learns of the first frame (it hides its
+// loading bar) and of the end. Out of sight the page is not drawn, so the game waits.
+void pageFrame(void* frames) {
+    auto& page = *static_cast<PageFrames*>(frames);
+    page.game->beforeFrame();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(now - page.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    page.last = now;
+    if (!page.game->session().step(measured)) {
+        emscripten_cancel_main_loop();
+        page.game->end();
+        delete &page;
+        emscripten_run_script("if (Module.onQuit) Module.onQuit()");
+        return;
+    }
+    if (!page.shown) {
+        page.shown = true;
+        emscripten_run_script("if (Module.onFirstFrame) Module.onFirstFrame()");
+    }
+}
 
 }  // namespace
 
@@ -25,27 +49,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void garageBack() {
     SDL_PushEvent(&event);
 }
 
-// The page learns of the first frame (it hides its loading text) and of the end.
-// Out of sight the session still handles events at each drawing, to notice the
-// player's return, and runs no frame.
-void playFrames(PlaySession& session, SDL_Window&, const std::function<void()>& beforeFrame) {
-    // SDL would also hand the browser a turn inside each present: the wait below is
-    // the frame's one turn.
+int playFrames(std::unique_ptr<RunningGame> game) {
+    // SDL would also hand the browser a turn inside each present: the page's own
+    // drawing is the frame's one turn.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (bool shown = false;; shown = true) {
-        beforeFrame();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = static_cast<double>(now - last) / ticksPerSecond;
-        last = now;
-        if (!session.step(measured)) {
-            emscripten_run_script("if (Module.onQuit) Module.onQuit()");
-            return;
-        }
-        if (!shown) emscripten_run_script("if (Module.onFirstFrame) Module.onFirstFrame()");
-        waitForTheNextDrawing();
-    }
+    auto* frames = new PageFrames{std::move(game)};  // the page's for as long as the game runs
+    // 0 frames a second: at each of the browser's drawings. The first frame at once.
+    emscripten_set_main_loop_arg(&pageFrame, frames, 0, false);
+    pageFrame(frames);
+    return 0;
 }
 
 }  // namespace frontend

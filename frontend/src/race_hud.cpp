@@ -23,19 +23,36 @@ constexpr float kTagSize = 22;
 constexpr float kTagAbove = 2.4f;  // metres above the chassis centre
 constexpr Rect kResultPanel{340, 170, 600, 300};
 
+// Below the road, between the two players' pedals: over the cars it hid them and whose
+// each is as the race starts.
 void countdown(Canvas& canvas, TextCache& text, std::string_view shown) {
-    constexpr float cx = kScreenWidth / 2.0f, cy = 250;
+    constexpr float cx = kScreenWidth / 2.0f, cy = kClearBottom + 112;
     const TextCache::Text measured = text.get(shown, kCountdownSize, kGold);
     const float w = std::max(220.0f, float(measured.width) + 60), h = float(measured.height) + 20;
     canvas.fillRoundedRect({cx - w / 2, cy - h / 2, w, h}, h / 4, kPanel);
     text.drawCentred(shown, cx, cy, kCountdownSize, kGold);
 }
 
-void tag(Canvas& canvas, TextCache& text, std::string_view shown, SDL_FPoint at, platform::Color backdrop) {
-    const TextCache::Text measured = text.get(shown, kTagSize, kWhite);
+constexpr float kTagGap = 4;
+
+std::string tagText(const engine::RaceCar& car, const Strings& strings) {
+    const std::string_view name = driverName(car, strings);
+    return car.finished ? std::string(name) + "  " + raceTime(car.time, strings) : std::string(name);
+}
+
+// The tag's box centred above the car, where it stands before it is kept clear of others.
+Rect tagBox(TextCache& text, const Strings& strings, const engine::RaceView& race, const RaceCamera& camera,
+            const engine::RaceCar& car) {
+    const engine::Pose pose = car.chassis.interpolated(race.alpha);
+    const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
+    const TextCache::Text measured = text.get(tagText(car, strings), kTagSize, kWhite);
     const float w = float(measured.width) + 16, h = float(measured.height) + 6;
-    canvas.fillRoundedRect({at.x - w / 2, at.y - h / 2, w, h}, h / 3, backdrop);
-    text.drawCentred(shown, at.x, at.y, kTagSize, kWhite);
+    return {above.x - w / 2, above.y - h / 2, w, h};
+}
+
+void tag(Canvas& canvas, TextCache& text, std::string_view shown, const Rect& box, platform::Color backdrop) {
+    canvas.fillRoundedRect(box, box.h / 3, backdrop);
+    text.drawCentred(shown, box.x + box.w / 2, box.y + box.h / 2, kTagSize, kWhite);
 }
 
 void result(Canvas& canvas, TextCache& text, const Strings& strings, const engine::RaceView& race) {
@@ -70,6 +87,14 @@ std::string raceTime(double seconds, const Strings& strings) {
     return digits;
 }
 
+Rect tagClearOf(const Rect& tag, const Rect& other, bool first) {
+    const bool overlap =
+        tag.x < other.x + other.w && other.x < tag.x + tag.w && tag.y < other.y + other.h && other.y < tag.y + tag.h;
+    const bool upper = tag.y < other.y || (tag.y == other.y && first);
+    if (!overlap || !upper) return tag;
+    return {tag.x, other.y - kTagGap - tag.h, tag.w, tag.h};
+}
+
 std::string_view driverName(const engine::RaceCar& car, const Strings& strings) {
     if (car.computer) return strings.text("ui.race.computer");
     return strings.text(car.player == 0 ? "ui.race.player1" : "ui.race.player2");
@@ -78,13 +103,13 @@ std::string_view driverName(const engine::RaceCar& car, const Strings& strings) 
 void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const engine::RaceView& race,
                  const RaceCamera& camera) {
     if (race.phase == engine::RacePhase::None) return;
-    for (const engine::RaceCar& car : race.cars) {
-        const engine::Pose pose = car.chassis.interpolated(race.alpha);
-        const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
-        const std::string_view name = driverName(car, strings);
+    for (std::size_t i = 0; i < race.cars.size(); ++i) {
+        const engine::RaceCar& car = race.cars[i];
+        Rect box = tagBox(text, strings, race, camera, car);
+        for (std::size_t j = 0; j < race.cars.size(); ++j)
+            if (j != i) box = tagClearOf(box, tagBox(text, strings, race, camera, race.cars[j]), i < j);
         const bool known = car.player >= 0 && car.player < engine::kPlayers;
-        tag(canvas, text, car.finished ? std::string(name) + "  " + raceTime(car.time, strings) : std::string(name),
-            above, car.computer || !known ? kComputerTag : kPlayerTags[car.player]);
+        tag(canvas, text, tagText(car, strings), box, car.computer || !known ? kComputerTag : kPlayerTags[car.player]);
     }
     switch (race.phase) {
         case engine::RacePhase::Countdown: countdown(canvas, text, std::to_string(race.countdown)); break;

@@ -41,6 +41,30 @@ public:
     void error(std::string_view text) override { std::cerr << text << std::endl; }
 };
 
+// What a session in the window holds, made in this order and ended in the reverse.
+struct WindowGame final : RunningGame {
+    PlaySession& session() override { return *playSession; }
+    SDL_Window& window() override { return screen->window(); }
+    void beforeFrame() override { live->poll(); }
+    int end() override {
+        if (recorder == nullptr) return 0;
+        recorder->finish();
+        recording.close();
+        return recording ? 0 : cannotWriteRecording(recordFile);
+    }
+
+    std::unique_ptr<Screen> screen;
+    // Made before the engine, which may still stop its players as it ends.
+    std::unique_ptr<AudioOutput> audio;
+    ConsoleSinks sinks;
+    std::unique_ptr<engine::Engine> engine;
+    std::filesystem::path recordFile;
+    std::ofstream recording;
+    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<PlaySession> playSession;
+    std::unique_ptr<LiveContent> live;
+};
+
 }  // namespace
 
 }  // namespace frontend
@@ -54,49 +78,45 @@ int frontend::playInWindow(const engine::Content& content, const engine::ClassRe
         std::cerr << "garage play: " << problem << '\n';
         return frontend::kCannotStart;
     }
-    std::unique_ptr<frontend::Screen> screen = frontend::Screen::open({options.title}, problem);
-    if (screen == nullptr) {
+    auto game = std::make_unique<frontend::WindowGame>();
+    game->screen = frontend::Screen::open({options.title}, problem);
+    if (game->screen == nullptr) {
         std::cerr << "garage play: " << problem << '\n';
         return frontend::kCannotStart;
     }
-    if (const std::string text = screen->textProblem(); !text.empty())
+    frontend::Screen& screen = *game->screen;
+    if (const std::string text = screen.textProblem(); !text.empty())
         std::cerr << "garage play: " << text << "; labels are not drawn\n";
 
-    screen->useStrings(std::move(*strings));
-    // Made before the engine, which may still stop its players as it ends.
-    std::unique_ptr<frontend::AudioOutput> audio = frontend::AudioOutput::open(content, problem, warnings);
+    screen.useStrings(std::move(*strings));
+    game->audio = frontend::AudioOutput::open(content, problem, warnings);
+    frontend::AudioOutput* audio = game->audio.get();
     if (audio == nullptr) std::cerr << "garage play: " << problem << "; playing without sound\n";
     for (const std::string& warning : warnings) std::cerr << "garage play: " << warning << '\n';
 
-    frontend::ConsoleSinks sinks;
-    engine::Engine engine(content, classes, {options.platform, 1.0 / 60.0});
-    engine.addLogSink(sinks);
-    engine.setErrorSink(&sinks);
-    engine.setAudioBackend(audio.get());
+    game->engine =
+        std::make_unique<engine::Engine>(content, classes, engine::EngineOptions{options.platform, 1.0 / 60.0});
+    engine::Engine& engine = *game->engine;
+    engine.addLogSink(game->sinks);
+    engine.setErrorSink(&game->sinks);
+    engine.setAudioBackend(audio);
     if (!engine.start()) {
         std::cerr << "garage play: the game cannot start\n";
         return frontend::kCannotStart;
     }
-    std::ofstream recording;
-    std::unique_ptr<frontend::SessionRecorder> recorder;
     if (!options.record.empty()) {
-        recording.open(options.record, std::ios::binary | std::ios::trunc);
-        if (!recording) {
+        game->recordFile = options.record;
+        game->recording.open(options.record, std::ios::binary | std::ios::trunc);
+        if (!game->recording) {
             std::cerr << "garage play: cannot write the recording " << options.record.string() << '\n';
             return frontend::kCannotStart;
         }
-        recorder = std::make_unique<frontend::SessionRecorder>(recording, options.replayArguments);
+        game->recorder = std::make_unique<frontend::SessionRecorder>(game->recording, options.replayArguments);
         // Its first lines are written and flushed at once: a full disk shows before the session, not after.
-        if (!recording) return frontend::cannotWriteRecording(options.record);
+        if (!game->recording) return frontend::cannotWriteRecording(options.record);
     }
-    frontend::PlaySession session(engine, *screen, recorder.get());
+    game->playSession = std::make_unique<frontend::PlaySession>(engine, screen, game->recorder.get());
     if (audio != nullptr) audio->start();
-    frontend::LiveContent live(content, classes, engine, audio.get(), *screen);
-    frontend::playFrames(session, screen->window(), [&live] { live.poll(); });
-    if (recorder != nullptr) {
-        recorder->finish();
-        recording.close();
-        if (!recording) return frontend::cannotWriteRecording(options.record);
-    }
-    return 0;
+    game->live = std::make_unique<frontend::LiveContent>(content, classes, engine, audio, screen);
+    return frontend::playFrames(std::move(game));
 }

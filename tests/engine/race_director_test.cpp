@@ -83,7 +83,11 @@ TEST_F(RaceDirector, TheFirstAcrossWinsAndTheRaceEndsWhenAllAre) {
 
 TEST_F(RaceDirector, PlayerTwosFirstPedalTakesTheCarFromTheComputer) {
     track();
-    frames(90);
+    frames(30);
+    ASSERT_EQ(race().phase, engine::RacePhase::Countdown);
+    EXPECT_TRUE(race().cars[1].computer) << "the computer is named row 2's driver as the countdown runs";
+    EXPECT_FALSE(race().cars[0].computer);
+    frames(60);
     EXPECT_TRUE(race().cars[1].computer);
     engine->queuePedal(1, engine::Pedal::Brake, true);
     frames(1);

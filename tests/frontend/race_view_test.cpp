@@ -118,4 +118,26 @@ TEST(RaceTime, ReadsInMinutesSecondsAndTenthsWithTheLanguagesDecimalMark) {
     }
 }
 
+TEST(DriverTags, TwoThatWouldOverlapStandOneAboveTheOther) {
+    using frontend::Rect;
+    struct Case {
+        const char* name;
+        Rect tag, other;
+        bool first;
+        float y;  // where the tag's top ends up
+    };
+    for (const Case& c :
+         {Case{
+              "side by side, the far lane's tag higher", {600, 240, 100, 30}, {590, 254, 110, 30}, false, 254 - 4 - 30},
+          Case{"side by side, the near lane's tag stays", {590, 254, 110, 30}, {600, 240, 100, 30}, true, 254},
+          Case{"level, the first goes up", {600, 240, 100, 30}, {600, 240, 100, 30}, true, 240 - 34},
+          Case{"level, the second stays", {600, 240, 100, 30}, {600, 240, 100, 30}, false, 240},
+          Case{"a car's length apart", {400, 240, 100, 30}, {520, 254, 100, 30}, true, 240},
+          Case{"one above the other already", {600, 200, 100, 30}, {600, 240, 100, 30}, true, 200}}) {
+        const Rect placed = frontend::tagClearOf(c.tag, c.other, c.first);
+        EXPECT_FLOAT_EQ(placed.y, c.y) << c.name;
+        EXPECT_FLOAT_EQ(placed.x, c.tag.x) << c.name;
+    }
+}
+
 }  // namespace

@@ -80,14 +80,14 @@ public:
         for (std::uint32_t i = object.begin; i < top_; ++i)
             if (equalStrings({data_[i], size_[i]}, key)) return false;
         data_[top_] = key.data();
-        size_[top_++] = key.size();
+        size_[top_++] = static_cast<std::uint32_t>(key.size());
         ++object.count;
         return true;
     }
     void close(const Object& object) { top_ = object.begin; }
 
 private:
-    static constexpr std::uint32_t kKeptSideBySide = 8;
+    static constexpr std::uint32_t kKeptSideBySide = 16;
     // Every open object may hold its first few, and no more objects are open than the nesting limit.
     static constexpr std::size_t kStack = kKeptSideBySide * static_cast<std::size_t>(limits::kJsonNesting);
 
@@ -106,7 +106,7 @@ private:
 
     // Left unset until used: every file makes one.
     const char* data_[kStack];
-    std::size_t size_[kStack];
+    std::uint32_t size_[kStack];
     std::uint32_t top_ = 0;
     std::vector<StringIndex> tables_;  // by depth: the table of the object open there, once it has one
 };

@@ -84,6 +84,7 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     reader.reserveFor(*entry.node);
     reader.readObject(*entry.node, -1);
     entry.tree = reader.finish();
+    shareWhatCopiesCan(entry.tree);
     entry.depth = 1 + reader.placedDepth();
     entry.settings = reader.settingsHeld();
     entry.textBytes = textBytesOf(entry.tree);

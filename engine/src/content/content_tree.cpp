@@ -29,13 +29,6 @@ bool namesAnObject(const FieldSetting& setting) {
            std::holds_alternative<std::vector<BindingDef>>(setting.value);
 }
 
-// True when a copy of `placed`'s `component` can share its settings.
-bool shareable(const Tree& placed, const ComponentDef& component) {
-    if (component.shared != nullptr) return true;
-    const std::span<const FieldSetting> settings = placed.settingsOf(component);
-    return std::none_of(settings.begin(), settings.end(), namesAnObject);
-}
-
 // What a tree's own objects hold. Only counted: anything malformed is left for the
 // reading to refuse, at its place.
 void count(const Json& object, TreeSize& size) {
@@ -73,6 +66,14 @@ std::size_t textBytesOf(const Tree& tree) {
         }
     }
     return bytes;
+}
+
+void shareWhatCopiesCan(Tree& entry) {
+    for (ComponentDef& component : entry.components) {
+        if (component.shared != nullptr) continue;
+        const std::span<const FieldSetting> settings = entry.settingsOf(component);
+        if (std::none_of(settings.begin(), settings.end(), namesAnObject)) component.shared = entry.settings.data();
+    }
 }
 
 // ---------------------------------------------------------------- siblings
@@ -271,7 +272,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
     makeRoomForCopy(entry, node);
     std::size_t copiedSettings = 0;
     for (const ComponentDef& component : placed.components)
-        if (!shareable(placed, component)) copiedSettings += component.settings.count;
+        if (component.shared == nullptr) copiedSettings += component.settings.count;
     reserveCopies(placed, copiedSettings);
     const int base = static_cast<int>(tree_.objects.size());
     const auto componentBase = static_cast<std::uint32_t>(tree_.components.size());
@@ -292,8 +293,7 @@ void TreeReader::readInstance(const Json& node, const ObjectMembers& members, in
         checkAdded(node);
     }
     for (ComponentDef component : placed.components) {
-        if (shareable(placed, component)) {
-            if (component.shared == nullptr) component.shared = placed.settings.data();
+        if (component.shared != nullptr) {
             sharedSettings_ += component.settings.count;
         } else {
             const std::span<const FieldSetting> settings = placed.settingsOf(component);

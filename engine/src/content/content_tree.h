@@ -20,6 +20,11 @@ namespace engine {
 // within the tree.
 using Tree = SceneDef;
 
+// Marks the components of a prefab entry's finished tree whose settings every copy
+// of it shares instead of copying: those whose settings name no object, since an
+// object is named by its index in the tree, which differs wherever it is placed.
+void shareWhatCopiesCan(Tree& entry);
+
 // Finds an object of a tree by its parent and name: a small tree by looking through
 // it, a larger one in a table of indices that compares against the tree itself, so
 // that no key is made per object.

@@ -217,13 +217,14 @@ void RaceDirector::driveCar(Entrant& entrant) {
     const Vehicle& vehicle = *entrant.vehicle;
     const float wheelSpeed = vehicle.topSpeed() / vehicle.wheelRadius();
     const float brakeTorque = kBrakeTorque * vehicle.torque();
+    const int player = entrant.shown.player;
+    // Who drives it is shown from the countdown on; once across the line, who drove it stays.
+    if (!entrant.shown.finished) entrant.shown.computer = player == 1 && computerDrives_;
     // Standing at the line, or done: the brakes hold the car.
     if (view_.phase != RacePhase::Running || entrant.shown.finished) {
         VehicleWorld::drive(entrant.car, 0, brakeTorque);
         return;
     }
-    const int player = entrant.shown.player;
-    entrant.shown.computer = player == 1 && computerDrives_;
     const Controls controls = entrant.shown.computer ? computerControls(entrant) : held_[player];
     if (controls.brake) {
         if (entrant.shown.speed > kStandstill)

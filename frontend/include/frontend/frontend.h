@@ -30,7 +30,9 @@ struct WindowOptions {
 };
 
 // Opens the game in a window, starting at build index 0, and plays it until the
-// user closes the window; returns the exit status.
+// user closes the window; returns the exit status. In a web page it returns 0 once
+// the first frame is shown and the game plays on with the page, so `content` and
+// `classes` must outlive the call there.
 int playInWindow(const engine::Content& content, const engine::ClassRegistry& classes, const WindowOptions& options);
 
 // A window for a scripted run (`garage run --window`), its texts in the language of

@@ -23,6 +23,11 @@ std::string_view driverName(const engine::RaceCar& car, const Strings& strings);
 void drawRaceHud(Canvas& canvas, TextCache& text, const Strings& strings, const engine::RaceView& race,
                  const RaceCamera& camera);
 
+// A driver's tag kept clear of another car's: where the two overlap (cars side by
+// side), the one higher on the screen (`tag` if they are level and `first`) goes
+// just above the other; otherwise it stays where it is.
+Rect tagClearOf(const Rect& tag, const Rect& other, bool first);
+
 // How long "Go!" stays on the screen after the countdown, in seconds of race time.
 inline constexpr double kGoShown = 0.8;
 
