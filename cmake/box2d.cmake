@@ -32,6 +32,9 @@ target_include_directories(garage_box2d PRIVATE ${GARAGE_BOX2D_SOURCE}/src)
 target_compile_options(garage_box2d PRIVATE -w -ffp-contract=off
   -include ${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_trig.h)
 target_compile_definitions(garage_box2d PRIVATE GARAGE_BOX2D_TRIG)
+# The broadphase's margin around a body, for cars in metres (the header says why).
+set_source_files_properties(${GARAGE_BOX2D_SOURCE}/src/collision/b2_dynamic_tree.cpp PROPERTIES
+  COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/engine/src/physics/box2d_broadphase.h")
 # Its b2Joint::Destroy reads the joint's type after running its destructor, which the
 # sanitizers' vptr check stops at; the read is of a plain member, so that one check is
 # left out for its code alone.

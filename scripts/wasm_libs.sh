@@ -19,10 +19,12 @@ parts=(acorn headers googletest)
 
 # What a part's build depends on besides its sources, written in its marker: a part
 # built another way is built again. GoogleTest throws its failures as exceptions,
-# which must be WebAssembly's own, as in the game (CMakeLists.txt).
+# which must be WebAssembly's own, as in the game (CMakeLists.txt); FreeType keeps
+# only the modules that scripts/wasm/freetype/ftmodule.h.in names.
 recipe() {
   case $1 in
     googletest) echo "exceptions: wasm" ;;
+    freetype) echo "modules: scripts/wasm/freetype/ftmodule.h.in" ;;
   esac
 }
 
@@ -116,6 +118,8 @@ build_googletest() {
 build_freetype() {
   local source
   source=$(source_of freetype) || return 1
+  # TrueType's drivers only (the fonts the game draws).
+  cp "$root/scripts/wasm/freetype/ftmodule.h.in" "$source/include/freetype/config/ftmodule.h"
   cmake_build freetype "$source" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }

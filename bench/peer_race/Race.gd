@@ -1,9 +1,12 @@
 # The race of bench/race_bench.cpp, as the peer engine's own car is built: level1's
-# ground and its two default cars, read from garage's content folder (content=DIR),
-# each a RigidBody2D chassis with two wheel bodies, each wheel on a GrooveJoint2D (the
-# suspension's travel) with a DampedSpringJoint2D (its spring), a torque on the
-# wheels for the motor, on a StaticBody2D ground of segments. Both cars drive on the
-# gas. With --fixed-fps 60 every main-loop iteration is one physics step: after `warm`
+# ground and the two cars it races when started from its file (row1-19 and row2-19:
+# the garage's first selection ends on car 19 of each row), read from garage's content
+# folder (content=DIR), each a RigidBody2D chassis with two wheel bodies, each wheel on
+# a GrooveJoint2D (the suspension's travel) with a DampedSpringJoint2D (its spring), a
+# torque on the wheels for the motor, on a StaticBody2D ground of segments. Car 1
+# drives on the gas; car 2 as garage's computer drives row 2, on the gas while slower
+# than the race's computerPace of its top speed and its nose no steeper than
+# COMPUTER_STEEPEST. With --fixed-fps 60 every main-loop iteration is one physics step: after `warm`
 # of them it times `frames` more and prints one RESULT line with the time each took,
 # then quits; mode=empty times the same loop with an empty world, the engine's own
 # cost of a frame. (Its physics-time monitor is refreshed once a second, too seldom.)
@@ -17,12 +20,13 @@ const PX := 50.0          # pixels a metre: the peer's 2D physics works in pixel
 const TRAVEL := 0.25      # suspension travel either way, metres, as garage's
 const LAYER_GROUND := 1
 const LAYER_CAR := 2
+const COMPUTER_STEEPEST := 0.6   # radians nose up, as garage's computer driver
 
 var frames := 900
 var warm := 60
 var counted := -1
 var t_begin := 0
-var wheels := []          # [body, radius, torque, top speed] of every wheel
+var wheels := []          # [body, radius, torque, top speed, chassis, pace (0: no pace)] of every wheel
 var empty := false        # mode=empty: the same loop with nothing in the world
 var gap_sum := 0          # microseconds between the starts of steps of one iteration
 var gaps := 0
@@ -47,8 +51,10 @@ func _ready():
 	var ground = fields_of(level["objects"], "Ground")
 	var race = fields_of(level["objects"], "Race")
 	build_ground(ground["points"], float(ground["friction"]))
-	for entry in ["row1-01", "row2-01"]:
-		build_car(fields_of([prefabs[entry]], "Vehicle"), float(race["start"]))
+	var paces = [0.0, float(race["computerPace"])]
+	for car in 2:
+		var entry = ["row1-19", "row2-19"][car]
+		build_car(fields_of([prefabs[entry]], "Vehicle"), float(race["start"]), paces[car])
 
 func read_json(path):
 	var f = File.new()
@@ -109,7 +115,7 @@ func rigid(mass, shape, friction, position):
 	add_child(body)
 	return body
 
-func build_car(v, x):
+func build_car(v, x, pace):
 	var w = float(v["chassisWidth"])
 	var h = float(v["chassisHeight"])
 	var r = float(v["wheelRadius"])
@@ -141,7 +147,7 @@ func build_car(v, x):
 		add_child(spring)
 		spring.node_a = spring.get_path_to(chassis)
 		spring.node_b = spring.get_path_to(wheel)
-		wheels.append([wheel, r, float(v["torque"]), float(v["topSpeed"])])
+		wheels.append([wheel, r, float(v["torque"]), float(v["topSpeed"]), chassis, pace])
 
 func _physics_process(delta):
 	var now = OS.get_ticks_usec()
@@ -151,9 +157,14 @@ func _physics_process(delta):
 		gaps += 1
 	last_step = now
 	last_iteration = iteration
-	# The motor: the torque on each wheel while it turns slower than the top speed allows.
+	# The motor: the torque on each wheel while it turns slower than the top speed
+	# allows, and for the paced car while it is slower than its pace and not too steep
+	# (y is down: nose up is a negative rotation).
 	for w in wheels:
 		var body = w[0]
+		var chassis = w[4]
+		if w[5] > 0 and (chassis.linear_velocity.x / PX >= w[5] * w[3] or chassis.rotation < -COMPUTER_STEEPEST):
+			continue
 		if body.angular_velocity < w[3] / w[1]:
 			body.apply_torque_impulse(w[2] * PX * PX * delta)
 

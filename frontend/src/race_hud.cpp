@@ -44,7 +44,7 @@ std::string tagText(const engine::RaceCar& car, const Strings& strings) {
 Rect tagBox(TextCache& text, const Strings& strings, const engine::RaceView& race, const RaceCamera& camera,
             const engine::RaceCar& car) {
     const engine::Pose pose = car.chassis.interpolated(race.alpha);
-    const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(car) + kTagAbove);
+    const SDL_FPoint above = camera.toScreen(pose.x, pose.y - laneDrop(race.cars, car) + kTagAbove);
     const TextCache::Text measured = text.get(tagText(car, strings), kTagSize, kWhite);
     const float w = float(measured.width) + 16, h = float(measured.height) + 6;
     return {above.x - w / 2, above.y - h / 2, w, h};

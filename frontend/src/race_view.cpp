@@ -17,7 +17,6 @@ constexpr float kBelowChassis = 1.2f;
 constexpr float kShareAcross = 0.9f;
 
 constexpr float kEdgeBand = 0.45f;     // metres of lighter land along the ground's top: the road
-constexpr float kNearLane = 0.35f;     // metres lower than the far lane on the screen
 constexpr float kPostEvery = 25;       // metres between distance posts
 constexpr float kPostHeight = 1.2f;    // metres
 constexpr float kPostWidth = 0.15f;    // metres
@@ -67,8 +66,12 @@ RaceCamera followingCamera(const engine::RaceView& race) {
     return camera;
 }
 
-float laneDrop(const engine::RaceCar& car) {
-    return car.player == 1 ? kNearLane : 0;
+float laneDrop(std::span<const engine::RaceCar> cars, const engine::RaceCar& car) {
+    for (const engine::RaceCar& other : cars)
+        if (other.chassisHeight > car.chassisHeight ||
+            (other.chassisHeight == car.chassisHeight && other.player < car.player))
+            return kNearLane;
+    return 0;
 }
 
 float groundHeight(std::span<const engine::WorldPoint> ground, float x) {
@@ -132,10 +135,11 @@ void RaceDrawing::finishLine(Canvas& canvas, std::span<const engine::WorldPoint>
     canvas.fillTriangles(dark_, kFinishDark);
 }
 
-Transform carArtPlacement(const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+Transform carArtPlacement(const engine::RaceView& race, const engine::RaceCar& car, const RaceCamera& camera,
                           const engine::Drawing& drawing, const Rect& art) {
+    const float alpha = race.alpha;
     const engine::Pose chassis = car.chassis.interpolated(alpha);
-    const float drop = laneDrop(car);
+    const float drop = laneDrop(race.cars, car);
     const float scale = camera.scale * car.chassisWidth / art.w;
     if (drawing.wheels.size() < 2)
         return Transform::placing({art.w / 2, art.h / 2}, camera.toScreen(chassis.x, chassis.y - drop), chassis.angle,
@@ -150,12 +154,14 @@ Transform carArtPlacement(const engine::RaceCar& car, float alpha, const RaceCam
                               scale);
 }
 
-void RaceDrawing::car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
-                      const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art) {
-    const float drop = laneDrop(car);
+void RaceDrawing::car(Canvas& canvas, const engine::RaceView& race, const engine::RaceCar& car,
+                      const RaceCamera& camera, const engine::Drawing& drawing, const DrawingColors& colors,
+                      const Rect& art) {
+    const float alpha = race.alpha;
+    const float drop = laneDrop(race.cars, car);
     const engine::Pose rear = car.wheels[0].interpolated(alpha);
     if (art.w > 0 && art.h > 0) {
-        const Transform placed = carArtPlacement(car, alpha, camera, drawing, art);
+        const Transform placed = carArtPlacement(race, car, camera, drawing, art);
         canvas.setTransform(placed);
         canvas.drawingBody({0, 0, art.w, art.h}, drawing, colors);
         canvas.setTransform({});

@@ -204,11 +204,11 @@ void Screen::render(const engine::Engine& engine, const Pointers& pointers, cons
 // The scene as a race shows it: the world (ground, lines) at the place of the
 // ground's object in scene order, in its Sprite's colour (or, without one, where the
 // first car comes), so that content decides what lies behind the world and what in
-// front; each car where the race has it; the race's texts over the game's, under
+// front; each car where the race has it, in its lane; the race's texts over the game's, under
 // the focus ring and the overlays.
 void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, const Decorations& decorations) {
     const RaceCamera camera = followingCamera(race);
-    bool worldDrawn = false;
+    bool worldDrawn = false, carsDrawn = false;
     for (const Visual& visual : visuals_) {
         if (visual.object == race.groundObject && visual.sprite != nullptr) {
             raceDrawing_.world(canvas_, race, camera, visual.spriteColor());
@@ -222,12 +222,23 @@ void Screen::drawRacing(const engine::RaceView& race, const Pointers& pointers, 
         }
         if (!worldDrawn) raceDrawing_.world(canvas_, race, camera, kLand);
         worldDrawn = true;
-        if (visual.art != nullptr && visual.art->drawing() != nullptr)
-            raceDrawing_.car(canvas_, *car, race.alpha, camera, *visual.art->drawing(),
-                             {visual.spriteColor(), visual.art->trim()},
-                             {0, 0, visual.sprite->w(), visual.sprite->h()});
+        if (carsDrawn) continue;
+        carsDrawn = true;
+        // Every car where the first comes, the far lane's first: the near lane's passes in front.
+        for (const bool near : {false, true})
+            for (const Visual& each : visuals_)
+                if (const engine::RaceCar* racing = raceCarOf(race, each.object);
+                    racing != nullptr && each.sprite != nullptr && (laneDrop(race.cars, *racing) > 0) == near)
+                    drawCar(race, *racing, camera, each);
     }
     drawRaceHud(canvas_, *text_, strings_, race, camera);
+}
+
+void Screen::drawCar(const engine::RaceView& race, const engine::RaceCar& car, const RaceCamera& camera,
+                     const Visual& visual) {
+    if (visual.art == nullptr || visual.art->drawing() == nullptr) return;
+    raceDrawing_.car(canvas_, race, car, camera, *visual.art->drawing(), {visual.spriteColor(), visual.art->trim()},
+                     {0, 0, visual.sprite->w(), visual.sprite->h()});
 }
 
 void Screen::drawVisual(const Visual& visual, const Pointers& pointers, const Decorations& decorations) {

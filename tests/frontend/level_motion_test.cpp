@@ -101,7 +101,7 @@ TEST_F(DrawnRace, EachCarIsDrawnWhereTheRaceHasItInItsPaint) {
         const frontend::RaceCamera camera = frontend::followingCamera(race);
         for (const engine::RaceCar& car : race.cars) {
             const engine::Pose pose = car.chassis.interpolated(race.alpha);
-            const SDL_FPoint centre = camera.toScreen(pose.x, pose.y - frontend::laneDrop(car));
+            const SDL_FPoint centre = camera.toScreen(pose.x, pose.y - frontend::laneDrop(race.cars, car));
             // Around the chassis centre: the body, in its paint (or its livery's trim).
             const double paint = share(int(centre.x), int(centre.y), 6, channels(spriteColour(car.object)));
             EXPECT_GT(paint, 0.2) << level << ": " << car.object->path() << " at " << centre.x << "," << centre.y;
@@ -186,13 +186,13 @@ TEST_F(DrawnRace, EveryBodysArtWheelsSitOnItsWheels) {
         ASSERT_GE(drawing.wheels.size(), 2u) << chosen;
         const frontend::Rect art{0, 0, visual.sprite->w(), visual.sprite->h()};
         const frontend::RaceCamera camera = frontend::followingCamera(race);
-        const frontend::Transform placed = frontend::carArtPlacement(*car, race.alpha, camera, drawing, art);
+        const frontend::Transform placed = frontend::carArtPlacement(race, *car, camera, drawing, art);
         const float radius = car->wheelRadius * camera.scale;
         const std::string what = chosen + " (" + drawing.name + ")";
         const engine::WheelPlace* places[2] = {&drawing.wheels.front(), &drawing.wheels.back()};
         for (int i = 0; i < 2; ++i) {
             const engine::Pose wheel = car->wheels[i].interpolated(race.alpha);
-            const SDL_FPoint body = camera.toScreen(wheel.x, wheel.y - frontend::laneDrop(*car));
+            const SDL_FPoint body = camera.toScreen(wheel.x, wheel.y - frontend::laneDrop(race.cars, *car));
             const SDL_FPoint drawn = placed.apply({places[i]->x * art.w, places[i]->y * art.h});
             EXPECT_LT(std::hypot(drawn.x - body.x, drawn.y - body.y), 0.04f * radius)
                 << what << ": the art's " << (i == 0 ? "rear" : "front") << " wheel is drawn at " << drawn.x << ","

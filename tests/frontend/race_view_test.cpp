@@ -140,4 +140,22 @@ TEST(DriverTags, TwoThatWouldOverlapStandOneAboveTheOther) {
     }
 }
 
+TEST(Lanes, TheLowerCarDrivesNearSoTheTallerOnesTopShowsAboveIt) {
+    struct Case {
+        const char* name;
+        float heights[2];  // row 1's car, row 2's
+        float drops[2];
+    };
+    for (const Case& c : {Case{"row 2's van beside row 1's saloon", {1.03f, 1.4f}, {frontend::kNearLane, 0}},
+                          Case{"row 1's truck beside row 2's sports car", {1.5f, 0.9f}, {0, frontend::kNearLane}},
+                          Case{"as tall", {1.0f, 1.0f}, {0, frontend::kNearLane}}}) {
+        std::vector<engine::RaceCar> cars = {carAt(0, 10, 0), carAt(1, 10, 0)};
+        for (int i = 0; i < 2; ++i) cars[i].chassisHeight = c.heights[i];
+        for (int i = 0; i < 2; ++i)
+            EXPECT_FLOAT_EQ(frontend::laneDrop(cars, cars[i]), c.drops[i]) << c.name << ", car " << i;
+    }
+    const std::vector<engine::RaceCar> alone = {carAt(0, 10, 0)};
+    EXPECT_FLOAT_EQ(frontend::laneDrop(alone, alone[0]), 0) << "a car alone drives the far lane";
+}
+
 }  // namespace

@@ -120,18 +120,32 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Every audio node that reaches the speakers also feeds an analyser, so that the
-// test hears what the page plays: the loudest sample since the page opened.
+// test hears what the page plays: the loudest sample since the page opened. The
+// analyser is read every 10 ms, which a busy page may not manage, and a click lasts
+// some 60 ms: what a script processor (SDL's sound) hands over is read as well,
+// every block of it.
 function listenToTheSpeakers() {
   window.garagePeak = 0;
+  const hear = (samples) => {
+    for (const sample of samples) window.garagePeak = Math.max(window.garagePeak, Math.abs(sample));
+  };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && this instanceof ScriptProcessorNode && this.onaudioprocess) {
+      const fill = this.onaudioprocess;
+      this.onaudioprocess = function (event) {
+        fill.call(this, event);
+        for (let channel = 0; channel < event.outputBuffer.numberOfChannels; ++channel)
+          hear(event.outputBuffer.getChannelData(channel));
+      };
+    }
     if (target instanceof AudioDestinationNode && !target.context.garageAnalyser) {
       const analyser = target.context.createAnalyser();
       target.context.garageAnalyser = analyser;
       const samples = new Float32Array(analyser.fftSize);
       setInterval(() => {
         analyser.getFloatTimeDomainData(samples);
-        for (const sample of samples) window.garagePeak = Math.max(window.garagePeak, Math.abs(sample));
+        hear(samples);
       }, 10);
     }
     if (target instanceof AudioDestinationNode) connect.call(this, target.context.garageAnalyser);

@@ -42,10 +42,12 @@ RaceCamera followingCamera(const engine::RaceView& race);
 inline constexpr float kNearest = 40;
 inline constexpr float kFarthest = 4;
 
-// How far below its pose a car is drawn, in metres: row 2's car drives in the near
-// lane, row 1's in the far one, so that two cars side by side are both seen. The
-// physics knows one lane; this is the picture's depth only.
-float laneDrop(const engine::RaceCar& car);
+// How far below its pose a car of the race is drawn, in metres: the lower of two
+// cars drives in the near lane and the taller in the far one, whose top then shows
+// above the other as they go side by side (as tall: row 2's car is the near one).
+// The physics knows one lane; this is the picture's depth only.
+float laneDrop(std::span<const engine::RaceCar> cars, const engine::RaceCar& car);
+inline constexpr float kNearLane = 0.35f;  // metres lower than the far lane on the screen
 
 // The ground's height under x: the polyline between its points, level beyond its ends.
 float groundHeight(std::span<const engine::WorldPoint> ground, float x);
@@ -56,7 +58,7 @@ float groundHeight(std::span<const engine::WorldPoint> ground, float x);
 // the body turned with the chassis and scaled to the chassis's width, so that the
 // body rides on its wheels as the suspension holds them. An art without two wheels
 // is centred on the chassis.
-Transform carArtPlacement(const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+Transform carArtPlacement(const engine::RaceView& race, const engine::RaceCar& car, const RaceCamera& camera,
                           const engine::Drawing& drawing, const Rect& art);
 
 // Draws a race: the ground with its start and finish lines, and each car at its
@@ -71,7 +73,7 @@ public:
     // vehicle's sprite size) where carArtPlacement puts it, and the drawing's wheel at
     // each wheel, where it is and turned as it turns; a middle wheel of the art, which
     // the car has no body for, in its place on the body.
-    void car(Canvas& canvas, const engine::RaceCar& car, float alpha, const RaceCamera& camera,
+    void car(Canvas& canvas, const engine::RaceView& race, const engine::RaceCar& car, const RaceCamera& camera,
              const engine::Drawing& drawing, const DrawingColors& colors, const Rect& art);
 
 private:

@@ -92,6 +92,8 @@ private:
     void render(const engine::Engine& engine, const Pointers& pointers, const Decorations& decorations);
     void drawRacing(const engine::RaceView& race, const Pointers& pointers, const Decorations& decorations);
     void drawVisual(const Visual& visual, const Pointers& pointers, const Decorations& decorations);
+    void drawCar(const engine::RaceView& race, const engine::RaceCar& car, const RaceCamera& camera,
+                 const Visual& visual);
     void drawArt(const engine::Art& art, const Rect& area, platform::Color paint, float wheelTurn);
     std::uint64_t fingerprint(const engine::RaceView& race, const Pointers& pointers,
                               const Decorations& decorations) const;
