@@ -24,7 +24,8 @@ parts=(acorn headers googletest)
 recipe() {
   case $1 in
     googletest) echo "exceptions: wasm" ;;
-    freetype) echo "modules: scripts/wasm/freetype/ftmodule.h.in" ;;
+    freetype) echo "modules: scripts/wasm/freetype/ftmodule.h.in; notice: share/doc" ;;
+    sdl2 | sdl2_ttf) echo "notice: share/doc" ;;
   esac
 }
 
@@ -101,6 +102,12 @@ cmake_build() {  # name source-dir cmake-options...
     cmake --install "$cache/build/$name" >>"$log" 2>&1
 }
 
+# A library built from a Debian source keeps the source's copyright file where an
+# installed package has it, for the web page's licences (app/CMakeLists.txt).
+keep_notice() {  # Debian source package, its unpacked folder
+  mkdir -p "$prefix/share/doc/$1" && cp "$2/debian/copyright" "$prefix/share/doc/$1/copyright"
+}
+
 source_of() {  # Debian source package -> its unpacked folder
   local package=$1
   # The version's digits after the name: libsdl2-* would also match libsdl2-ttf.
@@ -121,7 +128,7 @@ build_freetype() {
   # TrueType's drivers only (the fonts the game draws).
   cp "$root/scripts/wasm/freetype/ftmodule.h.in" "$source/include/freetype/config/ftmodule.h"
   cmake_build freetype "$source" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON && keep_notice freetype "$source"
 }
 
 # By a build file of ours (scripts/wasm/sdl2) that takes SDL's own configuration
@@ -130,14 +137,15 @@ build_sdl2() {
   local source version
   source=$(source_of libsdl2) || return 1
   version=$(basename "$source" | sed 's/^libsdl2-//; s/[+-].*//')
-  cmake_build sdl2 "$root/scripts/wasm/sdl2" -DSDL2_SOURCE="$source" -DSDL2_VERSION="$version"
+  cmake_build sdl2 "$root/scripts/wasm/sdl2" -DSDL2_SOURCE="$source" -DSDL2_VERSION="$version" &&
+    keep_notice libsdl2 "$source"
 }
 
 build_sdl2_ttf() {
   local source
   source=$(source_of libsdl2-ttf) || return 1
   cmake_build sdl2_ttf "$source" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
-    -DSDL2TTF_HARFBUZZ=OFF
+    -DSDL2TTF_HARFBUZZ=OFF && keep_notice libsdl2-ttf "$source"
 }
 
 for part in "${missing[@]}"; do

@@ -2,11 +2,13 @@
 """Lays out the web page as it is served: only the page's own files, each beside
 its precompressed .br and .gz forms.
 
-    tools/stage_page.py APP_DIR WEB_DIR ICONS_DIR OUT_DIR
+    tools/stage_page.py APP_DIR WEB_DIR ICONS_DIR OUT_DIR [NOTICE...]
 
 APP_DIR holds the built garage.js, garage.wasm and garage.data; WEB_DIR the page's
 sources (index.html, manifest.webmanifest, sw.js); ICONS_DIR the icons. OUT_DIR is
-made anew. The build's version, a hash of everything the page loads, goes into the
+made anew. Each NOTICE is the copyright file of something compiled or packed into
+the page (ours, the libraries', the fonts'): they go together into licenses.txt,
+which the page links, as their licences ask of a program handed out in binary. The build's version, a hash of everything the page loads, goes into the
 page and the service worker: the worker caches the game under it, so one visit
 leaves the game playable offline, and a new build (a new version) is fetched on
 the next visit and the old one dropped.
@@ -24,7 +26,7 @@ import brotli
 BUILT = ("garage.js", "garage.wasm", "garage.data")
 ICONS = ("garage-180.png", "garage-192.png", "garage-512.png", "garage-maskable-512.png")
 # Sent compressed; a PNG is compressed already.
-COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest")
+COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".txt")
 
 
 def compress(path):
@@ -34,10 +36,26 @@ def compress(path):
     path.with_name(path.name + ".br").write_bytes(brotli.compress(data, quality=11))
 
 
+def notice_name(path):
+    """What a copyright file covers: its package's folder (share/doc/NAME/copyright),
+    or the game's own (debian/copyright)."""
+    folder = path.parent.name
+    return "garage" if folder == "debian" else folder
+
+
+def write_notices(notices, out):
+    parts = ["The web page of garage, and what is compiled or packed into it, with their\n"
+             "copyright notices and licences, one copyright file each.\n"]
+    for path in notices:
+        parts.append(f"\n{'=' * 78}\n{notice_name(path)}\n{'=' * 78}\n\n{path.read_text(encoding='utf-8')}")
+    out.write_text("".join(parts), encoding="utf-8")
+
+
 def main(argv):
-    if len(argv) != 5:
-        sys.exit(f"usage: {argv[0]} APP_DIR WEB_DIR ICONS_DIR OUT_DIR")
-    app, web, icons, out = map(pathlib.Path, argv[1:])
+    if len(argv) < 5:
+        sys.exit(f"usage: {argv[0]} APP_DIR WEB_DIR ICONS_DIR OUT_DIR [NOTICE...]")
+    app, web, icons, out = map(pathlib.Path, argv[1:5])
+    notices = [pathlib.Path(name) for name in argv[5:]]
     if out.exists():
         shutil.rmtree(out)
     (out / "icons").mkdir(parents=True)
@@ -46,6 +64,7 @@ def main(argv):
     for name in ICONS:
         shutil.copyfile(icons / name, out / "icons" / name)
     shutil.copyfile(web / "manifest.webmanifest", out / "manifest.webmanifest")
+    write_notices(notices, out / "licenses.txt")
 
     loaded = [*BUILT, "manifest.webmanifest", *(f"icons/{name}" for name in ICONS)]
     digest = hashlib.sha256((web / "index.html").read_bytes())

@@ -241,6 +241,17 @@ async function gzipWeight(urls) {
   return { bytes, plain };
 }
 
+// The licences of what the page holds, linked from it and served beside it, name
+// every library and font compiled or packed into it.
+async function licences(url) {
+  const answer = await fetch(new URL('licenses.txt', url));
+  const text = await answer.text();
+  const missing = ['garage', 'Box2D', 'CLI11', 'simdjson', 'libsdl2', 'libsdl2-ttf', 'freetype', 'DejaVu']
+    .filter((name) => !text.includes(name));
+  check(answer.ok && (answer.headers.get('content-type') || '').startsWith('text/plain') && missing.length === 0,
+    `the page's licences are served as text${missing.length ? ' (they lack: ' + missing.join(', ') + ')' : ''}`);
+}
+
 // What a phone downloads and how soon it plays: fresh visits with nothing cached.
 async function weightAndFirstFrame(browser, url) {
   const visits = [];
@@ -353,6 +364,7 @@ async function main() {
     }, png, color, region, kLandscape.deviceScaleFactor);
 
     Object.assign(figures, await weightAndFirstFrame(browser, url));
+    await licences(url);
     await portraitPrompt(browser, url, shoot);
 
     // The visit that plays, in a context of its own that keeps what it cached.
