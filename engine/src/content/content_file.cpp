@@ -561,7 +561,7 @@ struct SourceReader::Parser {
 
 namespace {
 
-constexpr std::size_t kInitialCapacity = 128 * 1024;  // the shipped files fit; larger ones grow it
+constexpr std::size_t kInitialCapacity = 128 * 1024;  // most shipped files fit; a larger one grows it
 // One level more than the nesting limit, so that the tree builder sees a file just
 // too deep and refuses it with its own message.
 constexpr std::size_t kFastDepth = static_cast<std::size_t>(limits::kJsonNesting) + 1;
@@ -578,13 +578,18 @@ simdjson::dom::parser& threadParser() {
     return parser;
 }
 
+// A large file grew the buffers; they are not kept beyond the file that needed them,
+// so that the pages it took are not held through the rest of the load.
+void shrinkBuffers(simdjson::dom::parser& parser) {
+    if (parser.capacity() > kInitialCapacity) allocate(parser, kInitialCapacity);
+}
+
 }  // namespace
 
 SourceReader::SourceReader() : parser_(std::make_unique<Parser>(Parser{threadParser()})) {}
 
 SourceReader::~SourceReader() {
-    // A large file grew the buffers; they are not kept beyond the load that needed them.
-    if (parser_->fast.capacity() > kInitialCapacity) allocate(parser_->fast, kInitialCapacity);
+    shrinkBuffers(parser_->fast);  // after a file the fast parser refused
 }
 
 bool SourceReader::parseFast(SourceFile& file) {
@@ -592,7 +597,9 @@ bool SourceReader::parseFast(SourceFile& file) {
     if (parser_->fast.parse(file.source.bytes.get(), file.source.size, false).error() != simdjson::SUCCESS)
         return false;
     JsonTreeBuilder builder(file);
-    if (builder.copy(parser_->fast.doc)) return true;
+    const bool copied = builder.copy(parser_->fast.doc);
+    shrinkBuffers(parser_->fast);
+    if (copied) return true;
     if (!builder.problem()) return false;
     refuse(file, *builder.problem());
 }
