@@ -31,6 +31,20 @@ std::vector<float> recorded(const std::filesystem::path& file) {
     return samples;
 }
 
+// The shipped content and an output for it on SDL's dummy device, which keeps time
+// on its own thread and writes nowhere.
+struct ShippedOutput {
+    ShippedOutput() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        output = frontend::AudioOutput::open(*content, problem, warnings);
+    }
+    const engine::ClassRegistry classes = app::allClasses();
+    const std::unique_ptr<engine::Content> content = engine::Content::load(GARAGE_CONTENT, classes);
+    std::string problem;
+    std::vector<std::string> warnings;
+    std::unique_ptr<frontend::AudioOutput> output;
+};
+
 float loudest(const std::vector<float>& samples, std::size_t from, double seconds) {
     const auto begin = samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, samples.size()));
     const auto end =
@@ -100,13 +114,10 @@ TEST(AudioOutput, FollowingTheGameClockEachCallSoundsAtItsGameTime) {
 // One change at a time, each followed by a pause in which the callback runs, so that a
 // change made without the output's lock races with it (ThreadSanitizer tells).
 TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const engine::ClassRegistry classes = app::allClasses();
-    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
-    std::string problem;
-    std::vector<std::string> warnings;
-    auto output = frontend::AudioOutput::open(*content, problem, warnings);
-    ASSERT_NE(output, nullptr) << problem;
+    const ShippedOutput shipped;
+    ASSERT_NE(shipped.output, nullptr) << shipped.problem;
+    const auto& content = shipped.content;
+    const auto& output = shipped.output;
     output->start();
     const platform::Clip& tune = *content->clips().front();
     output->play(1, tune, content->clipRecipe(tune)->seconds() - 0.2, false);
@@ -127,13 +138,10 @@ TEST(AudioOutput, MixesOnTheDevicesThreadWhileTheGameChangesTheVoices) {
 // Only what is played is synthesised: content of many long clips costs nothing until
 // one of them sounds, and then that one alone.
 TEST(AudioOutput, SynthesisesAClipWhenItIsFirstPlayed) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const engine::ClassRegistry classes = app::allClasses();
-    const auto content = engine::Content::load(GARAGE_CONTENT, classes);
-    std::string problem;
-    std::vector<std::string> warnings;
-    auto output = frontend::AudioOutput::open(*content, problem, warnings);
-    ASSERT_NE(output, nullptr) << problem;
+    const ShippedOutput shipped;
+    ASSERT_NE(shipped.output, nullptr) << shipped.problem;
+    const auto& content = shipped.content;
+    const auto& output = shipped.output;
     EXPECT_EQ(output->samplesHeld(), 0u);
     const platform::Clip& tune = *content->clips().back();
     const auto samples = static_cast<std::size_t>(std::llround(content->clipRecipe(tune)->seconds() * kRate));
