@@ -52,14 +52,15 @@ float waveAt(Wave wave, double phase) {
 
 void renderNote(const ClipRecipe& recipe, const Note& note, int sampleRate, std::span<float> out, NoiseSource& noise) {
     const std::size_t count = out.size();
-    if (note.frequency <= 0 || count == 0) return;
+    const double frequency = note.frequency();
+    if (frequency <= 0 || count == 0) return;
     const double rate = static_cast<double>(sampleRate);
     const double attack = std::min(0.005 * rate, static_cast<double>(count) / 4);
     const double release = std::min(0.02 * rate, static_cast<double>(count) / 4);
     const float amplitude = recipe.volume * waveGain(recipe.wave);
-    const double step = note.frequency / rate;
+    const double step = frequency / rate;
     // Noise is held for half a period of its pitch: higher notes hiss brighter.
-    const auto holdSamples = static_cast<std::size_t>(std::max(1.0, rate / (2 * note.frequency)));
+    const auto holdSamples = static_cast<std::size_t>(std::max(1.0, rate / (2 * frequency)));
     double phase = 0;
     float held = 0;
     for (std::size_t i = 0; i < count; ++i) {

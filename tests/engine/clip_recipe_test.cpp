@@ -16,10 +16,10 @@ struct PitchCase {
 class NotePitch : public testing::TestWithParam<PitchCase> {};
 
 TEST_P(NotePitch, IsEqualTemperamentFromA440OrRefused) {
-    const std::optional<double> hertz = engine::noteFrequency(GetParam().note);
-    ASSERT_EQ(hertz.has_value(), GetParam().hertz.has_value());
-    if (hertz) {
-        EXPECT_NEAR(*hertz, *GetParam().hertz, 0.01);
+    const std::optional<int> semitones = engine::semitonesFromA4(GetParam().note);
+    ASSERT_EQ(semitones.has_value(), GetParam().hertz.has_value());
+    if (semitones) {
+        EXPECT_NEAR(engine::Note{semitones}.frequency(), *GetParam().hertz, 0.01);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@ engine::ClipRecipe recipe(engine::Wave wave, std::vector<engine::Note> notes, do
     return made;
 }
 
+// One beat, or `beats`, of a pitch such as "A4", or of a rest for "-".
+engine::Note note(const char* pitch, double beats = 1) {
+    return {std::string_view(pitch) == "-" ? std::nullopt : engine::semitonesFromA4(pitch), beats};
+}
+
 int signChanges(const std::vector<float>& samples, std::size_t begin, std::size_t end) {
     int changes = 0;
     for (std::size_t i = begin + 1; i < end; ++i)
@@ -32,21 +38,21 @@ int signChanges(const std::vector<float>& samples, std::size_t begin, std::size_
 }
 
 TEST(Synthesis, LastsTheRecipesLengthWithRestsSilent) {
-    // 0.5 s of 200 Hz, 0.25 s of rest, 0.5 s of 400 Hz at 120 beats a minute.
+    // 0.5 s of 220 Hz, 0.25 s of rest, 0.5 s of 440 Hz at 120 beats a minute.
     const auto clip =
-        frontend::synthesise(recipe(engine::Wave::Square, {{200, 1}, {0, 0.5}, {400, 1}}, 120), kClipRate);
+        frontend::synthesise(recipe(engine::Wave::Square, {note("A3"), note("-", 0.5), note("A4")}, 120), kClipRate);
     ASSERT_EQ(clip.size(), std::size_t(1.25 * kClipRate));
     const std::size_t restBegin = kClipRate / 2, restEnd = kClipRate * 3 / 4;
     EXPECT_TRUE(std::all_of(clip.begin() + restBegin, clip.begin() + restEnd, [](float s) { return s == 0; }));
     // A square wave of f Hz changes sign 2f times a second.
-    EXPECT_NEAR(signChanges(clip, 0, restBegin), 200, 2);
-    EXPECT_NEAR(signChanges(clip, restEnd, clip.size()), 400, 2);
+    EXPECT_NEAR(signChanges(clip, 0, restBegin), 220, 2);
+    EXPECT_NEAR(signChanges(clip, restEnd, clip.size()), 440, 2);
 }
 
 class EveryWave : public testing::TestWithParam<engine::Wave> {};
 
 TEST_P(EveryWave, SoundsWithinItsVolumeAndFadesAtEachNotesEdges) {
-    const auto clip = frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kClipRate);
+    const auto clip = frontend::synthesise(recipe(GetParam(), {note("E4"), note("E4")}), kClipRate);
     ASSERT_EQ(clip.size(), std::size_t(2 * kClipRate));
     const float peak = std::abs(
         *std::max_element(clip.begin(), clip.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
@@ -55,7 +61,7 @@ TEST_P(EveryWave, SoundsWithinItsVolumeAndFadesAtEachNotesEdges) {
     // Where notes begin and end the wave is near zero, so that joins do not click.
     for (const std::size_t edge : {std::size_t{0}, std::size_t(kClipRate - 1), std::size_t(kClipRate), clip.size() - 1})
         EXPECT_LT(std::abs(clip[edge]), 0.02f) << "sample " << edge;
-    EXPECT_EQ(frontend::synthesise(recipe(GetParam(), {{330, 1}, {330, 1}}), kClipRate), clip) << "not repeatable";
+    EXPECT_EQ(frontend::synthesise(recipe(GetParam(), {note("E4"), note("E4")}), kClipRate), clip) << "not repeatable";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waves, EveryWave,

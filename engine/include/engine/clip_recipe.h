@@ -12,8 +12,13 @@ namespace engine {
 enum class Wave { Square, Triangle, Sine, Noise };
 
 struct Note {
-    double frequency = 0;  // Hz; 0 is a rest
+    // As its name gives it; the frequency is worked out only where the clip is
+    // synthesised, so that a start, which reads and checks every recipe, pages in no
+    // power function's code and tables for it.
+    std::optional<int> semitonesFromA4;  // none for a rest
     double beats = 1;
+
+    double frequency() const;  // Hz; 0 for a rest
 };
 
 struct ClipRecipe {
@@ -26,8 +31,8 @@ struct ClipRecipe {
     double seconds() const;
 };
 
-// Equal temperament with A4 at 440 Hz: "C4", "F#3", "Bb2" (octaves -1 to 9); none
+// "C4", "F#3", "Bb2" (octaves -1 to 9), for equal temperament with A4 at 440 Hz; none
 // for anything else.
-std::optional<double> noteFrequency(std::string_view name);
+std::optional<int> semitonesFromA4(std::string_view name);
 
 }  // namespace engine

@@ -10,7 +10,11 @@ double ClipRecipe::seconds() const {
     return beats * 60.0 / bpm;
 }
 
-std::optional<double> noteFrequency(std::string_view name) {
+double Note::frequency() const {
+    return semitonesFromA4 ? 440.0 * std::pow(2.0, *semitonesFromA4 / 12.0) : 0;
+}
+
+std::optional<int> semitonesFromA4(std::string_view name) {
     static constexpr int semitoneOfLetter[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int semitone = semitoneOfLetter[name[0] - 'A'];
@@ -30,8 +34,7 @@ std::optional<double> noteFrequency(std::string_view name) {
         octave = octaveText[0] - '0';
     else
         return std::nullopt;
-    const int fromA4 = (octave - 4) * 12 + semitone - 9;
-    return 440.0 * std::pow(2.0, fromA4 / 12.0);
+    return (octave - 4) * 12 + semitone - 9;
 }
 
 }  // namespace engine

@@ -48,12 +48,11 @@ std::optional<Note> readNote(std::string_view text, std::string& problem) {
     const std::string_view name = text.substr(0, colon);
     Note note;
     if (name != "-") {
-        const std::optional<double> frequency = noteFrequency(name);
-        if (!frequency) {
+        note.semitonesFromA4 = semitonesFromA4(name);
+        if (!note.semitonesFromA4) {
             problem = "the note " + inQuotes(text) + " is not a pitch such as C4, F#3 or Bb2, nor - for a rest";
             return std::nullopt;
         }
-        note.frequency = *frequency;
     }
     if (colon == std::string_view::npos) return note;
     const std::string_view beatsText = text.substr(colon + 1);
