@@ -67,6 +67,9 @@ const ParseCase kParseCases[] = {
     {"integers_beyond_64_bits", "[18446744073709551616, -9223372036854775809]", "[18446744073709551616f,-9223372036854775808f]"},
     {"doubles_rounded_to_nearest", "[0.1, 2.2250738585072014e-308, 1.7976931348623157e308, 1e-400, 5E-1, 1.0e+1]",
      "[0.1f,2.2250738585072014e-308f,1.7976931348623157e+308f,0f,0.5f,10f]"},
+    // Where a double holds the digits and the power of ten exactly, and where it does not.
+    {"doubles_at_the_edges_of_exact", "[9007199254740993.0, 9007199254740992e-22, 1e22, 1e23, 123456789012345678901.5]",
+     "[9007199254740992f,9.007199254740992e-07f,1e+22f,1e+23f,123456789012345683968f]"},
     {"escapes", R"(["\"\\\/", "a\nb\tc\rd\be\ff", "\u00e9\u20AC\uD83D\uDE00", "\u0041"])",
      "[\"\"\\/\",\"a\nb\tc\rd\be\ff\",\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\",\"A\"]"},
     {"escape_after_a_long_plain_run", R"({"key with \"quotes\"": "abcdefghijklmnopqrstuvwxyz\u00e9"})",

@@ -220,6 +220,8 @@ private:
     std::optional<std::string_view> decodeString(const char* begin, const char*& at);
     bool readScalar(const char*& at);
     bool readNumber(const char*& at);
+    bool readFloat(const char* begin, const char* end, bool negative, std::optional<std::uint64_t> digits,
+                   int exponent);
 
     bool stop(Problem problem) {
         problem_ = std::move(problem);
@@ -554,36 +556,51 @@ bool JsonTreeBuilder::readNumber(const char*& at) {
     const char* const begin = at;
     const bool negative = *at == '-';
     if (negative) ++at;
-    const char* const digits = at;
+    // Every digit, before the point and after it, read into one number as it is
+    // passed; past 19 of them it may have wrapped, and is not used.
+    std::uint64_t digitsValue = 0;
+    const auto readDigits = [&at, &digitsValue] {
+        const char* const first = at;
+        for (; digit(*at); ++at) digitsValue = digitsValue * 10 + static_cast<unsigned>(*at - '0');
+        return static_cast<std::size_t>(at - first);
+    };
+    std::size_t digits = 0;
     if (*at == '0') {
         ++at;
+        digits = 1;
     } else {
         if (*at < '1' || *at > '9') return false;
-        while (digit(*at)) ++at;
+        digits = readDigits();
     }
     const char* const integerEnd = at;
+    int exponent = 0;  // of ten, to multiply digitsValue by
     if (*at == '.') {
-        if (!digit(*++at)) return false;
-        while (digit(*at)) ++at;
+        ++at;
+        const std::size_t decimals = readDigits();
+        if (decimals == 0) return false;
+        digits += decimals;
+        exponent = -static_cast<int>(std::min<std::size_t>(decimals, 1000));
     }
     if (*at == 'e' || *at == 'E') {
         ++at;
+        const bool below = *at == '-';
         if (*at == '+' || *at == '-') ++at;
         if (!digit(*at)) return false;
-        while (digit(*at)) ++at;
+        int written = 0;
+        for (; digit(*at); ++at)
+            if (written < 100000) written = written * 10 + (*at - '0');
+        exponent += below ? -written : written;
     }
-    if (at != integerEnd) {
-        double number = 0;
-        const auto [stop, error] = fast_float::from_chars(begin, at, number);
-        if (error != std::errc() || stop != at || !std::isfinite(number)) return false;
-        add(JsonType::Float).scalar_.floating = number;
-        return true;
+    if (at != integerEnd)
+        return readFloat(begin, at, negative, digits <= 19 ? std::optional(digitsValue) : std::nullopt, exponent);
+    std::uint64_t magnitude = digitsValue;
+    if (digits > 19) {  // it may have wrapped: read again, checking
+        magnitude = 0;
+        for (const char* d = negative ? begin + 1 : begin; d != at; ++d)
+            if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+                __builtin_add_overflow(magnitude, static_cast<unsigned>(*d - '0'), &magnitude))
+                return false;
     }
-    std::uint64_t magnitude = 0;
-    for (const char* d = digits; d != at; ++d)
-        if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
-            __builtin_add_overflow(magnitude, static_cast<unsigned>(*d - '0'), &magnitude))
-            return false;
     constexpr std::uint64_t kLargestSigned = std::numeric_limits<std::int64_t>::max();
     if (negative) {
         if (magnitude > kLargestSigned + 1) return false;
@@ -593,6 +610,28 @@ bool JsonTreeBuilder::readNumber(const char*& at) {
     } else {
         add(JsonType::Unsigned).scalar_.unsignedInteger = magnitude;
     }
+    return true;
+}
+
+bool JsonTreeBuilder::readFloat(const char* begin, const char* end, bool negative, std::optional<std::uint64_t> digits,
+                                int exponent) {
+    // Digits that a double holds exactly, times or over a power of ten that it holds
+    // exactly, are one correctly rounded operation away, as the streaming parser's
+    // reading rounds them: most of a content file's numbers.
+    static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+    constexpr int kLargestExactPower = 22;
+    double number = 0;
+    if (digits && *digits <= kExactDigits && exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
+        number = static_cast<double>(*digits);
+        number = exponent < 0 ? number / kExactPowers[-exponent] : number * kExactPowers[exponent];
+        if (negative) number = -number;
+    } else {
+        const auto [stop, error] = fast_float::from_chars(begin, end, number);
+        if (error != std::errc() || stop != end || !std::isfinite(number)) return false;
+    }
+    add(JsonType::Float).scalar_.floating = number;
     return true;
 }
 
