@@ -12,7 +12,7 @@ source scripts/steps.sh
 
 packages=(
   g++ cmake make pkg-config clang-format clang libclang-rt-14-dev python3 dpkg-dev file git mawk
-  nlohmann-json3-dev libsimdjson-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcli11-dev libfast-float-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core xvfb xauth xdotool
   emscripten chromium python3-fonttools python3-brotli
   lintian appstream desktop-file-utils man-db x11-utils

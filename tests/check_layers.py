@@ -59,7 +59,7 @@ utility valarray variant vector version""".split())
 # data/debian/copyright (tests/check_copyright.py reads this table).
 LIBRARIES = {
     "engine/src": [
-        ("nlohmann/*", "content files: the streaming parser"), ("simdjson.h", "content files: the fast parser"),
+        ("nlohmann/*", "content files: the streaming parser"),
         ("fast_float/*", "number text"), ("fmt/*", "number text"),
         ("TargetConditionals.h", "the host platform's answer on Apple systems"),
         ("fcntl.h", "content files: one open, one read"), ("unistd.h", "content files: one open, one read"),

@@ -293,9 +293,15 @@ const BadCase kBadCases[] = {
     {"key_twice_in_a_large_object", {{"scenes/main.json", withGauge(R"("enabled": true, "count": 1, "speed": 2, "label": "x", "tint": [1, 1, 1, 1], "target": null, "peer": null, "sound": null, "playlist": [], "onPress": [], $"count": 2)")}}, "the key \"count\" appears twice in one object"},
     {"empty_file", {{"scenes/main.json", "$"}}, "the file is empty"},
     {"nul_after_value", {{"scenes/main.json", std::string(R"({"objects": []}$)") + std::string(1, '\0') + "junk"}}, "a NUL byte (0x00), which JSON text never holds"},
+    // What the scanner hands to the streaming parser, for its words.
+    {"lone_high_surrogate", {{"scenes/main.json", R"({"objects": [{"name": "A\uD800$"}]})"}}, "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+    {"lone_low_surrogate", {{"scenes/main.json", R"({"objects": [{"name": "A\uDC0$0"}]})"}}, "surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF"},
+    {"ill_formed_utf8", {{"scenes/main.json", "{\"objects\": [{\"name\": \"A$\xC0\xAF\"}]}"}}, "ill-formed UTF-8 byte"},
+    {"encoded_surrogate", {{"scenes/main.json", "{\"objects\": [{\"name\": \"A\xED$\xA0\x80\"}]}"}}, "ill-formed UTF-8 byte"},
+    {"leading_zero", {{"scenes/main.json", withGauge(R"("count": 0$1)")}}, "unexpected number literal"},
     {"number_too_large", {{"scenes/main.json", withGauge(R"("speed": $1e999)")}}, "number overflow parsing '1e999'"},
     {"nested_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(engine::limits::kJsonNesting - 1, '[') + "$" + std::string(45, '[') + std::string(engine::limits::kJsonNesting + 44, ']') + "}"}}, "values are nested more than 64 levels deep (the nesting limit)"},
-    // One level too deep only: the fast parser reads it, and the copy of its tree refuses it.
+    // One level too deep only: the scanner reads it, and refuses it itself.
     {"nested_one_level_too_deep", {{"scenes/main.json", R"({"objects": )" + std::string(engine::limits::kJsonNesting - 1, '[') + "$[" + std::string(engine::limits::kJsonNesting, ']') + "}"}}, "values are nested more than 64 levels deep (the nesting limit)"},
     {"lines_and_characters_counted", {{"scenes/main.json", "{\"objects\": [\n  {\"name\": \"Çağrı\", \"active\": $\"yes\"}]}"}}, "\"active\" should be true or false, found a string"},
     // The build list.

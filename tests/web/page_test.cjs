@@ -246,7 +246,7 @@ async function gzipWeight(urls) {
 async function licences(url) {
   const answer = await fetch(new URL('licenses.txt', url));
   const text = await answer.text();
-  const missing = ['garage', 'Box2D', 'CLI11', 'simdjson', 'libsdl2', 'libsdl2-ttf', 'freetype', 'DejaVu']
+  const missing = ['garage', 'Box2D', 'CLI11', 'libsdl2', 'libsdl2-ttf', 'freetype', 'DejaVu']
     .filter((name) => !text.includes(name));
   check(answer.ok && (answer.headers.get('content-type') || '').startsWith('text/plain') && missing.length === 0,
     `the page's licences are served as text${missing.length ? ' (they lack: ' + missing.join(', ') + ')' : ''}`);

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
+#include <fast_float/fast_float.h>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
-#if GARAGE_SIMDJSON
-#include <simdjson.h>
-#endif
 
 #include "content/string_map.h"
 #include "engine/content_error.h"
@@ -27,7 +27,9 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kPadding = 64;  // readable bytes past the text, for the fast parser
+// Readable bytes past the text, all NUL: the scanner reads a few at once, and stops
+// at the NUL, which the text itself never holds.
+constexpr std::size_t kPadding = 64;
 
 // Line and column from 1; a column counts characters, not bytes.
 std::string placeOf(std::string_view text, std::size_t offset) {
@@ -122,7 +124,6 @@ public:
         // Content files run to some ten bytes a value; reserving for that spares the
         // vector most of its growing, which moves every value.
         file_.values.reserve(file_.source.size / kBytesPerValue + 1);
-        file_.strings.reset(new char[file_.source.size]);  // uncleared: each byte is written before it is read
     }
 
     const std::optional<Problem>& problem() const { return problem_; }
@@ -150,9 +151,8 @@ public:
         add(JsonType::Float).scalar_.floating = number;
         return true;
     }
-    bool string(std::string& text) { return string(std::string_view(text)); }
-    bool string(std::string_view text) {
-        setText(add(JsonType::String), text);
+    bool string(std::string& text) {
+        setText(add(JsonType::String), keep(text));
         return true;
     }
     bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has no binary values
@@ -160,12 +160,7 @@ public:
     bool start_array(std::size_t) { return open(JsonType::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(std::string& key) { return this->key(std::string_view(key)); }
-    bool key(std::string_view key) {
-        pendingKey_ = keep(key);
-        Open& object = open_.back();
-        return keys_.insert(object.keys, open_.size() - 1, pendingKey_) || twice(object.index);
-    }
+    bool key(std::string& key) { return keyKept(keep(key)); }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ...": the
         // place is ours to give, in characters.
@@ -180,14 +175,13 @@ public:
         return false;
     }
 
-#if GARAGE_SIMDJSON
-    // Copies a document the fast parser read, in the file's order, through the same
-    // reports as the streaming parser makes, so the same checks stop it; false where
-    // one does, or (with no problem noted) where the tape holds what it cannot read.
-    // The document is read straight off its tape in one pass: walking it through the
-    // element API cost more than the parse itself.
-    bool copy(const simdjson::dom::document& document);
-#endif
+    // Reads the text (`end` followed by kPadding NUL bytes) in one pass, straight
+    // into the values, through the same checks as the streaming parser's reports;
+    // false where one stops it (a problem noted), or, with none noted, where the text
+    // holds anything the streaming parser might read otherwise or refuse: a syntax
+    // error, a number beyond 64 bits or a double, an escape or a byte that is not
+    // well-formed. Strings without an escape stay where they are in the text.
+    bool read(const char* at, const char* end);
 
 private:
     static constexpr std::size_t kBytesPerValue = 10;
@@ -199,16 +193,33 @@ private:
         OpenKeys::Object keys;   // of an object
     };
 
-    std::uint32_t index(const Json& value) const {
-        return static_cast<std::uint32_t>(&value - file_.values.data());
+    std::uint32_t index(const Json& value) const { return static_cast<std::uint32_t>(&value - file_.values.data()); }
+
+    // The end of the decoded strings so far, in a block made for the first: one as
+    // long as the text, since no string decodes longer than it is written.
+    char* stringsEnd() {
+        if (!file_.strings) file_.strings.reset(new char[file_.source.size]);  // each byte written before it is read
+        return file_.strings.get() + stringsUsed_;
     }
 
     std::string_view keep(std::string_view text) {
-        char* at = file_.strings.get() + stringsUsed_;
+        char* at = stringsEnd();
         std::copy(text.begin(), text.end(), at);
         stringsUsed_ += text.size();
         return {at, text.size()};
     }
+
+    bool keyKept(std::string_view key) {
+        pendingKey_ = key;
+        Open& object = open_.back();
+        return keys_.insert(object.keys, open_.size() - 1, key) || twice(object.index);
+    }
+
+    bool readKey(const char*& at);
+    std::optional<std::string_view> readString(const char*& at);
+    std::optional<std::string_view> decodeString(const char* begin, const char*& at);
+    bool readScalar(const char*& at);
+    bool readNumber(const char*& at);
 
     bool stop(Problem problem) {
         problem_ = std::move(problem);
@@ -253,8 +264,7 @@ private:
         return value;
     }
 
-    void setText(Json& value, std::string_view text) {
-        const std::string_view kept = keep(text);
+    void setText(Json& value, std::string_view kept) {
         value.type_ = JsonType::String;
         value.scalar_.text = kept.data();
         value.size_ = static_cast<std::uint32_t>(kept.size());
@@ -292,82 +302,299 @@ private:
     std::optional<std::pair<std::size_t, std::string>> syntaxError_;  // byte offset, words
 };
 
-#if GARAGE_SIMDJSON
-bool JsonTreeBuilder::copy(const simdjson::dom::document& document) {
-    // The tape's layout (simdjson's documented one, stable across its versions): one
-    // 64-bit word per value in text order, its kind in the top byte; a key is a
-    // string word before its value; a number's value is the word after it; a
-    // string's payload is where its 32-bit length and bytes lie in the string buffer.
-    using simdjson::internal::JSON_VALUE_MASK;
-    const std::uint64_t* const tape = document.tape.get();
-    const std::uint8_t* const strings = document.string_buf.get();
-    const auto textAt = [strings](std::uint64_t word) {
-        const std::uint8_t* at = strings + (word & JSON_VALUE_MASK);
-        std::uint32_t length = 0;
-        std::memcpy(&length, at, sizeof length);
-        return std::string_view(reinterpret_cast<const char*>(at + sizeof length), length);
+namespace {
+
+// ---------------------------------------------------------------- the scanner
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kTopBits = 0x8080808080808080;
+
+std::uint64_t eightBytes(const char* at) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Whether one of the eight bytes is a quote, a backslash, a control character (the
+// NUL past the text among them) or part of a character beyond ASCII: what ends a
+// run of a string that needs no closer look.
+bool endsPlainRun(std::uint64_t bytes) {
+    const std::uint64_t quotes = bytes ^ (kEachByte * '"');
+    const std::uint64_t backslashes = bytes ^ (kEachByte * '\\');
+    const std::uint64_t zeroQuote = (quotes - kEachByte) & ~quotes;
+    const std::uint64_t zeroBackslash = (backslashes - kEachByte) & ~backslashes;
+    const std::uint64_t control = (bytes - kEachByte * 0x20) & ~bytes;
+    return ((zeroQuote | zeroBackslash | control | bytes) & kTopBits) != 0;
+}
+
+bool blankByte(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+const char* skipBlanks(const char* at) {
+    while (blankByte(*at)) {
+        ++at;
+        while (eightBytes(at) == kEachByte * ' ') at += 8;  // indentation
+    }
+    return at;
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the well-formed UTF-8 character whose first byte, at `at`, is 0x80
+// or above; 0 where the bytes are not one.
+std::size_t characterLength(const char* at) {
+    const auto byte = [at](int i) { return static_cast<unsigned char>(at[i]); };
+    const auto follows = [&byte](int i, unsigned low = 0x80, unsigned high = 0xBF) {
+        return byte(i) >= low && byte(i) <= high;
     };
-    const std::size_t end = (tape[0] & JSON_VALUE_MASK) - 1;  // the root's closing word, past the last value
-    for (std::size_t i = 1; i < end; ++i) {
-        std::uint64_t word = tape[i];
-        char kind = static_cast<char>(word >> 56);
-        if (kind == '}' || kind == ']') {
+    const unsigned lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+    if (lead == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
+    if (lead == 0xED) return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;  // no surrogates
+    if (lead >= 0xE1 && lead <= 0xEF) return follows(1) && follows(2) ? 3 : 0;
+    if (lead == 0xF0) return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
+    if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
+    return 0;
+}
+
+// The four hex digits at `at` as a number; -1 where they are not four hex digits.
+int hexCode(const char* at) {
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = at[i];
+        int value = 0;
+        if (digit(c))
+            value = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            value = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            value = c - 'A' + 10;
+        else
+            return -1;
+        code = code * 16 + value;
+    }
+    return code;
+}
+
+char* appendUtf8(char* out, std::uint32_t code) {
+    const auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
+    if (code < 0x80) {
+        put(code);
+    } else if (code < 0x800) {
+        put(0xC0 | code >> 6);
+        put(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        put(0xE0 | code >> 12);
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    } else {
+        put(0xF0 | code >> 18);
+        put(0x80 | (code >> 12 & 0x3F));
+        put(0x80 | (code >> 6 & 0x3F));
+        put(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool JsonTreeBuilder::read(const char* at, const char* const end) {
+    if (std::string_view(at, static_cast<std::size_t>(end - at)).starts_with(kByteOrderMark))
+        at += kByteOrderMark.size();
+    at = skipBlanks(at);
+    for (;;) {
+        const char first = *at;
+        if (first == '{' || first == '[') {
+            const bool object = first == '{';
+            if (!open(object ? JsonType::Object : JsonType::Array)) return false;
+            at = skipBlanks(at + 1);
+            if (*at != (object ? '}' : ']')) {
+                if (object && !readKey(at)) return false;
+                continue;  // to its first value
+            }
             close();
+            ++at;
+        } else if (!readScalar(at)) {
+            return false;
+        }
+        // Past a value: the next one, or the ends of the containers it closes.
+        for (;;) {
+            at = skipBlanks(at);
+            if (open_.empty()) return at == end;
+            const bool object = open_.back().object;
+            if (*at == ',') {
+                at = skipBlanks(at + 1);
+                if (object && !readKey(at)) return false;
+                break;
+            }
+            if (*at != (object ? '}' : ']')) return false;
+            close();
+            ++at;
+        }
+    }
+}
+
+bool JsonTreeBuilder::readKey(const char*& at) {
+    if (*at != '"') return false;
+    ++at;
+    const std::optional<std::string_view> key = readString(at);
+    if (!key || !keyKept(*key)) return false;
+    at = skipBlanks(at);
+    if (*at != ':') return false;
+    at = skipBlanks(at + 1);
+    return true;
+}
+
+std::optional<std::string_view> JsonTreeBuilder::readString(const char*& at) {
+    const char* const begin = at;
+    for (;;) {
+        while (!endsPlainRun(eightBytes(at))) at += 8;
+        const auto c = static_cast<unsigned char>(*at);
+        if (c == '"') return std::string_view(begin, static_cast<std::size_t>(at++ - begin));
+        if (c == '\\') return decodeString(begin, at);
+        if (c < 0x20) return std::nullopt;
+        if (c < 0x80) {
+            ++at;
             continue;
         }
-        std::uint32_t at = 0;
-        if (open_.empty()) {
-            file_.values.emplace_back();
-        } else {
-            Open& container = open_.back();
-            if (container.object) {
-                pendingKey_ = keep(textAt(word));
-                if (!keys_.insert(container.keys, open_.size() - 1, pendingKey_)) return twice(container.index);
-                word = tape[++i];
-                kind = static_cast<char>(word >> 56);
-            }
-            at = container.last = place(container.index, container.last);
-            if (container.object) {
-                file_.values[at].key_ = pendingKey_.data();
-                file_.values[at].keyLength_ = static_cast<std::uint32_t>(pendingKey_.size());
-            }
+        const std::size_t length = characterLength(at);
+        if (length == 0) return std::nullopt;
+        at += length;
+    }
+}
+
+std::optional<std::string_view> JsonTreeBuilder::decodeString(const char* begin, const char*& at) {
+    char* const decoded = stringsEnd();
+    char* out = std::copy(begin, at, decoded);
+    for (;;) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c == '"') break;
+        if (c < 0x20) return std::nullopt;
+        if (c >= 0x80) {
+            const std::size_t length = characterLength(at);
+            if (length == 0) return std::nullopt;
+            out = std::copy(at, at + length, out);
+            at += length;
+            continue;
         }
-        Json& value = file_.values[at];
-        switch (kind) {
-            case '{':
-            case '[': {
-                const bool object = kind == '{';
-                value.type_ = object ? JsonType::Object : JsonType::Array;
-                // Checked before going one level deeper, as the streaming reports are.
-                if (open_.size() >= static_cast<std::size_t>(limits::kJsonNesting)) return stop(nestingProblem(at));
-                open_.push_back({at, object, 0, keys_.open()});
+        if (c != '\\') {
+            *out++ = *at++;
+            continue;
+        }
+        const char escaped = at[1];
+        at += 2;
+        switch (escaped) {
+            case '"':
+            case '\\':
+            case '/': *out++ = escaped; break;
+            case 'b': *out++ = '\b'; break;
+            case 'f': *out++ = '\f'; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
+            case 'u': {
+                const int code = hexCode(at);
+                if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return std::nullopt;
+                at += 4;
+                if (code < 0xD800 || code > 0xDBFF) {
+                    out = appendUtf8(out, static_cast<std::uint32_t>(code));
+                    break;
+                }
+                // A high surrogate: the low one must follow.
+                const int low = at[0] == '\\' && at[1] == 'u' ? hexCode(at + 2) : -1;
+                if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+                at += 6;
+                out = appendUtf8(out, 0x10000 + (static_cast<std::uint32_t>(code - 0xD800) << 10) +
+                                          static_cast<std::uint32_t>(low - 0xDC00));
                 break;
             }
-            case '"': setText(value, textAt(word)); break;
-            case 'l':
-                value.type_ = JsonType::Integer;
-                value.scalar_.integer = static_cast<std::int64_t>(tape[++i]);
-                break;
-            case 'u':
-                value.type_ = JsonType::Unsigned;
-                value.scalar_.unsignedInteger = tape[++i];
-                break;
-            case 'd':
-                value.type_ = JsonType::Float;
-                std::memcpy(&value.scalar_.floating, &tape[++i], sizeof value.scalar_.floating);
-                break;
-            case 't':
-            case 'f':
-                value.type_ = JsonType::Boolean;
-                value.scalar_.flag = kind == 't';
-                break;
-            case 'n': break;        // a value starts as null
-            default: return false;  // a kind this reader does not know, with no problem noted
+            default: return std::nullopt;
         }
+    }
+    ++at;
+    const auto length = static_cast<std::size_t>(out - decoded);
+    stringsUsed_ += length;
+    return std::string_view(decoded, length);
+}
+
+bool JsonTreeBuilder::readScalar(const char*& at) {
+    const auto literal = [&at](std::string_view word) {
+        if (std::string_view(at, word.size()) != word) return false;
+        at += word.size();
+        return true;
+    };
+    switch (*at) {
+        case '"': {
+            ++at;
+            const std::optional<std::string_view> text = readString(at);
+            if (!text) return false;
+            setText(add(JsonType::String), *text);
+            return true;
+        }
+        case 't':
+        case 'f': {
+            const bool flag = *at == 't';
+            if (!literal(flag ? "true" : "false")) return false;
+            add(JsonType::Boolean).scalar_.flag = flag;
+            return true;
+        }
+        case 'n':
+            if (!literal("null")) return false;
+            add(JsonType::Null);
+            return true;
+        default: return readNumber(at);
+    }
+}
+
+bool JsonTreeBuilder::readNumber(const char*& at) {
+    const char* const begin = at;
+    const bool negative = *at == '-';
+    if (negative) ++at;
+    const char* const digits = at;
+    if (*at == '0') {
+        ++at;
+    } else {
+        if (*at < '1' || *at > '9') return false;
+        while (digit(*at)) ++at;
+    }
+    const char* const integerEnd = at;
+    if (*at == '.') {
+        if (!digit(*++at)) return false;
+        while (digit(*at)) ++at;
+    }
+    if (*at == 'e' || *at == 'E') {
+        ++at;
+        if (*at == '+' || *at == '-') ++at;
+        if (!digit(*at)) return false;
+        while (digit(*at)) ++at;
+    }
+    if (at != integerEnd) {
+        double number = 0;
+        const auto [stop, error] = fast_float::from_chars(begin, at, number);
+        if (error != std::errc() || stop != at || !std::isfinite(number)) return false;
+        add(JsonType::Float).scalar_.floating = number;
+        return true;
+    }
+    std::uint64_t magnitude = 0;
+    for (const char* d = digits; d != at; ++d)
+        if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+            __builtin_add_overflow(magnitude, static_cast<unsigned>(*d - '0'), &magnitude))
+            return false;
+    constexpr std::uint64_t kLargestSigned = std::numeric_limits<std::int64_t>::max();
+    if (negative) {
+        if (magnitude > kLargestSigned + 1) return false;
+        add(JsonType::Integer).scalar_.integer = static_cast<std::int64_t>(0 - magnitude);
+    } else if (magnitude <= kLargestSigned) {
+        add(JsonType::Integer).scalar_.integer = static_cast<std::int64_t>(magnitude);
+    } else {
+        add(JsonType::Unsigned).scalar_.unsignedInteger = magnitude;
     }
     return true;
 }
-#endif
 
 namespace {
 
@@ -508,6 +735,12 @@ bool blank(std::string_view text) {
 
 }  // namespace
 
+ContentText ContentText::copyOf(std::string_view text) {
+    ContentText copy{std::unique_ptr<char[]>(new char[text.size() + kPadding]), text.size()};
+    std::fill_n(std::copy(text.begin(), text.end(), copy.bytes.get()), kPadding, '\0');
+    return copy;
+}
+
 ContentText readContentText(const ContentFile& file) {
     // The size is checked before anything is read, so a huge file costs nothing.
     if (file.size > limits::kContentFileBytes)
@@ -536,7 +769,7 @@ ContentText readContentText(const ContentFile& file) {
                            " bytes, more than the content file limit of " + std::to_string(limits::kContentFileBytes) +
                            " bytes");
     // Read up to one byte past the size, to tell a file that grew meanwhile, with room
-    // for the fast parser's padding past the end, so that it parses in place.
+    // for the scanner's NUL bytes past the end.
     const std::size_t wanted = static_cast<std::size_t>(size) + 1;
     ContentText text{std::unique_ptr<char[]>(new char[wanted + kPadding]), 0};
     // One call: a regular file reads short only at its end, so asking for more than it
@@ -554,65 +787,13 @@ ContentText readContentText(const ContentFile& file) {
     return text;
 }
 
-#if GARAGE_SIMDJSON
-struct SourceReader::Parser {
-    simdjson::dom::parser& fast;
-};
-
-namespace {
-
-constexpr std::size_t kInitialCapacity = 128 * 1024;  // most shipped files fit; a larger one grows it
-// One level more than the nesting limit, so that the tree builder sees a file just
-// too deep and refuses it with its own message.
-constexpr std::size_t kFastDepth = static_cast<std::size_t>(limits::kJsonNesting) + 1;
-
-void allocate(simdjson::dom::parser& parser, std::size_t capacity) {
-    if (parser.allocate(capacity, kFastDepth) != simdjson::SUCCESS) throw std::bad_alloc();
-}
-
-// Kept from load to load on each thread: making its buffers anew cost more than
-// parsing the shipped files.
-simdjson::dom::parser& threadParser() {
-    thread_local simdjson::dom::parser parser;
-    if (parser.capacity() == 0) allocate(parser, kInitialCapacity);
-    return parser;
-}
-
-// A large file grew the buffers; they are not kept beyond the file that needed them,
-// so that the pages it took are not held through the rest of the load.
-void shrinkBuffers(simdjson::dom::parser& parser) {
-    if (parser.capacity() > kInitialCapacity) allocate(parser, kInitialCapacity);
-}
-
-}  // namespace
-
-SourceReader::SourceReader() : parser_(std::make_unique<Parser>(Parser{threadParser()})) {}
-
-SourceReader::~SourceReader() {
-    shrinkBuffers(parser_->fast);  // after a file the fast parser refused
-}
-
 bool SourceReader::parseFast(SourceFile& file) {
-    static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
-    if (parser_->fast.parse(file.source.bytes.get(), file.source.size, false).error() != simdjson::SUCCESS)
-        return false;
     JsonTreeBuilder builder(file);
-    const bool copied = builder.copy(parser_->fast.doc);
-    shrinkBuffers(parser_->fast);
-    if (copied) return true;
+    const char* const text = file.source.bytes.get();
+    if (builder.read(text, text + file.source.size)) return true;
     if (!builder.problem()) return false;
     refuse(file, *builder.problem());
 }
-#else
-struct SourceReader::Parser {};
-
-SourceReader::SourceReader() = default;
-SourceReader::~SourceReader() = default;
-
-bool SourceReader::parseFast(SourceFile&) {
-    return false;
-}
-#endif
 
 SourceFile SourceReader::parse(std::string name, ContentText text) {
     SourceFile file{std::move(name), std::move(text), {}, {}};

@@ -23,7 +23,8 @@ enum class JsonType : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, St
 
 // A value of a parsed file. A file's values live in one vector in the file's order
 // (a component's settings apply in that order), linked to their first member and
-// next sibling; strings are views into the file's own buffer of decoded strings.
+// next sibling; strings and keys are views into the file's text, or into its own
+// buffer of decoded strings where an escape changes them.
 class Json {
 public:
     class const_iterator {
@@ -115,11 +116,14 @@ private:
 };
 static_assert(sizeof(Json) <= 32);
 
-// The bytes of a file, with readable room past them for the fast parser, which reads
-// in whole blocks: one block, left uncleared, since every byte of the text is read in.
+// The bytes of a file, followed by NUL bytes for the scanner, which reads a few at
+// once: one block, left uncleared, since every byte of the text is read in.
 struct ContentText {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
+
+    // Bytes already read, with the NUL bytes after them.
+    static ContentText copyOf(std::string_view text);
 
     std::string_view view() const { return {bytes.get(), size}; }
 };
@@ -127,8 +131,9 @@ struct ContentText {
 struct SourceFile {
     std::string name;  // relative to the content folder
     ContentText source;
-    // Every string and key, decoded: never longer than the text, so one block that
-    // never moves holds them all, and the values' views into it stay valid.
+    // The strings and keys that escapes change, decoded: never longer than the text,
+    // so one block that never moves holds them all, and the values' views into it stay
+    // valid. Made only for a file that needs it.
     std::unique_ptr<char[]> strings;
     std::vector<Json> values;
 
@@ -140,18 +145,14 @@ struct SourceFile {
 // read; throws ContentError.
 ContentText readContentText(const ContentFile& file);
 
-// Reads and parses content files. A file goes through simdjson first (in builds that
-// have it); only when it refuses the text does the streaming parser read it again, for the place and the
-// words of the refusal (and to accept what only it reads). Either way the checks that
-// a parser lets through are the same: a key given twice in one object (a tree would
+// Reads and parses content files. A file goes through a one-pass scanner first,
+// which writes the values straight from the text; only when it stops short of the
+// end does the streaming parser read the file again, for the place and the words of
+// the refusal (and to accept what only it reads). Either way the checks that a
+// parser lets through are the same: a key given twice in one object (a tree would
 // silently keep one) and values nested deeper than the nesting limit.
 class SourceReader {
 public:
-    SourceReader();
-    ~SourceReader();
-    SourceReader(const SourceReader&) = delete;
-    SourceReader& operator=(const SourceReader&) = delete;
-
     // Throws ContentError, at the line and column, for a file larger than the content
     // file limit, text that is not one JSON value, a NUL byte, and the checks above.
     SourceFile read(const ContentFile& file);
@@ -159,11 +160,8 @@ public:
     SourceFile parse(std::string name, ContentText text);
 
 private:
-    // True when the fast parser read the file into `file`; false to read it the slow way.
+    // True when the scanner read the file into `file`; false to read it the slow way.
     bool parseFast(SourceFile& file);
-
-    struct Parser;
-    std::unique_ptr<Parser> parser_;  // the fast parser, when the build has one
 };
 
 // ---------------------------------------------------------------- refusals

@@ -1,5 +1,6 @@
 #include "content/content_prefabs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/limits.h"
@@ -60,10 +61,16 @@ PrefabLibrary::PrefabFile& PrefabLibrary::file(const ContentFile& found) {
     expectObject(source, entries, "\"prefabs\"");
     prefabs.entries.reserve(entries.size());
     prefabs.byKey.reserve(entries.size());
+    std::size_t keyBytes = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++it) keyBytes += it.key().size();
+    prefabs.keys.reset(new char[keyBytes]);
+    char* keyAt = prefabs.keys.get();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        prefabs.byKey.insert(it.key(), static_cast<int>(prefabs.entries.size()));
+        const std::string_view key(keyAt, it.key().size());
+        keyAt = std::copy(it.key().begin(), it.key().end(), keyAt);
+        prefabs.byKey.insert(key, static_cast<int>(prefabs.entries.size()));
         PrefabEntry& entry = prefabs.entries.emplace_back();
-        entry.key = it.key();
+        entry.key = key;
         entry.node = &*it;
     }
     prefabs.unread = prefabs.entries.size();
@@ -93,10 +100,7 @@ void PrefabLibrary::read(PrefabFile& prefabs, PrefabEntry& entry, int depth) {
     entry.node = nullptr;
     // An entry of this file still being read around this one is not done, so the
     // parse goes only once nothing reads it.
-    if (--prefabs.unread == 0) {
-        prefabs.strings = std::move(prefabs.source.strings);  // the keys
-        prefabs.source = {};
-    }
+    if (--prefabs.unread == 0) prefabs.source = {};
 }
 
 }  // namespace engine

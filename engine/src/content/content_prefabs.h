@@ -13,7 +13,7 @@
 namespace engine {
 
 struct PrefabEntry {
-    std::string_view key;        // in its file's decoded strings, which outlive the parse
+    std::string_view key;        // in its file's copy of its entries' keys, which outlives the parse
     const Json* node = nullptr;  // in the file's parse, until the entry is read
     Tree tree;                   // its objects, nested instances copied in
     int depth = 0;               // 1, plus the depth of the deepest prefab it places
@@ -45,7 +45,7 @@ private:
     struct PrefabFile {
         std::string name;  // as messages show it
         SourceFile source;
-        std::unique_ptr<char[]> strings;   // the parse's decoded strings, once the rest of it is gone
+        std::unique_ptr<char[]> keys;      // the entries' keys, side by side
         std::vector<PrefabEntry> entries;  // in the file's order
         StringIndex byKey;                 // to indices in entries
         std::size_t unread = 0;
