@@ -625,16 +625,20 @@ def vehicle_field(row, number):
 # the garage matters. Metres, kilograms, newton metres (each wheel), metres a second.
 # The rest comes from the body's art, so that the wheels turn where they are drawn:
 # the art's box is the car's length wide (its aspect kept), centred on the chassis.
+# The springs are a road car's, 1.2 to 3 Hz: on stiffer ones a car at full gas bounces
+# off the foot of a city ramp or a dune's face, leaves it pitching, and lands on its
+# nose or its tail and over. The sports car's top speed is held to what its stiff
+# springs can fly at over the dunes.
 HANDLING = {
     # body: length, mass, torque, top speed, grip, spring Hz, damping
-    "saloon": (4.4, 1300, 1000, 34, 1.0, 4.0, 0.7),     # the all-rounder
-    "hatchback": (3.7, 950, 760, 31, 1.15, 4.5, 0.7),   # light and grippy, short of top speed
-    "pickup": (4.8, 1800, 1500, 31, 1.0, 3.5, 0.6),     # strong, heavy
-    "van": (4.5, 2000, 1250, 27, 0.9, 3.2, 0.6),        # slow, tall, slides
-    "sports": (4.8, 1150, 1150, 42, 1.2, 5.5, 0.8),     # the fastest, stiff on bumps
-    "jeep": (4.2, 1700, 1600, 29, 1.35, 2.8, 0.5),      # soft springs, the best grip
-    "estate": (4.5, 1450, 1050, 33, 0.95, 4.0, 0.7),    # a saloon with a load
-    "truck": (5.1, 3200, 2600, 24, 1.1, 2.5, 0.5),      # heavy and slow, hard to flip
+    "saloon": (4.4, 1300, 1000, 34, 1.0, 3.0, 0.7),     # the all-rounder
+    "hatchback": (3.7, 950, 760, 31, 1.15, 1.8, 0.7),   # light and grippy, short of top speed
+    "pickup": (4.8, 1800, 1500, 31, 1.0, 1.5, 0.7),     # strong, heavy
+    "van": (4.5, 2000, 1250, 27, 0.9, 1.2, 0.9),        # slow, tall, slides
+    "sports": (4.8, 1150, 1150, 36, 1.2, 3.0, 0.9),     # the fastest, stiff on bumps
+    "jeep": (4.2, 1700, 1600, 29, 1.35, 1.2, 0.5),      # soft springs, the best grip
+    "estate": (4.5, 1450, 1050, 33, 0.95, 1.5, 0.9),    # a saloon with a load
+    "truck": (5.1, 3200, 2600, 24, 1.1, 1.5, 1.1),      # heavy and slow, hard to flip
 }
 WHEEL_MASS_SHARE = 0.02  # of the chassis's mass, each wheel
 # The chassis box's height, of the art's: the body from its sills up, about its centre.

@@ -135,13 +135,15 @@ func build_car(v, x, pace):
 		add_child(groove)
 		groove.node_a = groove.get_path_to(chassis)
 		groove.node_b = groove.get_path_to(wheel)
+		# k = m (2 pi f)^2 for the wheel's share of the chassis, as garage's spring frequency means;
+		# its rest length longer by what that load compresses it, so that it rests where
+		# the wheel hangs, as garage's does.
+		var share = float(v["mass"]) / 2
+		var omega = 2 * PI * float(v["springHz"])
 		var spring = DampedSpringJoint2D.new()
 		spring.position = at(x + axle, y)
 		spring.length = drop * PX
-		spring.rest_length = drop * PX
-		# k = m (2 pi f)^2 for the wheel's share of the chassis, as garage's spring frequency means.
-		var share = float(v["mass"]) / 2
-		var omega = 2 * PI * float(v["springHz"])
+		spring.rest_length = (drop + 9.81 / (omega * omega)) * PX
 		spring.stiffness = share * omega * omega
 		spring.damping = 2 * share * omega * float(v["damping"])
 		add_child(spring)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,6 +28,65 @@ protected:
     const engine::RaceView& race() { return engine->race(); }
 };
 
+// One car put down on a flat track and held there by its brakes through a long
+// countdown: how its chassis rides on its springs.
+class CarOnItsSprings : public enginetest::EngineTest {
+protected:
+    // Its wheels' radius and drop below the chassis's centre, as a Vehicle has them
+    // unless told: resting where they hang, they hold the centre this high.
+    static constexpr float kWheelsHangAt = 0.4f + 0.5f;
+
+    // The chassis's height in each frame of its first four seconds.
+    std::vector<float> ride(float springHz, float damping, float mass = 1200) {
+        testsupport::SceneBuilder scene = maker("track");
+        const int track = scene.object("Track");
+        scene.with(track, "Ground", {{"points", std::string("0 0, 200 0")}});
+        scene.with(track, "Race", {{"start", kStart}, {"finish", 150.0f}, {"countdown", 10.0f}});
+        scene.with(scene.object("Car"), "Vehicle",
+                   {{"row", std::int32_t{1}}, {"springHz", springHz}, {"damping", damping}, {"mass", mass}});
+        run({scene.def()});
+        std::vector<float> heights;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            frames(1);
+            heights.push_back(engine->race().cars[0].chassis.current.y);
+        }
+        return heights;
+    }
+};
+
+TEST_F(CarOnItsSprings, ItComesToRestWithItsWheelsWhereTheyHangWhateverItsSpringsAndMass) {
+    for (const auto& [springHz, mass] : {std::pair{1.5f, 1200.0f}, {3.0f, 1200.0f}, {2.0f, 600.0f}, {2.0f, 3000.0f}}) {
+        SCOPED_TRACE(testing::Message() << springHz << " Hz, " << mass << " kg");
+        const std::vector<float> heights = ride(springHz, 0.7f, mass);
+        // Not sunk onto its stops (a quarter of a metre lower), and still.
+        EXPECT_NEAR(heights.back(), kWheelsHangAt, 0.01);
+        EXPECT_NEAR(heights[heights.size() - 30], heights.back(), 0.001);
+    }
+}
+
+TEST_F(CarOnItsSprings, ItBouncesAtItsSpringsFrequencyAndTheirDampingStillsIt) {
+    for (const float springHz : {1.5f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << springHz << " Hz");
+        const std::vector<float> heights = ride(springHz, 0.1f);
+        // The lows of its bounce after the first, each below where it comes to rest.
+        std::vector<std::size_t> lows;
+        for (std::size_t i = 1; i + 1 < heights.size(); ++i)
+            if (heights[i] < heights[i - 1] && heights[i] <= heights[i + 1] && heights[i] < heights.back() - 0.001f)
+                lows.push_back(i);
+        ASSERT_GE(lows.size(), 4u);
+        const double period = static_cast<double>(lows.back() - lows[1]) / static_cast<double>(lows.size() - 2) / 60;
+        EXPECT_NEAR(1 / period, springHz, 0.1 * springHz);
+    }
+    // Dropped onto its springs, a car damped critically does not rise back past where
+    // it comes to rest; one damped lightly does, some centimetres.
+    const auto overshoot = [](const std::vector<float>& heights) {
+        const auto lowest = std::min_element(heights.begin(), heights.end());
+        return *std::max_element(lowest, heights.end()) - heights.back();
+    };
+    EXPECT_LT(overshoot(ride(2, 1)), 0.002f);
+    EXPECT_GT(overshoot(ride(2, 0.2f)), 0.02f);
+}
+
 TEST_F(RaceDirector, OnlyLiveVehiclesHaveBodiesAndAVehicleSwitchedOnStartsAtTheLine) {
     track();
     ASSERT_EQ(race().cars.size(), 2u);
@@ -39,7 +99,7 @@ TEST_F(RaceDirector, OnlyLiveVehiclesHaveBodiesAndAVehicleSwitchedOnStartsAtTheL
     EXPECT_EQ(race().cars[0].object, &object("Red"));
 
     engine->queuePedal(0, engine::Pedal::Gas, true);
-    frames(180);
+    frames(240);
     object("Spare").setActive(true);
     frames(1);
     ASSERT_EQ(race().cars.size(), 2u);

@@ -26,6 +26,21 @@ b2Vec2 at(const WorldPoint& point) {
     return {point.x, point.y};
 }
 
+// An axle's spring, sized on the load it carries, half the chassis, so that the
+// content's frequency and damping ratio are the car's ride. (Sized on the chassis and
+// the wheel as a pair, as Box2D's helper does, it is sized on about the wheel alone:
+// some fifty times too soft, every car resting on its stops.)
+struct Spring {
+    float stiffness;  // N/m
+    float damping;    // N s/m
+    float sag;        // how far the load compresses it, m
+};
+
+Spring springOf(const Vehicle& vehicle, float load) {
+    const float omega = 2 * b2_pi * vehicle.springHz();
+    return {load * omega * omega, 2 * load * vehicle.damping() * omega, -kGravity / (omega * omega)};
+}
+
 }  // namespace
 
 VehicleWorld::VehicleWorld(std::span<const WorldPoint> points, float friction)
@@ -103,16 +118,22 @@ VehicleWorld::Car VehicleWorld::addCar(const Vehicle& vehicle, float x) {
     }
     place(car, vehicle, x);
 
+    const Spring spring = springOf(vehicle, car.chassis->GetMass() / 2);
     for (int i = 0; i < 2; ++i) {
+        // Hung its sag lower, so that the loaded spring holds the wheel where the
+        // vehicle puts it, where its drawing has it, with the travel either way.
         b2WheelJointDef axle;
-        const b2Vec2 anchor = car.chassis->GetWorldPoint(b2Vec2(axles[i], -vehicle.axleDrop()));
-        axle.Initialize(car.chassis, car.wheels[i], anchor, b2Vec2(0, 1));
+        axle.bodyA = car.chassis;
+        axle.bodyB = car.wheels[i];
+        axle.localAnchorA = b2Vec2(axles[i], -vehicle.axleDrop() - spring.sag);
+        axle.localAnchorB = b2Vec2(0, 0);
+        axle.localAxisA = b2Vec2(0, 1);
+        axle.stiffness = spring.stiffness;
+        axle.damping = spring.damping;
         axle.enableMotor = true;
         axle.enableLimit = true;
-        axle.lowerTranslation = -kSuspensionTravel;
-        axle.upperTranslation = kSuspensionTravel;
-        b2LinearStiffness(axle.stiffness, axle.damping, vehicle.springHz(), vehicle.damping(), car.chassis,
-                          car.wheels[i]);
+        axle.lowerTranslation = spring.sag - kSuspensionTravel;
+        axle.upperTranslation = spring.sag + kSuspensionTravel;
         car.axles[i] = static_cast<b2WheelJoint*>(world_->CreateJoint(&axle));
     }
     return car;
