@@ -1,6 +1,7 @@
 #include "content/content_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -317,16 +318,28 @@ std::uint64_t eightBytes(const char* at) {
     return bytes;
 }
 
-// Whether one of the eight bytes is a quote, a backslash, a control character (the
-// NUL past the text among them) or part of a character beyond ASCII: what ends a
-// run of a string that needs no closer look.
-bool endsPlainRun(std::uint64_t bytes) {
-    const std::uint64_t quotes = bytes ^ (kEachByte * '"');
-    const std::uint64_t backslashes = bytes ^ (kEachByte * '\\');
-    const std::uint64_t zeroQuote = (quotes - kEachByte) & ~quotes;
-    const std::uint64_t zeroBackslash = (backslashes - kEachByte) & ~backslashes;
-    const std::uint64_t control = (bytes - kEachByte * 0x20) & ~bytes;
-    return ((zeroQuote | zeroBackslash | control | bytes) & kTopBits) != 0;
+// The first byte from `at` that is a quote, a backslash, a control character (the
+// NUL past the text among them) or part of a character beyond ASCII: where a run of
+// a string that needs no closer look ends.
+const char* plainRunEnd(const char* at) {
+    if constexpr (std::endian::native != std::endian::little) {
+        while (*at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20 &&
+               static_cast<unsigned char>(*at) < 0x80)
+            ++at;
+        return at;
+    }
+    for (;; at += 8) {
+        const std::uint64_t bytes = eightBytes(at);
+        const std::uint64_t quotes = bytes ^ (kEachByte * '"');
+        const std::uint64_t backslashes = bytes ^ (kEachByte * '\\');
+        const std::uint64_t zeroQuote = (quotes - kEachByte) & ~quotes;
+        const std::uint64_t zeroBackslash = (backslashes - kEachByte) & ~backslashes;
+        const std::uint64_t control = (bytes - kEachByte * 0x20) & ~bytes;
+        // A byte's top bit is set where it may be one of those; the first one set is
+        // one of them for certain, as only such a byte carries a borrow to the next.
+        const std::uint64_t ends = (zeroQuote | zeroBackslash | control | bytes) & kTopBits;
+        if (ends != 0) return at + std::countr_zero(ends) / 8;
+    }
 }
 
 bool blankByte(char c) {
@@ -454,15 +467,11 @@ bool JsonTreeBuilder::readKey(const char*& at) {
 std::optional<std::string_view> JsonTreeBuilder::readString(const char*& at) {
     const char* const begin = at;
     for (;;) {
-        while (!endsPlainRun(eightBytes(at))) at += 8;
+        at = plainRunEnd(at);
         const auto c = static_cast<unsigned char>(*at);
         if (c == '"') return std::string_view(begin, static_cast<std::size_t>(at++ - begin));
         if (c == '\\') return decodeString(begin, at);
         if (c < 0x20) return std::nullopt;
-        if (c < 0x80) {
-            ++at;
-            continue;
-        }
         const std::size_t length = characterLength(at);
         if (length == 0) return std::nullopt;
         at += length;
