@@ -221,8 +221,6 @@ private:
     std::optional<std::string_view> decodeString(const char* begin, const char*& at);
     bool readScalar(const char*& at);
     bool readNumber(const char*& at);
-    bool readFloat(const char* begin, const char* end, bool negative, std::optional<std::uint64_t> digits,
-                   int exponent);
 
     bool stop(Problem problem) {
         problem_ = std::move(problem);
@@ -374,6 +372,21 @@ std::size_t characterLength(const char* at) {
     if (lead >= 0xF1 && lead <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
     if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
     return 0;
+}
+
+// Digits that a double holds exactly, times or over a power of ten that it holds
+// exactly, are one correctly rounded operation away, as the streaming parser's
+// reading rounds them: most of a content file's numbers. False for the others.
+bool exactDouble(std::uint64_t digits, int exponent, bool negative, double& number) {
+    static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
+    constexpr int kLargestExactPower = 22;
+    if (digits > kExactDigits || exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
+    number = static_cast<double>(digits);
+    number = exponent < 0 ? number / kExactPowers[-exponent] : number * kExactPowers[exponent];
+    if (negative) number = -number;
+    return true;
 }
 
 // The four hex digits at `at` as a number; -1 where they are not four hex digits.
@@ -600,8 +613,15 @@ bool JsonTreeBuilder::readNumber(const char*& at) {
             if (written < 100000) written = written * 10 + (*at - '0');
         exponent += below ? -written : written;
     }
-    if (at != integerEnd)
-        return readFloat(begin, at, negative, digits <= 19 ? std::optional(digitsValue) : std::nullopt, exponent);
+    if (at != integerEnd) {
+        double number = 0;
+        if (digits > 19 || !exactDouble(digitsValue, exponent, negative, number)) {
+            const auto [stop, error] = fast_float::from_chars(begin, at, number);
+            if (error != std::errc() || stop != at || !std::isfinite(number)) return false;
+        }
+        add(JsonType::Float).scalar_.floating = number;
+        return true;
+    }
     std::uint64_t magnitude = digitsValue;
     if (digits > 19) {  // it may have wrapped: read again, checking
         magnitude = 0;
@@ -619,28 +639,6 @@ bool JsonTreeBuilder::readNumber(const char*& at) {
     } else {
         add(JsonType::Unsigned).scalar_.unsignedInteger = magnitude;
     }
-    return true;
-}
-
-bool JsonTreeBuilder::readFloat(const char* begin, const char* end, bool negative, std::optional<std::uint64_t> digits,
-                                int exponent) {
-    // Digits that a double holds exactly, times or over a power of ten that it holds
-    // exactly, are one correctly rounded operation away, as the streaming parser's
-    // reading rounds them: most of a content file's numbers.
-    static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
-    constexpr int kLargestExactPower = 22;
-    double number = 0;
-    if (digits && *digits <= kExactDigits && exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
-        number = static_cast<double>(*digits);
-        number = exponent < 0 ? number / kExactPowers[-exponent] : number * kExactPowers[exponent];
-        if (negative) number = -number;
-    } else {
-        const auto [stop, error] = fast_float::from_chars(begin, end, number);
-        if (error != std::errc() || stop != end || !std::isfinite(number)) return false;
-    }
-    add(JsonType::Float).scalar_.floating = number;
     return true;
 }
 
