@@ -1,7 +1,9 @@
 #include "content/content_drawings.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/limits.h"
 
@@ -71,16 +73,17 @@ private:
                 fail(art_, *polygon,
                      "a polygon is 3 to " + std::to_string(limits::kPolygonPoints) + " points, as x y pairs; found " +
                          std::to_string(polygon->size()) + " numbers");
+            part.points.reserve(polygon->size());
             for (const Json& value : *polygon) part.points.push_back(coordinate(value));
         } else if (box != nullptr) {
             part.shape = DrawingPart::Shape::Box;
-            const std::vector<float> values = numbers(*box, 4, "a box is [x, y, w, h]");
+            const std::array<float, 4> values = numbers<4>(*box, "a box is [x, y, w, h]");
             part.x = values[0], part.y = values[1], part.w = values[2], part.h = values[3];
             if (part.w < 0 || part.h < 0) fail(art_, *box, "a box's width and height are not negative");
             if (const Json* round = member(node, "round")) part.radius = size(*round);
         } else {
             part.shape = DrawingPart::Shape::Circle;
-            const std::vector<float> values = numbers(*circle, 2, "a circle is its centre, [x, y]");
+            const std::array<float, 2> values = numbers<2>(*circle, "a circle is its centre, [x, y]");
             part.x = values[0], part.y = values[1];
             part.radius = size(required(art_, node, "radius", "a circle"));
         }
@@ -100,8 +103,8 @@ private:
         } else if (color.is_string() && color.text() == "trim") {
             part.fill = DrawingPart::Fill::Trim;
         } else {
-            const std::vector<float> channels =
-                numbers(color, 4, "a part's color is \"paint\", \"trim\" or four numbers from 0 to 1 as [r, g, b, a]");
+            const std::array<float, 4> channels =
+                numbers<4>(color, "a part's color is \"paint\", \"trim\" or four numbers from 0 to 1 as [r, g, b, a]");
             for (std::size_t i = 0; i < 4; ++i)
                 if (!(channels[i] >= 0 && channels[i] <= 1))
                     fail(art_, color[i], "a colour's numbers are from 0 to 1, found " + color[i].dump());
@@ -118,16 +121,18 @@ private:
     WheelPlace readWheelPlace(const Json& node) {
         expectObject(art_, node, "a wheel's place");
         checkKeys(art_, node, "a wheel's place", {"at", "radius"});
-        const std::vector<float> at =
-            numbers(required(art_, node, "at", "a wheel's place"), 2, "a wheel's place is its centre, [x, y]");
+        const std::array<float, 2> at =
+            numbers<2>(required(art_, node, "at", "a wheel's place"), "a wheel's place is its centre, [x, y]");
         return {at[0], at[1], size(required(art_, node, "radius", "a wheel's place"))};
     }
 
-    std::vector<float> numbers(const Json& list, std::size_t count, const std::string& form) {
-        if (!list.is_array() || list.size() != count) fail(art_, list, form + ", found " + found(list));
-        std::vector<float> values;
-        values.reserve(count);
-        for (const Json& value : list) values.push_back(coordinate(value));
+    // A drawing reads a few thousand of these: no allocation for any that is right.
+    template <std::size_t count>
+    std::array<float, count> numbers(const Json& list, std::string_view form) {
+        if (!list.is_array() || list.size() != count) fail(art_, list, std::string(form) + ", found " + found(list));
+        std::array<float, count> values{};
+        std::size_t i = 0;
+        for (const Json& value : list) values[i++] = coordinate(value);
         return values;
     }
 
