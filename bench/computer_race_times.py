@@ -12,40 +12,19 @@ as content/prefabs/vehicles.json ships them.
     bench/computer_race_times.py [BUILD_DIR]     (default: build/default)
 """
 
-import json
 import pathlib
 import re
-import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-LEVELS = ("level1", "level2", "level3")
+from race_bodies import LEVELS, ROOT, bodies, race_trace
+
 FRAME = 1 / 60  # the fixed step of a headless run
 LIMIT = 120  # seconds of game time a race may take before it counts as not finished
 
 
-def bodies():
-    """Body name -> (row 2's first car number in it, its Vehicle fields), in row 1's order."""
-    prefabs = json.loads((ROOT / "content/prefabs/vehicles.json").read_text())["prefabs"]
-    found = {}
-    for row in (1, 2):
-        for number in range(1, 41):
-            components = prefabs[f"row{row}-{number:02d}"]["components"]
-            art = next(c for c in components if c["class"] == "Art")["fields"]["drawing"]
-            body = pathlib.Path(art).stem.split("-")[0]
-            fields = next(c for c in components if c["class"] == "Vehicle")["fields"]
-            entry = found.setdefault(body, [None, fields])
-            if row == 2 and entry[0] is None:
-                entry[0] = number
-    return found
-
-
 def race(garage, level, number):
     """(countdown to finish, go to finish) of row 2's car `number`, in seconds; None if it does not finish."""
-    script = ["start", "frames 1", *["click Row2Up"] * (number - 1), "frames 1",
-              f"click {level.capitalize()}", f"seconds {LIMIT}"]
-    run = subprocess.run([garage, "run", "--trace", "-"], input="\n".join(script) + "\n",
-                         capture_output=True, text=True, timeout=600)
+    run = race_trace(garage, 2, number, level, [f"seconds {LIMIT}"])
     countdown = finish = None
     for line in run.stdout.splitlines():
         if countdown is None and re.fullmatch(r"\d+ countdown 3", line):
@@ -63,7 +42,8 @@ def main(argv):
     found = bodies()
     print("countdown to finish (go to finish), seconds: row 2's car driven by the computer, row 1's idle")
     print(f"{'body':10} {'car':>4} " + " ".join(f"{level:>15}" for level in LEVELS))
-    for body, (number, _) in found.items():
+    for body, made in found.items():
+        number = made["first"][2]
         cells = []
         for level in LEVELS:
             times = race(garage, level, number)
@@ -71,7 +51,8 @@ def main(argv):
         print(f"{body:10} {number:>4} " + " ".join(cells))
     print()
     print("handling as shipped: mass kg, torque N m on each wheel, top speed m/s, grip, spring Hz, damping, length m")
-    for body, (_, v) in found.items():
+    for body, made in found.items():
+        v = made["fields"]
         print(f"{body:10} {v['mass']:>6} {v['torque']:>6} {v['topSpeed']:>4} {v['grip']:>5} "
               f"{v['springHz']:>4} {v['damping']:>4} {v['chassisWidth']:>4}")
     return 0

@@ -12,36 +12,20 @@ the bodies' handling: at full gas no body should need putting back.
 """
 
 import concurrent.futures
-import json
 import pathlib
 import re
-import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-LEVELS = ("level1", "level2", "level3")
+from race_bodies import LEVELS, ROOT, bodies, race_trace
+
 COUNTDOWN_FRAMES = 180  # the levels' 3 s countdown at the fixed step of 1/60 s
 GAS_DELAYS = range(0, 91, 10)  # frames after "go" that the gas goes down
 LIMIT = 90  # seconds of game time a race may take
 
 
-def bodies():
-    """Body name -> row 1's first car number in it, in row 1's order."""
-    prefabs = json.loads((ROOT / "content/prefabs/vehicles.json").read_text())["prefabs"]
-    found = {}
-    for number in range(1, 41):
-        components = prefabs[f"row1-{number:02d}"]["components"]
-        art = next(c for c in components if c["class"] == "Art")["fields"]["drawing"]
-        found.setdefault(pathlib.Path(art).stem.split("-")[0], number)
-    return found
-
-
 def race(garage, level, number, delay):
     """(go to finish in seconds or None, puts-back) of row 1's car `number` on the gas."""
-    script = ["start", "frames 1", *["click Row1Up"] * (number - 1), "frames 1", f"click {level.capitalize()}",
-              f"frames {COUNTDOWN_FRAMES + delay}", "hold 1 gas", f"seconds {LIMIT}"]
-    run = subprocess.run([garage, "run", "--trace", "-"], input="\n".join(script) + "\n", capture_output=True,
-                         text=True, timeout=600)
+    run = race_trace(garage, 1, number, level, [f"frames {COUNTDOWN_FRAMES + delay}", "hold 1 gas", f"seconds {LIMIT}"])
     finish = None
     resets = 0
     for line in run.stdout.splitlines():
@@ -54,7 +38,7 @@ def race(garage, level, number, delay):
 def main(argv):
     build = pathlib.Path(argv[1]) if len(argv) > 1 else ROOT / "build/default"
     garage = str(build / "app/garage")
-    found = bodies()
+    found = {body: made["first"][1] for body, made in bodies().items()}
     jobs = [(level, body, delay) for body in found for level in LEVELS for delay in GAS_DELAYS]
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         results = dict(zip(jobs, pool.map(lambda job: race(garage, job[0], found[job[1]], job[2]), jobs)))
